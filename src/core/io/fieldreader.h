@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+
+// Thrown when a field cannot be read: nothing is left, the stream fails, or
+// the field is longer than any sane number (which also ends endless input).
+class FieldReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Field {
+    enum class Kind { Empty, Number, Text };
+    Kind kind = Kind::Empty;
+    double value = 0.0; // the number; 0 for an empty field and for text
+
+    bool isNumeric() const { return kind != Kind::Text; }
+};
+
+// Reads a text file as a sequence of fields, without regard to lines. A field
+// ends at a comma or at a line end (CR LF, or a lone LF or CR), and that
+// separator is consumed with it; blanks before a field are skipped, blanks
+// after it are ignored. An empty field is numeric with the value 0.
+class FieldReader {
+public:
+    static constexpr std::size_t kMaxFieldLength = 4096;
+
+    explicit FieldReader(std::istream& in);
+
+    // True when no byte is left. Throws FieldReadError when the stream fails.
+    bool atEnd();
+
+    // Throws FieldReadError when nothing is left or the field is too long.
+    Field read();
+
+private:
+    std::istream& m_in;
+    std::string m_text; // reused so that a read allocates nothing in steady state
+};
+
+// Classifies one field's text: an optional sign, digits with at most one
+// decimal point, an optional exponent. A number outside the double range is
+// text, not a number.
+Field ClassifyField(const std::string& text);

@@ -1,0 +1,97 @@
+#include "settings/settingsfile.h"
+
+#include "io/fieldreader.h"
+#include "io/numbertext.h"
+#include "io/textfile.h"
+#include "shared/sharedstate.h"
+
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+bool isWhole(double v) { return v == std::trunc(v); }
+
+void setDefaults(SimulationSettings& s)
+{
+    s.Beta = kDefaultBeta;
+    s.StepDx = kDefaultStepDx;
+    s.DisplayMode = kDefaultDisplayMode;
+}
+
+double betaFrom(const Field& f)
+{
+    const double v = f.value;
+    if (!f.isNumeric() || !(v > 0.0 && v < 1.0))
+        return kDefaultBeta;
+    if (isWhole(20.0 * v))
+        return v;
+    const double snapped = std::trunc(20.0 * v) / 20.0;
+    return snapped == 0.0 ? 1.0 / 20.0 : snapped;
+}
+
+std::int16_t stepFrom(const Field& f)
+{
+    const double v = f.value;
+    if (!f.isNumeric() || !(v >= 0.0 && v <= 100.0))
+        return kDefaultStepDx;
+    // Only accepted values are converted, so the cast cannot overflow.
+    if (isWhole(v / 5.0))
+        return static_cast<std::int16_t>(v);
+    return static_cast<std::int16_t>(5.0 * std::trunc(v / 5.0));
+}
+
+std::int16_t modeFrom(const Field& f)
+{
+    const double v = f.value;
+    if (f.isNumeric() && (v == 0.0 || v == 1.0 || v == 2.0))
+        return static_cast<std::int16_t>(v);
+    return kDefaultDisplayMode;
+}
+
+// Each value keeps the default that setDefaults gave it when the file ends
+// before its field.
+void readFields(SimulationSettings& s, FieldReader& reader)
+{
+    if (reader.atEnd())
+        return;
+    s.Beta = betaFrom(reader.read());
+    if (reader.atEnd())
+        return;
+    s.StepDx = stepFrom(reader.read());
+    if (reader.atEnd())
+        return;
+    s.DisplayMode = modeFrom(reader.read());
+}
+
+} // namespace
+
+void LoadSettings(SimulationSettings& settings, const std::string& settingsPath)
+{
+    setDefaults(settings);
+    const auto path = PathFromUtf8(settingsPath);
+    if (!IsOrdinaryFile(path))
+        return;
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return;
+        FieldReader reader(in);
+        SimulationSettings read = settings;
+        readFields(read, reader);
+        settings = read;
+    } catch (const FieldReadError&) {
+        setDefaults(settings); // a broken file yields the defaults for all three
+    }
+}
+
+std::string FormatSettingsLine(const SimulationSettings& settings)
+{
+    return FormatFileDouble(settings.Beta) + ',' + FormatFileInt(settings.StepDx) + ','
+        + FormatFileInt(settings.DisplayMode) + "\r\n";
+}
+
+void SaveSettings(const SimulationSettings& settings, const std::string& settingsPath)
+{
+    WriteFileReplacing(PathFromUtf8(settingsPath), FormatSettingsLine(settings));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+struct SimulationSettings;
+
+// The settings file holds one line: Beta,StepDx,DisplayMode followed by CR LF.
+
+inline constexpr double kDefaultBeta = 0.5;
+inline constexpr int kDefaultStepDx = 20;
+inline constexpr int kDefaultDisplayMode = 0;
+
+// Sets Beta, StepDx and DisplayMode from the file at settingsPath (UTF-8),
+// brought onto the dialog's grids, or to their defaults. Never fails and
+// reports nothing; leaves InvGamma alone.
+void LoadSettings(SimulationSettings& settings, const std::string& settingsPath);
+
+// The exact bytes the file holds for these settings.
+std::string FormatSettingsLine(const SimulationSettings& settings);
+
+// Replaces the file atomically. Throws std::system_error, carrying the
+// system's description, when the file cannot be written; the old file is
+// then left whole.
+void SaveSettings(const SimulationSettings& settings, const std::string& settingsPath);
