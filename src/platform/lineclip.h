@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+
+struct ClipRect {
+    double left;
+    double top;
+    double right;
+    double bottom;
+};
+
+struct ClippedLine {
+    double x1;
+    double y1;
+    double x2;
+    double y2;
+};
+
+// The part of the line from (x1, y1) to (x2, y2) that lies in rect, in the
+// same direction; nothing when no part does or a coordinate is not finite.
+// An endpoint inside rect comes back unchanged, so connected lines stay
+// connected. Any finite coordinate, however far outside, gives the crossing
+// to well below a pixel: the inputs are single precision, which lets the
+// crossing be computed from exact products rather than from a far endpoint.
+std::optional<ClippedLine> clipLine(float x1, float y1, float x2, float y2,
+                                    const ClipRect& rect);
