@@ -2,6 +2,7 @@
 
 #include "shared/interfaces.h"
 #include "shared/sharedstate.h"
+#include "fakes.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -33,11 +34,6 @@ TEST(MakeAppPaths, PutsExactlyOneSeparatorBeforeTheFileNames)
     }
 }
 
-class RecordingMenu : public ModeMenu {
-public:
-    void CheckModeMenu(std::int16_t index) override { calls.push_back(index); }
-    std::vector<int> calls;
-};
 
 TEST(InitSimulation, ReadsTheSettingsDerivesInvGammaAndTicksTheStoredMode)
 {
