@@ -1,0 +1,166 @@
+#include "scene/scenereader.h"
+
+#include "io/fieldreader.h"
+#include "io/textfile.h"
+#include "shared/sharedstate.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace {
+
+constexpr int kFieldsPerSegment = 6;
+constexpr double kSampleLength = 10.0;
+// The piece count is a 16-bit value before it is capped.
+constexpr double kMaxPieceCount = 32767.0;
+
+// Carries the reason a scene is refused from deep in the read to its result.
+class SceneError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Endpoints {
+    double p[2][3]; // P0 and P1, x y z each
+};
+
+// Segments are counted from 1 for the reader of the reason.
+std::string segmentLabel(int s) { return "segment " + std::to_string(s + 1); }
+
+// The six fields of one segment; the end of the file is not tested between them.
+Endpoints readSegment(FieldReader& reader, int s)
+{
+    Endpoints e{};
+    for (int f = 0; f < kFieldsPerSegment; ++f) {
+        Field field;
+        try {
+            field = reader.read();
+        } catch (const FieldReadError& error) {
+            if (reader.atEnd())
+                throw SceneError("file ends within " + segmentLabel(s));
+            throw SceneError(segmentLabel(s) + ", field " + std::to_string(f + 1) + ": "
+                             + error.what());
+        }
+        if (field.kind == Field::Kind::Text)
+            throw SceneError(segmentLabel(s) + ", field " + std::to_string(f + 1)
+                             + ": not a number");
+        e.p[f / 3][f % 3] = field.value;
+    }
+    return e;
+}
+
+void sampleSegment(SceneModel& scene, int s, const Endpoints& e)
+{
+    const double* p0 = e.p[0];
+    const double* p1 = e.p[1];
+
+    double lengthSquared = 0.0;
+    for (int a = 0; a < 3; ++a) {
+        const double d = p0[a] - p1[a];
+        lengthSquared += d * d;
+    }
+    if (!std::isfinite(lengthSquared))
+        throw SceneError(segmentLabel(s) + ": coordinates too large");
+
+    const double pieces = std::floor(std::sqrt(lengthSquared) / kSampleLength) + 1.0;
+    if (pieces > kMaxPieceCount)
+        throw SceneError(segmentLabel(s) + ": too long (327670 units or more)");
+    std::int16_t n = static_cast<std::int16_t>(pieces);
+    if (n > SceneModel::kMaxDivisions)
+        n = SceneModel::kMaxDivisions;
+    scene.SegmentDivisions[s] = n;
+
+    auto& points = scene.ScenePoints[s];
+    auto& radius = scene.PointRadius[s];
+    auto& direction = scene.PointDirection[s];
+    // Every sample comes from the endpoints, so the last one is exactly P1.
+    for (int k = 0; k <= n; ++k) {
+        const double t = static_cast<double>(k) / n;
+        const double u = 1.0 - t;
+        ScenePoint& q = points[k];
+        q.x = u * p0[0] + t * p1[0];
+        q.y = u * p0[1] + t * p1[1];
+        q.z = u * p0[2] + t * p1[2];
+        const double r = std::sqrt(q.x * q.x + q.y * q.y);
+        if (!std::isfinite(r) || !std::isfinite(q.z))
+            throw SceneError(segmentLabel(s) + ": coordinates too large");
+        if (r == 0.0)
+            throw SceneError(segmentLabel(s) + ": sample " + std::to_string(k) + " of 0 to "
+                             + std::to_string(n) + " lies on the z axis");
+        radius[k] = r;
+        direction[k] = {q.x * 100.0 / r, q.y * 100.0 / r};
+    }
+}
+
+// Rows beyond the new count keep what an earlier read left there.
+void commit(const SceneModel& read, int count, SceneModel& model)
+{
+    for (int s = 0; s < count; ++s) {
+        const int samples = read.SegmentDivisions[s] + 1;
+        model.SegmentDivisions[s] = read.SegmentDivisions[s];
+        std::copy_n(read.ScenePoints[s].begin(), samples, model.ScenePoints[s].begin());
+        std::copy_n(read.PointRadius[s].begin(), samples, model.PointRadius[s].begin());
+        std::copy_n(read.PointDirection[s].begin(), samples, model.PointDirection[s].begin());
+    }
+    model.SegmentCount = static_cast<std::int16_t>(count);
+}
+
+std::string refusalReason(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    const auto type = std::filesystem::status(path, ec).type();
+    if (type == std::filesystem::file_type::not_found)
+        return "no such file";
+    if (type == std::filesystem::file_type::directory)
+        return "a directory, not a file";
+    return "not an ordinary file";
+}
+
+} // namespace
+
+SceneReadResult ReadScene(std::istream& in, SceneModel& model)
+{
+    try {
+        auto scratch = std::make_unique<SceneModel>();
+        FieldReader reader(in);
+        int count = 0;
+        while (count < SceneModel::kSegmentsRead && !reader.atEnd()) {
+            sampleSegment(*scratch, count, readSegment(reader, count));
+            ++count;
+        }
+        commit(*scratch, count, model);
+        return {true, {}};
+    } catch (const SceneError& error) {
+        return {false, error.what()};
+    } catch (const FieldReadError& error) {
+        return {false, error.what()};
+    } catch (const std::bad_alloc&) {
+        return {false, "out of memory"};
+    }
+}
+
+SceneReadResult ReadSceneFile(const std::string& path, SceneModel& model)
+{
+    const auto file = PathFromUtf8(path);
+    // A FIFO would block the open, so nothing but an ordinary file is opened.
+    if (!IsOrdinaryFile(file))
+        return {false, refusalReason(file)};
+    errno = 0;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::string reason = "cannot open file";
+        if (errno != 0)
+            reason += ": " + std::generic_category().message(errno);
+        return {false, reason};
+    }
+    return ReadScene(in, model);
+}
