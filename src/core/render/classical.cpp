@@ -1,0 +1,73 @@
+#include "render/classical.h"
+
+#include "render/lineoutput.h"
+#include "shared/interfaces.h"
+#include "shared/sharedstate.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace {
+
+constexpr double kRayLength = 960.0;
+
+struct Point2 {
+    double x, y;
+};
+
+bool isFinite(Point2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// Only for z > 0; an endpoint very near the plane z = 0 may overflow.
+Point2 project(const ScenePoint& p) { return {100.0 * p.x / p.z, 100.0 * p.y / p.z}; }
+
+void drawIfFinite(LineSink& picmain, Point2 a, Point2 b)
+{
+    if (isFinite(a) && isFinite(b))
+        DrawSegment(picmain, a.x, a.y, b.x, b.y);
+}
+
+// The image of the part in front is a half-line from the front endpoint's
+// image; its first 960 pixels are drawn.
+void drawRay(LineSink& picmain, const ScenePoint& front, const ScenePoint& back)
+{
+    const Point2 start = project(front);
+    double l = back.x * front.z - back.z * front.x;
+    double g = back.y * front.z - back.z * front.y;
+    double length = std::sqrt(l * l + g * g);
+    // Squares of very large or very small components leave the double range,
+    // yet the direction is known as long as it is not zero.
+    if (!(length > 0.0 && std::isfinite(length)) && std::isfinite(l) && std::isfinite(g)
+        && (l != 0.0 || g != 0.0)) {
+        const double scale = std::max(std::abs(l), std::abs(g));
+        l /= scale;
+        g /= scale;
+        length = std::sqrt(l * l + g * g);
+    }
+    if (length > 0.0)
+        drawIfFinite(picmain, start,
+                     {(kRayLength * l) / length + start.x, (kRayLength * g) / length + start.y});
+    else
+        drawIfFinite(picmain, start, {0.0, 0.0});
+}
+
+} // namespace
+
+void DrawClassical(const SceneModel& scene, LineSink& picmain)
+{
+    picmain.setForeColor(kYellow);
+    const int count = scene.SegmentCount;
+    assert(count <= SceneModel::kMaxSegments);
+    for (int i = 0; i < count; ++i) {
+        const int n = scene.SegmentDivisions[i];
+        assert(n < SceneModel::kMaxSamples);
+        const ScenePoint& first = scene.ScenePoints[i][0];
+        const ScenePoint& last = scene.ScenePoints[i][n];
+        if (first.z > 0.0 && last.z > 0.0)
+            drawIfFinite(picmain, project(first), project(last));
+        else if (first.z > 0.0)
+            drawRay(picmain, first, last);
+        else if (last.z > 0.0)
+            drawRay(picmain, last, first);
+    }
+}

@@ -1,0 +1,146 @@
+#include "render/frametick.h"
+
+#include "recordingarea.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Kind = DrawEvent::Kind;
+
+class AdvanceFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        state->settings = {};
+        state->settings.Beta = 0.6;
+        state->settings.InvGamma = 0.8;
+        state->settings.StepDx = 20;
+        state->playback.Direction = 1;
+        // The tick moves the scene whether or not a scene was read.
+        state->playback.SceneLoaded = false;
+    }
+
+    std::vector<Kind> kinds() const
+    {
+        std::vector<Kind> result;
+        for (const DrawEvent& e : area.events)
+            result.push_back(e.kind);
+        return result;
+    }
+
+    std::unique_ptr<SharedState> state = std::make_unique<SharedState>();
+    RecordingArea area;
+};
+
+struct MotionCase {
+    const char* name;
+    int direction;
+    int stepDx;
+    int ticks;
+    double z; // of a sample that started at z = 100
+};
+
+TEST_F(AdvanceFrameTest, MovesEverySampleOfEverySegmentByOneStepPerTick)
+{
+    const MotionCase cases[] = {
+        {"forwards, one tick", 1, 20, 1, 80},
+        {"forwards, six ticks", 1, 20, 6, -20},
+        {"backwards, one tick", -1, 20, 1, 120},
+        {"dx 0 stands still", 1, 0, 3, 100},
+        {"dx 100 backwards", -1, 100, 2, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state->scene.SegmentCount = 0;
+        addSegment(state->scene, {{1, 2, 100}, {1, 2, 100}, {1, 2, 100}});
+        addSegment(state->scene, {{3, 4, 100}, {3, 4, 100}});
+        // Storage past the scene stays where it is.
+        state->scene.ScenePoints[0][3].z = 100;
+        state->scene.ScenePoints[2][0].z = 100;
+        state->playback.Direction = static_cast<std::int16_t>(c.direction);
+        state->settings.StepDx = static_cast<std::int16_t>(c.stepDx);
+        for (int k = 0; k < c.ticks; ++k)
+            AdvanceFrame(*state, area);
+        for (int j = 0; j <= 2; ++j)
+            EXPECT_DOUBLE_EQ(state->scene.ScenePoints[0][j].z, c.z) << "segment 0 sample " << j;
+        for (int j = 0; j <= 1; ++j)
+            EXPECT_DOUBLE_EQ(state->scene.ScenePoints[1][j].z, c.z) << "segment 1 sample " << j;
+        EXPECT_DOUBLE_EQ(state->scene.ScenePoints[1][0].x, 3);
+        EXPECT_DOUBLE_EQ(state->scene.ScenePoints[1][0].y, 4);
+        EXPECT_DOUBLE_EQ(state->scene.ScenePoints[0][3].z, 100);
+        EXPECT_DOUBLE_EQ(state->scene.ScenePoints[2][0].z, 100);
+    }
+}
+
+struct ModeCase {
+    const char* name;
+    int mode;
+    std::vector<Rgb> lineColors;
+};
+
+TEST_F(AdvanceFrameTest, ClearsDrawsByDisplayModeAndRefreshes)
+{
+    const ModeCase cases[] = {
+        {"relativistic", 0, {kWhite}},
+        {"classical", 1, {kYellow}},
+        {"both, yellow over white", 2, {kWhite, kYellow}},
+        {"unknown mode", 7, {}},
+        {"negative mode", -1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state->scene.SegmentCount = 0;
+        addSegment(state->scene, {{3, 4, 32}, {3, 4, 32}});
+        state->settings.DisplayMode = static_cast<std::int16_t>(c.mode);
+        area.events.clear();
+        AdvanceFrame(*state, area);
+
+        ASSERT_GE(area.events.size(), 2u);
+        EXPECT_EQ(area.events.front().kind, Kind::Clear);
+        EXPECT_EQ(area.events.back().kind, Kind::Refresh);
+        std::vector<Rgb> colors;
+        for (const DrawnLine& l : area.lines())
+            colors.push_back(l.color);
+        EXPECT_EQ(colors, c.lineColors);
+        EXPECT_DOUBLE_EQ(state->scene.ScenePoints[0][0].z, 12);
+    }
+}
+
+// The sample is drawn where it is after the move: (3, 4, 12) at 0.6.
+TEST_F(AdvanceFrameTest, DrawsTheSceneAfterMovingIt)
+{
+    addSegment(state->scene, {{3, 4, 32}, {3, 4, 32}});
+    AdvanceFrame(*state, area);
+    const auto lines = area.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NEAR(lines[0].x1, 312.1212121, 1e-4);
+    EXPECT_NEAR(lines[0].y1, 196.1616162, 1e-4);
+}
+
+TEST_F(AdvanceFrameTest, AnEmptySceneIsOnlyClearedAndRefreshed)
+{
+    state->settings.DisplayMode = 2;
+    AdvanceFrame(*state, area);
+    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::Clear, Kind::Color, Kind::Color, Kind::Refresh}));
+    EXPECT_TRUE(area.lines().empty());
+}
+
+TEST_F(AdvanceFrameTest, StandingStillStillRedrawsEveryTick)
+{
+    state->settings.StepDx = 0;
+    addSegment(state->scene, {{3, 4, 12}, {3, 4, 12}});
+    AdvanceFrame(*state, area);
+    AdvanceFrame(*state, area);
+    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::Clear, Kind::Color, Kind::Line, Kind::Refresh,
+                                          Kind::Clear, Kind::Color, Kind::Line, Kind::Refresh}));
+    const auto lines = area.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].x1, lines[1].x1);
+    EXPECT_EQ(lines[0].y1, lines[1].y1);
+}
+
+} // namespace
