@@ -1,0 +1,37 @@
+#include "app/mainprogram.h"
+
+#include "app/frmmain.h"
+#include "app/startup.h"
+#include "platform/appobject.h"
+#include "shared/sharedstate.h"
+
+#include <QApplication>
+
+MainProgram::MainProgram() = default;
+MainProgram::~MainProgram() = default;
+MainProgram::MainProgram(MainProgram&&) noexcept = default;
+MainProgram& MainProgram::operator=(MainProgram&&) noexcept = default;
+
+MainProgram StartProgram(const QString& exeDirectory)
+{
+    MainProgram program;
+    program.state = std::make_unique<SharedState>();
+    program.state->paths = MakeAppPaths(exeDirectory.toStdString(), NativeSeparator());
+    // InitSimulation ticks the mode menu, so the window exists (hidden) first.
+    program.window = std::make_unique<frmmain>(*program.state);
+    InitSimulation(*program.state, *program.window);
+    program.window->LayoutMainWindow();
+    program.window->show();
+    return program;
+}
+
+int Main()
+{
+    const SingleInstance instance(QStringLiteral("orvane-kestrun"));
+    if (instance.previousInstance())
+        return 0;
+    // The window's close handler ends the loop itself, after saving.
+    QApplication::setQuitOnLastWindowClosed(false);
+    const MainProgram program = StartProgram(AppObject::exeDirectory());
+    return QApplication::exec();
+}

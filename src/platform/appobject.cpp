@@ -1,0 +1,38 @@
+#include "platform/appobject.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+
+QString AppObject::exeDirectory()
+{
+    QString dir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    const QString root = QDir::toNativeSeparators(QDir(dir).rootPath());
+    while (dir.size() > 1 && dir.endsWith(QDir::separator()) && dir != root)
+        dir.chop(1);
+    return dir;
+}
+
+QString SingleInstance::lockDirectory()
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    return dir;
+}
+
+SingleInstance::SingleInstance(const QString& name)
+    : m_lock(std::make_unique<QLockFile>(lockDirectory() + QLatin1Char('/') + name + QStringLiteral(".lock")))
+{
+    // Never stale by age: only a lock whose process is gone is taken over.
+    m_lock->setStaleLockTime(0);
+    // tryLock takes over a lock whose process is no longer running.
+    m_owned = m_lock->tryLock(0);
+    // A lock that cannot be created at all (unwritable directory) must not keep
+    // the program from starting.
+    if (!m_owned && m_lock->error() != QLockFile::LockFailedError)
+        m_owned = true;
+}
+
+SingleInstance::~SingleInstance() = default;

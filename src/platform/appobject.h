@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QLockFile;
+
+// What the program asks of the running executable.
+namespace AppObject {
+
+// The executable's directory in native separators, without a trailing
+// separator except at the root.
+QString exeDirectory();
+
+} // namespace AppObject
+
+// Holds a per-user lock for as long as it lives. A run that crashed leaves a
+// lock whose owner is gone; that lock counts as stale and is taken over.
+class SingleInstance {
+public:
+    explicit SingleInstance(const QString& name);
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+
+    // True when another running instance holds the lock.
+    bool previousInstance() const { return !m_owned; }
+
+    static QString lockDirectory();
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_owned = false;
+};

@@ -1,0 +1,17 @@
+#include "platform/messagebox.h"
+
+#include "app/appinfo.h"
+
+#include <QMessageBox>
+
+void ShowMessage(QWidget* parent, const QString& text, const QString& title)
+{
+    QMessageBox box(QMessageBox::NoIcon, title.isEmpty() ? QString::fromUtf8(kAppTitle) : title,
+                    text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void MessageBoxSink::showMessage(std::string_view text)
+{
+    ShowMessage(m_parent, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}

@@ -1,0 +1,96 @@
+#include "platform/appobject.h"
+#include "tempdir.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+// Runs copies of the real executable, each from a folder of its own, so that
+// every copy has its own settings file beside it.
+class KestrunProcess {
+public:
+    explicit KestrunProcess(const TempDir& dir)
+    {
+        const std::filesystem::path exe = dir.file(std::filesystem::path(KESTRUN_EXECUTABLE).filename().string());
+        std::filesystem::copy_file(KESTRUN_EXECUTABLE, exe,
+                                   std::filesystem::copy_options::overwrite_existing);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_process.setProcessEnvironment(env);
+        m_process.setProgram(QString::fromStdString(exe.string()));
+    }
+    ~KestrunProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    QProcess& process() { return m_process; }
+
+    bool start() { m_process.start(); return m_process.waitForStarted(5000); }
+
+    // Waits until the instance holds the single-instance lock.
+    bool waitUntilRunning()
+    {
+        const auto lock = std::filesystem::path(SingleInstance::lockDirectory().toStdString())
+            / "orvane-kestrun.lock";
+        for (int i = 0; i < 200; ++i) {
+            if (m_process.state() != QProcess::Running)
+                return false;
+            if (std::filesystem::exists(lock))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return false;
+    }
+
+private:
+    QProcess m_process;
+};
+
+TEST(SingleInstance, ASecondStartEndsAtOnceAndTouchesNoFile)
+{
+    TempDir firstDir;
+    TempDir secondDir;
+    KestrunProcess first(firstDir);
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(first.waitUntilRunning());
+
+    KestrunProcess second(secondDir);
+    ASSERT_TRUE(second.start());
+    ASSERT_TRUE(second.process().waitForFinished(5000)) << "the second instance kept running";
+    EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.process().exitCode(), 0);
+    EXPECT_FALSE(std::filesystem::exists(secondDir.file("Kestrun.ini")));
+    EXPECT_EQ(first.process().state(), QProcess::Running);
+}
+
+TEST(SingleInstance, AKilledInstanceDoesNotKeepTheNextOneFromStarting)
+{
+    TempDir firstDir;
+    TempDir nextDir;
+    {
+        KestrunProcess killed(firstDir);
+        ASSERT_TRUE(killed.start());
+        ASSERT_TRUE(killed.waitUntilRunning());
+        killed.process().kill();
+        ASSERT_TRUE(killed.process().waitForFinished(5000));
+    }
+    KestrunProcess next(nextDir);
+    ASSERT_TRUE(next.start());
+    EXPECT_FALSE(next.process().waitForFinished(1500)) << "the stale lock stopped the next start";
+    EXPECT_FALSE(std::filesystem::exists(firstDir.file("Kestrun.ini")))
+        << "a killed instance writes nothing";
+}
+
+} // namespace
