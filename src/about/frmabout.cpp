@@ -1,0 +1,105 @@
+#include "about/frmabout.h"
+
+#include "about/aboutinfo.h"
+#include "app/appinfo.h"
+#include "platform/appicon.h"
+#include "platform/messagebox.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace {
+
+std::int16_t ButtonBit(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return kLeftButton;
+    case Qt::RightButton:
+        return kRightButton;
+    case Qt::MiddleButton:
+        return kMiddleButton;
+    default:
+        return 0;
+    }
+}
+
+std::int16_t ShiftBits(Qt::KeyboardModifiers modifiers)
+{
+    int bits = 0;
+    if (modifiers.testFlag(Qt::ShiftModifier))
+        bits |= kShiftKey;
+    if (modifiers.testFlag(Qt::ControlModifier))
+        bits |= kCtrlKey;
+    if (modifiers.testFlag(Qt::AltModifier))
+        bits |= kAltKey;
+    return static_cast<std::int16_t>(bits);
+}
+
+} // namespace
+
+frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
+{
+    createControls();
+    Form_Load();
+}
+
+void frmAbout::createControls()
+{
+    setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    // A dialog with an owner stays out of the task bar on every platform.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    // setGeometry places the client area, not the frame, at the fixed spot.
+    setGeometry(156, 129, 247, 103);
+    setFixedSize(247, 103);
+
+    picIcon = new QLabel(this);
+    picIcon->setPixmap(AppIconPixmap(32));
+    picIcon->setGeometry(16, 16, 32, 32);
+    picIcon->installEventFilter(this);
+
+    lblVersion = new QLabel(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this);
+    lblVersion->setGeometry(64, 16, 163, 15);
+    lblCopyright = new QLabel(QStringLiteral("© 2026 Orvane 開発者"), this);
+    lblCopyright->setGeometry(64, 40, 161, 17);
+
+    // Enter presses OK as the default button; Escape rejects, which closes too.
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setGeometry(80, 72, 87, 23);
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
+}
+
+void frmAbout::Form_Load()
+{
+    lblVersion->setText(QString::fromStdString(VersionLine(kAppVersion)));
+}
+
+void frmAbout::cmdOK_Click()
+{
+    accept();
+}
+
+void frmAbout::picIcon_MouseDown(std::int16_t Button, std::int16_t Shift, [[maybe_unused]] float X,
+                                 [[maybe_unused]] float Y)
+{
+    if (IsHiddenMessageGesture(Button, Shift))
+        ShowMessage(this, QString::fromUtf8(kHiddenMessage));
+}
+
+bool frmAbout::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == picIcon && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPointF at = mouse->position();
+        picIcon_MouseDown(ButtonBit(mouse->button()), ShiftBits(mouse->modifiers()),
+                          static_cast<float>(at.x()), static_cast<float>(at.y()));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
