@@ -27,31 +27,25 @@ double quotient(ExactSum n, ExactSum d)
     return q + (rem + n.lo - q * d.lo) / d.hi;
 }
 
-bool inside(double x, double y, const ClipRect& r)
-{
-    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-}
-
 // Beyond this distance from the origin a line of slope at most 1 cannot meet a
 // rectangle of the picture's size.
 constexpr double kFarOffAxis = 1e4;
 
 } // namespace
 
-std::optional<ClippedLine> clipLine(float fx1, float fy1, float fx2, float fy2,
-                                    const ClipRect& rect)
+std::optional<ClippedLine> clipCrossingLine(float fx1, float fy1, float fx2, float fy2,
+                                            const ClipRect& rect)
 {
-    if (!std::isfinite(fx1) || !std::isfinite(fy1) || !std::isfinite(fx2) || !std::isfinite(fy2))
-        return std::nullopt;
-
     const double x1 = fx1;
     const double y1 = fy1;
     const double x2 = fx2;
     const double y2 = fy2;
-    const bool in1 = inside(x1, y1, rect);
-    const bool in2 = inside(x2, y2, rect);
+    const bool in1 = insideClipRect(x1, y1, rect);
+    const bool in2 = insideClipRect(x2, y2, rect);
     if (in1 && in2)
         return ClippedLine{x1, y1, x2, y2};
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+        return std::nullopt;
     if ((x1 < rect.left && x2 < rect.left) || (x1 > rect.right && x2 > rect.right)
         || (y1 < rect.top && y2 < rect.top) || (y1 > rect.bottom && y2 > rect.bottom))
         return std::nullopt;

@@ -9,9 +9,11 @@
 
 namespace {
 
-// A little wider than the picture, so that the pen's pixels at the edges are
-// those of the unclipped line.
-constexpr ClipRect kClipRect{-2.0, -2.0, PictureImage::kWidth + 2.0, PictureImage::kHeight + 2.0};
+// The clip reaches a little beyond the picture, so that the pen's pixels at
+// the edges are those of the unclipped line.
+constexpr double kMargin = 2.0;
+constexpr ClipRect kClipRect{-kMargin, -kMargin, PictureImage::kWidth + kMargin,
+                             PictureImage::kHeight + kMargin};
 
 // Long chains are handed over in pieces, so that a sink fed without end stays
 // bounded in memory.
@@ -34,7 +36,7 @@ bool samePoint(const QPointF& a, const QPointF& b)
 PictureImage::PictureImage(qreal devicePixelRatio, bool antialiased)
     : m_color(Qt::black), m_antialiased(antialiased)
 {
-    m_polyline.reserve(kMaxPolyline);
+    m_polyline.reserve(kMaxPolyline + 1);
     setDevicePixelRatio(devicePixelRatio);
 }
 
@@ -45,12 +47,20 @@ PictureImage::~PictureImage()
 
 void PictureImage::setForeColor(Rgb color)
 {
-    const QColor next(color.r, color.g, color.b);
-    if (next == m_color)
+    if (color == m_rgb)
         return;
     flush();
-    m_color = next;
+    m_rgb = color;
+    m_color = QColor(color.r, color.g, color.b);
     m_painter.setPen(linePen(m_color));
+}
+
+inline PictureImage::DevicePixel PictureImage::devicePixel(const QPointF& p) const
+{
+    // Clipped points are never left of or above the margin, so the shifted
+    // values are positive and truncation is the floor.
+    return {static_cast<int>(p.x() * m_ratio + m_pixelShift),
+            static_cast<int>(p.y() * m_ratio + m_pixelShift)};
 }
 
 void PictureImage::drawLine(float x1, float y1, float x2, float y2)
@@ -60,12 +70,21 @@ void PictureImage::drawLine(float x1, float y1, float x2, float y2)
         return;
     const QPointF start(line->x1 + m_pixelCentre, line->y1 + m_pixelCentre);
     const QPointF end(line->x2 + m_pixelCentre, line->y2 + m_pixelCentre);
-    if (m_polyline.isEmpty() || !samePoint(m_polyline.constLast(), start)
-        || m_polyline.size() >= kMaxPolyline) {
+    if (m_polyline.isEmpty() || !samePoint(m_chainEnd, start) || m_polyline.size() >= kMaxPolyline) {
         flush();
         m_polyline.append(start);
+        m_lastVertexPixel = devicePixel(start);
     }
+    m_chainEnd = end;
+    // Most pieces of a far curve are much shorter than a pixel, and the
+    // painter's cost is per line: a piece that stays in the device pixel of
+    // the chain's last vertex lights only that pixel, which the chain's next
+    // line (or the flush) lights anyway.
+    const DevicePixel endPixel = devicePixel(end);
+    if (endPixel == m_lastVertexPixel)
+        return;
     m_polyline.append(end);
+    m_lastVertexPixel = endPixel;
 }
 
 void PictureImage::clear()
@@ -98,19 +117,27 @@ void PictureImage::setDevicePixelRatio(qreal ratio)
     m_image.fill(Qt::black);
     m_painter.begin(&m_image); // the painter maps picture pixels to device pixels by itself
     m_painter.setRenderHint(QPainter::Antialiasing, m_antialiased);
+    // Without a clip of its own the raster engine draws every line pixel
+    // through its span blending; with one it writes them straight into the
+    // image, several times faster.
+    m_painter.setClipRect(QRect(0, 0, kWidth, kHeight));
     m_painter.setPen(linePen(m_color));
+    m_ratio = ratio;
     // A point of the picture lights the device pixel at its top left, whole:
     // a line at y = 180 is one crisp row, not two half-bright ones.
     m_pixelCentre = 0.5 / ratio;
+    m_pixelShift = std::ceil(kMargin * ratio) + 1.0;
 }
 
 qreal PictureImage::devicePixelRatio() const
 {
-    return m_image.devicePixelRatio();
+    return m_ratio;
 }
 
 void PictureImage::flush() const
 {
+    if (!m_polyline.isEmpty() && !samePoint(m_polyline.constLast(), m_chainEnd))
+        m_polyline.append(m_chainEnd);
     if (m_polyline.size() >= 2)
         m_painter.drawPolyline(m_polyline.constData(), static_cast<int>(m_polyline.size()));
     m_polyline.clear();

@@ -32,13 +32,25 @@ public:
     qreal devicePixelRatio() const;
 
 private:
+    struct DevicePixel {
+        int x;
+        int y;
+        friend bool operator==(const DevicePixel&, const DevicePixel&) = default;
+    };
+
+    DevicePixel devicePixel(const QPointF& p) const;
     void flush() const;
 
     QImage m_image;
     // Pending lines are finished on first look at the image, hence mutable.
     mutable QPainter m_painter;
     QColor m_color;
+    Rgb m_rgb;
     bool m_antialiased;
+    qreal m_ratio = 1.0;
     qreal m_pixelCentre = 0.5; // picture units from a point to its pixel's centre
+    qreal m_pixelShift = 0.0;  // keeps device coordinates positive for devicePixel()
     mutable QVector<QPointF> m_polyline; // connected lines gathered for one painter call
+    mutable QPointF m_chainEnd; // where the last line ended, kept in the polyline or not
+    DevicePixel m_lastVertexPixel{};
 };

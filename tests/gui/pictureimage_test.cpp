@@ -212,6 +212,60 @@ TEST(PictureImage, LongChainOfConnectedLinesIsDrawnWhole)
             ASSERT_EQ(image.pixel(px, 2 * row), rgbOf(kWhite)) << px << "," << 2 * row;
 }
 
+// A far curve arrives as thousands of pieces far shorter than a pixel, which
+// the picture gathers per device pixel: the curve must still be whole and in
+// its place, at either ratio and either smoothing.
+class SubPixelCurveTest : public testing::TestWithParam<std::tuple<int, bool>> {};
+
+TEST_P(SubPixelCurveTest, CircleOfTinyPiecesIsWholeAndInPlace)
+{
+    const auto [ratio, antialiased] = GetParam();
+    PictureImage picture(ratio, antialiased);
+    picture.setForeColor(kWhite);
+    constexpr double kPi = 3.14159265358979323846;
+    constexpr int kPieces = 10000; // 0.063 pixels each
+    constexpr double kRadius = 100.0;
+    const auto at = [&](int i) {
+        const double a = 2.0 * kPi * i / kPieces;
+        return Point{300.0 + kRadius * std::cos(a), 180.0 + kRadius * std::sin(a)};
+    };
+    for (int i = 0; i < kPieces; ++i) {
+        const Point a = at(i);
+        const Point b = at(i + 1);
+        picture.drawLine(float(a.x), float(a.y), float(b.x), float(b.y));
+    }
+    const QImage& image = picture.image();
+
+    // Device pixel (X, Y) shows the picture point (X, Y) / ratio.
+    const double tolerance = antialiased ? 1.5 : 1.0;
+    const double radius = kRadius * ratio;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!isBlack(image.pixel(x, y))) {
+                ASSERT_NEAR(std::hypot(x - 300.0 * ratio, y - 180.0 * ratio), radius, tolerance)
+                    << x << "," << y;
+            }
+        }
+    }
+    for (int i = 0; i < kPieces; i += 10) {
+        const Point p = at(i);
+        const int cx = static_cast<int>(std::lround(p.x * ratio));
+        const int cy = static_cast<int>(std::lround(p.y * ratio));
+        bool lit = false;
+        for (int dy = -1; dy <= 1 && !lit; ++dy)
+            for (int dx = -1; dx <= 1 && !lit; ++dx)
+                lit = !isBlack(image.pixel(cx + dx, cy + dy));
+        ASSERT_TRUE(lit) << "gap near " << p.x << "," << p.y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, SubPixelCurveTest,
+                         testing::Combine(testing::Values(1, 2), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<int, bool>>& row) {
+                             return "ratio" + std::to_string(std::get<0>(row.param))
+                                 + (std::get<1>(row.param) ? "_antialiased" : "_aliased");
+                         });
+
 TEST(PictureImage, RatioTwoDrawsAtTheScaledPlaces)
 {
     PictureImage picture(1.0, false);

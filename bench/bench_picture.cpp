@@ -1,0 +1,130 @@
+#include "worstscene.h"
+
+#include "platform/lineclip.h"
+#include "platform/pictureimage.h"
+#include "render/frametick.h"
+#include "shared/interfaces.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// One frame of the worst scene: both images, drawn into the real picture.
+void BM_AdvanceFrameIntoPicture(benchmark::State& st)
+{
+    const bool antialiased = st.range(0) != 0;
+    const qreal ratio = static_cast<qreal>(st.range(1));
+    auto state = makeWorstCaseState();
+    PictureImage picture(ratio, antialiased);
+    for (auto _ : st) {
+        AdvanceFrame(*state, picture);
+        benchmark::DoNotOptimize(picture.image().constBits());
+        // Back and forth, so that the scene stays where it was built.
+        state->playback.Direction = static_cast<std::int16_t>(-state->playback.Direction);
+    }
+}
+BENCHMARK(BM_AdvanceFrameIntoPicture)
+    ->ArgNames({"antialiased", "ratio"})
+    ->ArgsProduct({{1, 0}, {1, 2}})
+    ->Unit(benchmark::kMillisecond);
+
+struct RecordedLine {
+    QRgb color;
+    int x1, y1, x2, y2; // device pixels, inside the image
+};
+
+// Keeps the lines of one frame, clipped to the image, for the yardstick.
+class RecordingArea : public DrawingArea {
+public:
+    explicit RecordingArea(double ratio) : m_ratio(ratio) {}
+
+    void setForeColor(Rgb color) override { m_color = qRgb(color.r, color.g, color.b); }
+    void drawLine(float x1, float y1, float x2, float y2) override
+    {
+        const ClipRect rect{0.0, 0.0, PictureImage::kWidth - 1.0, PictureImage::kHeight - 1.0};
+        if (const auto line = clipLine(x1, y1, x2, y2, rect))
+            lines.push_back({m_color, device(line->x1), device(line->y1), device(line->x2),
+                             device(line->y2)});
+    }
+    void clear() override { lines.clear(); }
+    void refresh() override {}
+
+    std::vector<RecordedLine> lines;
+
+private:
+    int device(double v) const { return static_cast<int>(std::lround(v * m_ratio)); }
+
+    double m_ratio;
+    QRgb m_color = qRgb(0, 0, 0);
+};
+
+void bresenham(QImage& image, const RecordedLine& line)
+{
+    auto* bits = reinterpret_cast<QRgb*>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    int x = line.x1;
+    int y = line.y1;
+    const int dx = std::abs(line.x2 - x);
+    const int dy = -std::abs(line.y2 - y);
+    const int sx = x < line.x2 ? 1 : -1;
+    const int sy = y < line.y2 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        bits[y * stride + x] = line.color;
+        if (x == line.x2 && y == line.y2)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+// The floor any drawing path can approach: the same frame's pixels written
+// straight into the image's bits, after clearing them.
+void BM_IntegerLineLoop(benchmark::State& st)
+{
+    const int ratio = static_cast<int>(st.range(0));
+    auto state = makeWorstCaseState();
+    RecordingArea recorder(ratio);
+    AdvanceFrame(*state, recorder);
+    QImage image(PictureImage::kWidth * ratio, PictureImage::kHeight * ratio,
+                 QImage::Format_RGB32);
+    for (auto _ : st) {
+        std::memset(image.bits(), 0, static_cast<std::size_t>(image.sizeInBytes()));
+        for (const RecordedLine& line : recorder.lines)
+            bresenham(image, line);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    st.counters["lines"] = static_cast<double>(recorder.lines.size());
+}
+BENCHMARK(BM_IntegerLineLoop)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
