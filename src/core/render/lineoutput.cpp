@@ -1,15 +1,9 @@
 #include "render/lineoutput.h"
 
-#include "shared/interfaces.h"
-
 #include <cassert>
 #include <cmath>
 
 namespace {
-
-// The drawing primitive takes floats, so nothing may be further out than a
-// float can hold; far below the picture, a line is shortened to this bound.
-constexpr double kFloatSafeBound = -1e30;
 
 // Moves the end of the line that lies below the bound in one coordinate onto
 // the bound. The crossing is reckoned from the end that stays, so that a line
@@ -35,21 +29,29 @@ bool clipBelow(double& a1, double& b1, double& a2, double& b2)
 
 } // namespace
 
-void DrawSegment(LineSink& picmain, double x1, double y1, double x2, double y2)
+bool placeOutlyingSegment(double x1, double y1, double x2, double y2, PictureLine& line)
 {
     // The projections never pass NaN or infinity; the picture must not get one either.
     const bool finite =
         std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2);
     assert(finite);
     if (!finite)
-        return;
+        return false;
 
     if (x1 > kMaxCoordinate || y1 > kMaxCoordinate || x2 > kMaxCoordinate
         || y2 > kMaxCoordinate)
-        return;
+        return false;
     if (!clipBelow(x1, y1, x2, y2) || !clipBelow(y1, x1, y2, x2))
-        return;
+        return false;
 
-    picmain.drawLine(static_cast<float>(x1 + kCentreX), static_cast<float>(y1 + kCentreY),
-                     static_cast<float>(x2 + kCentreX), static_cast<float>(y2 + kCentreY));
+    line = {static_cast<float>(x1 + kCentreX), static_cast<float>(y1 + kCentreY),
+            static_cast<float>(x2 + kCentreX), static_cast<float>(y2 + kCentreY)};
+    return true;
+}
+
+void DrawSegment(LineSink& picmain, double x1, double y1, double x2, double y2)
+{
+    PictureLine line;
+    if (placeSegment(x1, y1, x2, y2, line))
+        picmain.drawLine(line.x1, line.y1, line.x2, line.y2);
 }

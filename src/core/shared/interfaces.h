@@ -18,6 +18,11 @@ struct Rgb {
 inline constexpr Rgb kWhite{255, 255, 255};
 inline constexpr Rgb kYellow{255, 255, 0};
 
+// One line in the picture's own pixel coordinates.
+struct PictureLine {
+    float x1, y1, x2, y2;
+};
+
 // Receives lines in the picture's own pixel coordinates (origin top left).
 class LineSink {
 public:
@@ -25,6 +30,13 @@ public:
     virtual void setForeColor(Rgb color) = 0;
     // Coordinates may lie far outside the picture; the sink clips them.
     virtual void drawLine(float x1, float y1, float x2, float y2) = 0;
+    // Lines in order and in the current colour, the lines of one segment per
+    // call: one call instead of a call per line is what keeps a frame cheap.
+    virtual void drawLines(const PictureLine* lines, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            drawLine(lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2);
+    }
 };
 
 // The drawing area: a persistent image that is shown on refresh.

@@ -1,5 +1,6 @@
 #include "render/relativistic.h"
 
+#include "render/lineoutput.h"
 #include "recordingarea.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,18 @@ TEST_F(DrawRelativisticTest, SetsWhiteOnceAndDrawsTheSegmentsInOrder)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NEAR(lines[0].x1, 312.1212121, 1e-4);
     EXPECT_NEAR(lines[1].x1, 380.0, 1e-4);
+}
+
+// Just outside the cone, (±10, 0, -5.75) is seen about 49,000 pixels from the centre.
+TEST_F(DrawRelativisticTest, LinesBeyond32000RightAreDroppedAndFarLeftAreDrawn)
+{
+    addSegment(*scene, {{10, 0, 10}, {10, 0, -5.75}, {10, 0, 20}});
+    addSegment(*scene, {{-10, 0, 10}, {-10, 0, -5.75}});
+    const auto lines = draw(0.5);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NEAR(lines[0].x1, imageOf({-10, 0, 10}, 0.5).x1, 1e-4);
+    EXPECT_LT(lines[0].x2, kCentreX - 40000);
+    EXPECT_GT(lines[0].x2, kCentreX - 60000);
 }
 
 // With x < 0 the unguarded image of a sample on the cone is (-inf, NaN),
