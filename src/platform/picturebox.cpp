@@ -22,6 +22,11 @@ void PictureBox::drawLine(float x1, float y1, float x2, float y2)
     m_picture.drawLine(x1, y1, x2, y2);
 }
 
+void PictureBox::drawLines(const PictureLine* lines, int count)
+{
+    m_picture.drawLines(lines, count);
+}
+
 void PictureBox::clear()
 {
     // A new density is taken up here, where the picture is black anyway: the

@@ -14,6 +14,7 @@ public:
 
     void setForeColor(Rgb color) override;
     void drawLine(float x1, float y1, float x2, float y2) override;
+    void drawLines(const PictureLine* lines, int count) override;
     void clear() override;
     void refresh() override;
 

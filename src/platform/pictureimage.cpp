@@ -63,7 +63,7 @@ inline PictureImage::DevicePixel PictureImage::devicePixel(const QPointF& p) con
             static_cast<int>(p.y() * m_ratio + m_pixelShift)};
 }
 
-void PictureImage::drawLine(float x1, float y1, float x2, float y2)
+inline void PictureImage::addLine(float x1, float y1, float x2, float y2)
 {
     const std::optional<ClippedLine> line = clipLine(x1, y1, x2, y2, kClipRect);
     if (!line)
@@ -85,6 +85,17 @@ void PictureImage::drawLine(float x1, float y1, float x2, float y2)
         return;
     m_polyline.append(end);
     m_lastVertexPixel = endPixel;
+}
+
+void PictureImage::drawLine(float x1, float y1, float x2, float y2)
+{
+    addLine(x1, y1, x2, y2);
+}
+
+void PictureImage::drawLines(const PictureLine* lines, int count)
+{
+    for (int i = 0; i < count; ++i)
+        addLine(lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2);
 }
 
 void PictureImage::clear()

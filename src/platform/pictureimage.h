@@ -22,6 +22,7 @@ public:
 
     void setForeColor(Rgb color) override;
     void drawLine(float x1, float y1, float x2, float y2) override;
+    void drawLines(const PictureLine* lines, int count) override;
     void clear() override;
     void refresh() override; // finishes all pending lines
 
@@ -39,6 +40,7 @@ private:
     };
 
     DevicePixel devicePixel(const QPointF& p) const;
+    void addLine(float x1, float y1, float x2, float y2);
     void flush() const;
 
     QImage m_image;

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -265,6 +266,23 @@ INSTANTIATE_TEST_SUITE_P(Ratios, SubPixelCurveTest,
                              return "ratio" + std::to_string(std::get<0>(row.param))
                                  + (std::get<1>(row.param) ? "_antialiased" : "_aliased");
                          });
+
+TEST(PictureImage, LinesHandedOverTogetherDrawAsOneByOne)
+{
+    const PictureLine lines[] = {
+        {10, 10, 200, 40},  {200, 40, 200.2f, 40.1f}, {200.2f, 40.1f, 590, 300},
+        {-1e30f, 5, 1e30f, 350}, {300, 180, 300, 180}, {590, 300, 20, 350},
+    };
+    PictureImage together;
+    PictureImage single;
+    together.setForeColor(kYellow);
+    single.setForeColor(kYellow);
+    together.drawLines(lines, static_cast<int>(std::size(lines)));
+    for (const PictureLine& l : lines)
+        single.drawLine(l.x1, l.y1, l.x2, l.y2);
+    EXPECT_GT(litPixels(single.image()), 0);
+    EXPECT_EQ(together.image(), single.image());
+}
 
 TEST(PictureImage, RatioTwoDrawsAtTheScaledPlaces)
 {
