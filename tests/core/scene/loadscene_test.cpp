@@ -2,6 +2,7 @@
 
 #include "shared/interfaces.h"
 #include "shared/sharedstate.h"
+#include "rowname.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -110,15 +111,6 @@ class LoadScene : public ::testing::TestWithParam<LoadCase> {};
 
 void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
-std::string caseName(const ::testing::TestParamInfo<LoadCase>& param)
-{
-    std::string n = param.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return n;
-}
-
 TEST_P(LoadScene, SwitchesTheTimerAndSceneLoadedByOutcome)
 {
     const LoadCase& c = GetParam();
@@ -158,6 +150,6 @@ TEST_P(LoadScene, SwitchesTheTimerAndSceneLoadedByOutcome)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, LoadScene, ::testing::ValuesIn(kLoadCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Outcomes, LoadScene, ::testing::ValuesIn(kLoadCases), RowName<LoadCase>);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "scene/scenereader.h"
 
 #include "shared/sharedstate.h"
+#include "rowname.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -111,15 +112,6 @@ class SceneRead : public ::testing::TestWithParam<SceneCase> {};
 
 void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.name; }
 
-std::string caseName(const ::testing::TestParamInfo<SceneCase>& param)
-{
-    std::string n = param.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return n;
-}
-
 // A scene from an earlier read: one segment from (20,0,0) to (20,0,10).
 std::unique_ptr<SceneModel> earlierScene()
 {
@@ -162,7 +154,7 @@ TEST_P(SceneRead, FillsTheModelOrRefusesTheWholeFile)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SceneRead, ::testing::ValuesIn(sceneCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Files, SceneRead, ::testing::ValuesIn(sceneCases()), RowName<SceneCase>);
 
 TEST(SceneRead, EndpointsAreTheFileNumbersExactly)
 {

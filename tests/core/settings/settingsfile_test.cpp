@@ -2,6 +2,7 @@
 
 #include "io/fieldreader.h"
 #include "shared/sharedstate.h"
+#include "rowname.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,13 @@ const ReadCase kReadCases[] = {
     {"a quoted number is text", "\"0.4\",30,1", 0.5, 30, 1},
 };
 
+void expectDefaults(const SimulationSettings& s)
+{
+    EXPECT_DOUBLE_EQ(s.Beta, 0.5);
+    EXPECT_EQ(s.StepDx, 20);
+    EXPECT_EQ(s.DisplayMode, 0);
+}
+
 class SettingsRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(SettingsRead, YieldsTheValuesOnTheGridOrTheDefaults)
@@ -76,16 +84,7 @@ TEST_P(SettingsRead, YieldsTheValuesOnTheGridOrTheDefaults)
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
-std::string caseName(const ::testing::TestParamInfo<ReadCase>& param)
-{
-    std::string n = param.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return n;
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, SettingsRead, ::testing::ValuesIn(kReadCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Files, SettingsRead, ::testing::ValuesIn(kReadCases), RowName<ReadCase>);
 
 TEST(SettingsReadFailure, AFieldThatCannotBeReadGivesTheDefaultsForAllThree)
 {
@@ -94,9 +93,7 @@ TEST(SettingsReadFailure, AFieldThatCannotBeReadGivesTheDefaultsForAllThree)
     dir.write("Kestrun.ini", "0.3,45," + longField);
     SimulationSettings s;
     LoadSettings(s, dir.file("Kestrun.ini").string());
-    EXPECT_DOUBLE_EQ(s.Beta, 0.5);
-    EXPECT_EQ(s.StepDx, 20);
-    EXPECT_EQ(s.DisplayMode, 0);
+    expectDefaults(s);
 }
 
 TEST(SettingsReadFailure, NulBytesAndBinaryGarbageAreNotNumbers)
@@ -116,9 +113,7 @@ TEST(SettingsReadFailure, ADirectoryNamedLikeTheFileCountsAsMissing)
     std::filesystem::create_directory(dir.file("Kestrun.ini"));
     SimulationSettings s;
     LoadSettings(s, dir.file("Kestrun.ini").string());
-    EXPECT_DOUBLE_EQ(s.Beta, 0.5);
-    EXPECT_EQ(s.StepDx, 20);
-    EXPECT_EQ(s.DisplayMode, 0);
+    expectDefaults(s);
 }
 
 TEST(SettingsWrite, WritesOneLineEndedByCrLf)
