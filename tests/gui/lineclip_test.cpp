@@ -1,5 +1,7 @@
 #include "platform/lineclip.h"
 
+#include "rowname.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -73,9 +75,7 @@ TEST_P(ClipLineTest, GivesThePartInsideTheArea)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ClipLineTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<ClipCase>& row) {
-                             return std::string(row.param.name);
-                         });
+                         RowName<ClipCase>);
 
 // Connected lines stay connected only if an inside endpoint is passed on bit
 // for bit, whatever the far end does to the crossing.

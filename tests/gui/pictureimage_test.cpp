@@ -1,5 +1,7 @@
 #include "platform/pictureimage.h"
 
+#include "rowname.h"
+
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -164,9 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Colours, LineColourTest,
                                          ColourCase{"yellow", kYellow, false},
                                          ColourCase{"white_antialiased", kWhite, true},
                                          ColourCase{"yellow_antialiased", kYellow, true}),
-                         [](const testing::TestParamInfo<ColourCase>& row) {
-                             return std::string(row.param.name);
-                         });
+                         RowName<ColourCase>);
 
 // Connected lines are gathered into one painter call: that must not change
 // what a later line in another colour leaves on top.
