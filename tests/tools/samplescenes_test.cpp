@@ -1,0 +1,97 @@
+#include "samplescenes.h"
+
+#include "scene/scenereader.h"
+#include "shared/sharedstate.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::set<std::string> sceneFilesIn(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".txt")
+            names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST(SampleScenes, RegeneratingGivesTheCommittedFilesByteForByte)
+{
+    const std::filesystem::path committed = ORVANE_SCENE_SOURCE_DIR;
+    std::set<std::string> generated;
+    for (const SampleScene& scene : SampleScenes()) {
+        const std::string file = scene.name + ".txt";
+        generated.insert(file);
+        EXPECT_EQ(SceneFileText(scene), TempDir::read(committed / file))
+            << file << " differs from its builder: run the regenerate-scenes target";
+    }
+    EXPECT_EQ(sceneFilesIn(committed), generated) << "a committed scene has no builder";
+}
+
+struct ShippedScene {
+    const char* file;
+    int segments;
+    double nearestZ; // of all samples, before the first tick
+    double farthestZ;
+};
+
+// Every scene starts in front of the viewer and reaches far enough to be
+// flown through for a while at the default step of 20.
+const ShippedScene kShipped[] = {
+    {"tunnel.txt", 96, 100.0, 1900.0},
+    {"corridor.txt", 74, 100.0, 2100.0},
+    {"lattice.txt", 96, 200.0, 2000.0},
+    {"road.txt", 92, 50.0, 3050.0},
+    {"helix.txt", 96, 100.0, 2500.0},
+};
+
+TEST(SampleScenes, EveryShippedSceneIsAcceptedByTheProgramsReader)
+{
+    const std::filesystem::path shipped = ORVANE_SHIPPED_SCENE_DIR;
+    std::set<std::string> listed;
+    for (const ShippedScene& row : kShipped) {
+        SCOPED_TRACE(row.file);
+        listed.insert(row.file);
+        auto model = std::make_unique<SceneModel>();
+        const SceneReadResult read = ReadSceneFile((shipped / row.file).string(), *model);
+        ASSERT_TRUE(read.ok) << read.reason;
+        EXPECT_EQ(model->SegmentCount, row.segments);
+
+        double nearest = std::numeric_limits<double>::max();
+        double farthest = std::numeric_limits<double>::lowest();
+        for (int s = 0; s < model->SegmentCount; ++s)
+            for (int k = 0; k <= model->SegmentDivisions[s]; ++k) {
+                nearest = std::min(nearest, model->ScenePoints[s][k].z);
+                farthest = std::max(farthest, model->ScenePoints[s][k].z);
+            }
+        EXPECT_NEAR(nearest, row.nearestZ, 1e-9);
+        EXPECT_NEAR(farthest, row.farthestZ, 1e-9);
+    }
+    EXPECT_EQ(sceneFilesIn(shipped), listed) << "a shipped scene is missing from this table";
+}
+
+TEST(SampleScenes, CoordinatesAreWrittenToAThousandthWithoutNoise)
+{
+    const struct {
+        double value;
+        const char* text;
+    } rows[] = {
+        {100.0, "100"},       {-96.59258262890683, "-96.593"}, {25.881904510252074, "25.882"},
+        {0.5, "0.5"},         {-0.0004, "0"},                  {-0.0, "0"},
+        {1e-3, "0.001"},      {2999.9996, "3000"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(FormatCoordinate(row.value), row.text) << row.value;
+}
+
+} // namespace
