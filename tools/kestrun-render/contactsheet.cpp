@@ -1,0 +1,53 @@
+#include "contactsheet.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kGap = 4;
+constexpr int kLargestThumbWidth = 300; // half the picture: thin lines stay visible
+constexpr int kSheetWidth = 1200;
+constexpr int kSmallestThumbWidth = 40;
+constexpr int kLabelledThumbWidth = 120;
+const QColor kBackground(48, 48, 48);
+
+} // namespace
+
+ContactSheet::ContactSheet(int frameCount)
+{
+    const int count = std::max(1, frameCount);
+    m_columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+    const int rows = (count + m_columns - 1) / m_columns;
+    // A few frames show at half their size; many shrink to keep the sheet in bounds.
+    const int width = std::clamp(kSheetWidth / m_columns, kSmallestThumbWidth, kLargestThumbWidth);
+    m_thumb = QSize(width, width * 3 / 5);
+    m_sheet = QImage(kGap + m_columns * (m_thumb.width() + kGap),
+                     kGap + rows * (m_thumb.height() + kGap), QImage::Format_RGB32);
+    m_sheet.fill(kBackground);
+}
+
+void ContactSheet::add(const QImage& frame, int frameNumber)
+{
+    const int row = m_added / m_columns;
+    const int column = m_added % m_columns;
+    const QPoint at(kGap + column * (m_thumb.width() + kGap), kGap + row * (m_thumb.height() + kGap));
+    if (at.y() + m_thumb.height() > m_sheet.height())
+        return; // more frames than announced
+    ++m_added;
+
+    QPainter p(&m_sheet);
+    p.drawImage(at, frame.scaled(m_thumb, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (m_thumb.width() >= kLabelledThumbWidth) {
+        QFont font = p.font();
+        font.setPixelSize(11);
+        p.setFont(font);
+        p.setPen(QColor(160, 160, 160));
+        p.drawText(QRect(at + QPoint(4, 2), m_thumb - QSize(8, 4)), Qt::AlignLeft | Qt::AlignBottom,
+                   QString::number(frameNumber));
+    }
+}
