@@ -1,0 +1,93 @@
+# The folder handed to users is the folder the program expects around
+# itself: the executables, help.html, the sample scenes, the icon and the
+# desktop files, side by side. `cmake --install` writes it, CPack packs it
+# into a portable archive.
+
+set(ORVANE_APP_ID "org.orvane.Kestrun")
+set(ORVANE_PACKAGING_DIR "${CMAKE_BINARY_DIR}/packaging")
+# The program shows its version as major.minor with two minor digits.
+if(PROJECT_VERSION_MINOR LESS 10)
+    set(ORVANE_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.0${PROJECT_VERSION_MINOR}")
+else()
+    set(ORVANE_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
+endif()
+
+configure_file("${PROJECT_SOURCE_DIR}/packaging/${ORVANE_APP_ID}.metainfo.xml.in"
+    "${ORVANE_PACKAGING_DIR}/${ORVANE_APP_ID}.metainfo.xml" @ONLY)
+
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/resources/scenes/" DESTINATION scenes
+    FILES_MATCHING PATTERN "*.txt")
+
+set(ORVANE_RC_ICON "")
+if(ORVANE_BUILD_GUI)
+    # The icon is the one the program draws in code, exported by the build.
+    set(icon_png "${ORVANE_PACKAGING_DIR}/${ORVANE_APP_ID}.png")
+    set(icon_ico "${ORVANE_PACKAGING_DIR}/Kestrun.ico")
+    add_custom_command(OUTPUT "${icon_png}" COMMAND iconexport "${icon_png}" 256
+        DEPENDS iconexport VERBATIM)
+    add_custom_command(OUTPUT "${icon_ico}" COMMAND iconexport "${icon_ico}"
+        DEPENDS iconexport VERBATIM)
+    add_custom_target(orvane_icons ALL DEPENDS "${icon_png}" "${icon_ico}")
+    set(ORVANE_RC_ICON "1 ICON \"${icon_ico}\"")
+
+    install(TARGETS Kestrun kestrun-render RUNTIME DESTINATION .)
+    install(FILES
+        "${PROJECT_SOURCE_DIR}/resources/help.html"
+        "${icon_png}"
+        "${PROJECT_SOURCE_DIR}/packaging/${ORVANE_APP_ID}.desktop"
+        "${ORVANE_PACKAGING_DIR}/${ORVANE_APP_ID}.metainfo.xml"
+        DESTINATION .)
+endif()
+
+# Configured on every platform, so that the resource compiler's test can
+# check it on Linux as well.
+configure_file("${PROJECT_SOURCE_DIR}/packaging/Kestrun.rc.in"
+    "${ORVANE_PACKAGING_DIR}/Kestrun.rc" @ONLY)
+if(WIN32 AND ORVANE_BUILD_GUI)
+    target_sources(Kestrun PRIVATE "${ORVANE_PACKAGING_DIR}/Kestrun.rc")
+    set_source_files_properties("${ORVANE_PACKAGING_DIR}/Kestrun.rc"
+        PROPERTIES OBJECT_DEPENDS "${icon_ico}")
+    add_dependencies(Kestrun orvane_icons)
+endif()
+
+set(CPACK_PACKAGE_NAME "Orvane")
+set(CPACK_PACKAGE_VENDOR "The Orvane developers")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_FILE_NAME "Orvane-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_STRIP_FILES ON)
+if(WIN32)
+    set(CPACK_GENERATOR ZIP)
+else()
+    set(CPACK_GENERATOR TGZ)
+endif()
+set(CPACK_SOURCE_GENERATOR "")
+include(CPack)
+
+if(ORVANE_BUILD_TESTS)
+    add_test(NAME packaging.version_resource
+        COMMAND ${CMAKE_COMMAND}
+            -DRC_FILE=${ORVANE_PACKAGING_DIR}/Kestrun.rc
+            -DWORK_DIR=${ORVANE_PACKAGING_DIR}/windres-test
+            -P "${PROJECT_SOURCE_DIR}/packaging/check-version-resource.cmake")
+    set_tests_properties(packaging.version_resource PROPERTIES
+        SKIP_REGULAR_EXPRESSION "installed: skipped")
+    if(ORVANE_BUILD_GUI)
+        add_test(NAME packaging.install_tree
+            COMMAND ${CMAKE_COMMAND}
+                -DBUILD_DIR=${CMAKE_BINARY_DIR}
+                -DCONFIG=$<CONFIG>
+                -DPREFIX=${ORVANE_PACKAGING_DIR}/install-test
+                -DAPP_ID=${ORVANE_APP_ID}
+                -DVERSION=${PROJECT_VERSION}
+                -P "${PROJECT_SOURCE_DIR}/packaging/check-install-tree.cmake")
+        add_test(NAME packaging.metainfo
+            COMMAND ${CMAKE_COMMAND}
+                -DMETAINFO=${ORVANE_PACKAGING_DIR}/${ORVANE_APP_ID}.metainfo.xml
+                -DDESKTOP=${PROJECT_SOURCE_DIR}/packaging/${ORVANE_APP_ID}.desktop
+                -P "${PROJECT_SOURCE_DIR}/packaging/check-desktop-files.cmake")
+        set_tests_properties(packaging.metainfo PROPERTIES
+            SKIP_REGULAR_EXPRESSION "installed: skipped")
+    endif()
+endif()
