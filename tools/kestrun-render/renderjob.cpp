@@ -127,7 +127,6 @@ int RunRender(const RenderOptions& options, const std::string& settingsPath)
 
     PictureImage picture(1.0); // the window's picture at a density of one
     FrameArea area(picture);
-    SegmentLineCounter segmentLines;
     std::optional<ContactSheet> sheet;
     if (!options.sheetPath.empty())
         sheet.emplace(options.frames / options.every);
@@ -142,7 +141,7 @@ int RunRender(const RenderOptions& options, const std::string& settingsPath)
             const QByteArray bytes = options.format == FrameFormat::Png
                 ? pngBytes(picture.image())
                 : QByteArray::fromStdString(
-                      SvgFrame(area.lines(), segmentLines.count(state->scene, settings)));
+                      SvgFrame(area.lines(), area.groupStarts()));
             std::string error;
             if (!writeFile(file, bytes, error)) {
                 progress.finish();

@@ -1,21 +1,10 @@
 #include "svgframe.h"
 
-#include "render/relativistic.h"
-#include "shared/sharedstate.h"
-
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
 
 namespace {
-
-class LineCounter : public LineSink {
-public:
-    void setForeColor(Rgb) override {}
-    void drawLine(float, float, float, float) override { ++lines; }
-    int lines = 0;
-};
 
 // The shortest text that reads back as the same float.
 void appendNumber(std::string& out, float value)
@@ -78,30 +67,8 @@ void appendLine(std::string& out, const RecordedLine& l)
 
 } // namespace
 
-SegmentLineCounter::SegmentLineCounter() : m_single(std::make_unique<SceneModel>()) {}
-
-SegmentLineCounter::~SegmentLineCounter() = default;
-
-const std::vector<int>& SegmentLineCounter::count(const SceneModel& scene,
-                                                  const SimulationSettings& settings)
-{
-    m_counts.clear();
-    SceneModel& one = *m_single;
-    one.SegmentCount = 1;
-    for (int i = 0; i < scene.SegmentCount; ++i) {
-        const int samples = scene.SegmentDivisions[i] + 1;
-        one.SegmentDivisions[0] = scene.SegmentDivisions[i];
-        std::copy_n(scene.ScenePoints[i].begin(), samples, one.ScenePoints[0].begin());
-        std::copy_n(scene.PointRadius[i].begin(), samples, one.PointRadius[0].begin());
-        std::copy_n(scene.PointDirection[i].begin(), samples, one.PointDirection[0].begin());
-        LineCounter counter;
-        DrawRelativistic(one, settings, counter);
-        m_counts.push_back(counter.lines);
-    }
-    return m_counts;
-}
-
-std::string SvgFrame(const std::vector<RecordedLine>& lines, const std::vector<int>& whiteLineCounts)
+std::string SvgFrame(const std::vector<RecordedLine>& lines,
+                     const std::vector<std::size_t>& groupStarts)
 {
     std::string out;
     out.reserve(64 + lines.size() * 24);
@@ -114,25 +81,18 @@ std::string SvgFrame(const std::vector<RecordedLine>& lines, const std::vector<i
            "<g transform=\"translate(0.5 0.5)\" fill=\"none\" stroke-width=\"1\" "
            "stroke-linejoin=\"round\">\n";
 
-    // The white image is drawn segment by segment, in order; a count list
-    // that falls short leaves the rest to be joined by continuity alone.
-    std::size_t segment = 0;
-    for (std::size_t i = 0; i < lines.size();) {
-        if (!(lines[i].color == kWhite)) {
-            appendLine(out, lines[i]);
-            ++i;
+    // A white segment's lines make polylines; every other line stands alone.
+    for (std::size_t g = 0; g < groupStarts.size(); ++g) {
+        const std::size_t first = groupStarts[g];
+        const std::size_t last = g + 1 < groupStarts.size() ? groupStarts[g + 1] : lines.size();
+        if (first == last)
             continue;
+        if (lines[first].color == kWhite) {
+            appendPolylines(out, lines, first, last);
+        } else {
+            for (std::size_t i = first; i < last; ++i)
+                appendLine(out, lines[i]);
         }
-        while (segment < whiteLineCounts.size() && whiteLineCounts[segment] == 0)
-            ++segment;
-        const std::size_t count = segment < whiteLineCounts.size()
-            ? static_cast<std::size_t>(whiteLineCounts[segment++])
-            : lines.size() - i;
-        std::size_t end = i;
-        while (end < lines.size() && end - i < count && lines[end].color == kWhite)
-            ++end;
-        appendPolylines(out, lines, i, end);
-        i = end;
     }
     out += "</g>\n</svg>\n";
     return out;
