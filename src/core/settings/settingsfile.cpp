@@ -72,10 +72,16 @@ void LoadSettings(SimulationSettings& settings, const std::string& settingsPath)
     const auto path = PathFromUtf8(settingsPath);
     if (!IsOrdinaryFile(path))
         return;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return;
+    LoadSettingsFrom(settings, in);
+}
+
+void LoadSettingsFrom(SimulationSettings& settings, std::istream& in)
+{
+    setDefaults(settings);
     try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            return;
         FieldReader reader(in);
         SimulationSettings read = settings;
         readFields(read, reader);

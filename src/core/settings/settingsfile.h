@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <string>
 
 struct SimulationSettings;
@@ -14,6 +15,9 @@ inline constexpr int kDefaultDisplayMode = 0;
 // brought onto the dialog's grids, or to their defaults. Never fails and
 // reports nothing; leaves InvGamma alone.
 void LoadSettings(SimulationSettings& settings, const std::string& settingsPath);
+
+// The same rules for the content of a file already opened.
+void LoadSettingsFrom(SimulationSettings& settings, std::istream& in);
 
 // The exact bytes the file holds for these settings.
 std::string FormatSettingsLine(const SimulationSettings& settings);
