@@ -24,8 +24,10 @@ inline bool isPlainCoordinate(double v) { return (v >= kFloatSafeBound) & (v <= 
 // The line as DrawSegment hands it on; false when it is dropped.
 inline bool placeSegment(double x1, double y1, double x2, double y2, PictureLine& line)
 {
-    const bool plain = isPlainCoordinate(x1) & isPlainCoordinate(y1) & isPlainCoordinate(x2)
-        & isPlainCoordinate(y2);
+    // Counted rather than chained with &&, so that the usual case takes no branch.
+    const bool plain = isPlainCoordinate(x1) + isPlainCoordinate(y1) + isPlainCoordinate(x2)
+            + isPlainCoordinate(y2)
+        == 4;
     if (!plain) [[unlikely]]
         return placeOutlyingSegment(x1, y1, x2, y2, line);
     line = {static_cast<float>(x1 + kCentreX), static_cast<float>(y1 + kCentreY),

@@ -57,7 +57,7 @@ void projectSegment(const SceneModel& scene, const SimulationSettings& settings,
         const double y = direction[j].dy * t;
         // On the cone the denominator is zero; there, and wherever the numbers
         // overflow, the sample is not seen. The comparisons are false for NaN.
-        const bool seen = (den != 0.0) & (std::abs(x) <= kLargest) & (std::abs(y) <= kLargest);
+        const bool seen = (den != 0.0) + (std::abs(x) <= kLargest) + (std::abs(y) <= kLargest) == 3;
         image.t[j] = seen ? t : 0.0;
         image.x[j] = seen ? x : 0.0;
         image.y[j] = seen ? y : 0.0;
@@ -71,7 +71,7 @@ void placeSamples(int n, SegmentImage& image)
     for (int j = 0; j <= n; ++j) {
         const double x = image.x[j];
         const double y = image.y[j];
-        image.plain[j] = (image.t[j] > 0.0) & isPlainCoordinate(x) & isPlainCoordinate(y);
+        image.plain[j] = (image.t[j] > 0.0) + isPlainCoordinate(x) + isPlainCoordinate(y) == 3;
         image.point[j] = {static_cast<float>(x + kCentreX), static_cast<float>(y + kCentreY)};
     }
 }
