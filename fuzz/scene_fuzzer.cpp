@@ -10,33 +10,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
 
 namespace {
-
-template <typename T>
-bool sameBytes(const T& a, const T& b)
-{
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-bool sameModel(const SceneModel& a, const SceneModel& b)
-{
-    return a.SegmentCount == b.SegmentCount && sameBytes(a.SegmentDivisions, b.SegmentDivisions)
-        && sameBytes(a.ScenePoints, b.ScenePoints) && sameBytes(a.PointRadius, b.PointRadius)
-        && sameBytes(a.PointDirection, b.PointDirection);
-}
-
-bool sameRow(const SceneModel& a, const SceneModel& b, int s)
-{
-    return a.SegmentDivisions[s] == b.SegmentDivisions[s]
-        && sameBytes(a.ScenePoints[s], b.ScenePoints[s])
-        && sameBytes(a.PointRadius[s], b.PointRadius[s])
-        && sameBytes(a.PointDirection[s], b.PointDirection[s]);
-}
 
 void checkAccepted(const SceneModel& scene, const SceneModel& before)
 {
@@ -57,7 +35,7 @@ void checkAccepted(const SceneModel& scene, const SceneModel& before)
         }
     }
     for (int s = count; s < SceneModel::kMaxSegments; ++s)
-        FuzzCheck(sameRow(scene, before, s), "rows beyond SegmentCount keep the earlier scene");
+        FuzzCheck(scene.sameRow(before, s), "rows beyond SegmentCount keep the earlier scene");
 }
 
 // The model carries over from one input to the next, as it does in the
@@ -87,6 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result.ok)
         checkAccepted(scene, *models.before);
     else
-        FuzzCheck(sameModel(scene, *models.before), "a refused file leaves the model untouched");
+        FuzzCheck(scene == *models.before, "a refused file leaves the model untouched");
     return 0;
 }

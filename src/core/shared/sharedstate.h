@@ -25,11 +25,13 @@ struct ScenePoint {
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
+    friend bool operator==(const ScenePoint&, const ScenePoint&) = default;
 };
 
 struct PointDir {
     double dx = 0.0; // 100 * x / r
     double dy = 0.0; // 100 * y / r
+    friend bool operator==(const PointDir&, const PointDir&) = default;
 };
 
 // Fixed storage: the reader fills at most 99 segments of at most 201
@@ -45,6 +47,16 @@ struct SceneModel {
     std::array<std::array<ScenePoint, kMaxSamples>, kMaxSegments> ScenePoints{};
     std::array<std::array<double, kMaxSamples>, kMaxSegments> PointRadius{};
     std::array<std::array<PointDir, kMaxSamples>, kMaxSegments> PointDirection{};
+
+    friend bool operator==(const SceneModel&, const SceneModel&) = default;
+
+    // Row s of both models holds the same segment, samples past its end included.
+    bool sameRow(const SceneModel& other, int s) const
+    {
+        return SegmentDivisions[s] == other.SegmentDivisions[s]
+            && ScenePoints[s] == other.ScenePoints[s] && PointRadius[s] == other.PointRadius[s]
+            && PointDirection[s] == other.PointDirection[s];
+    }
 };
 
 struct AppPaths {

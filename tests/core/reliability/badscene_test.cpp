@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -31,19 +30,6 @@
 #endif
 
 namespace {
-
-template <typename T>
-bool sameBytes(const T& a, const T& b)
-{
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-bool sameScene(const SceneModel& a, const SceneModel& b)
-{
-    return a.SegmentCount == b.SegmentCount && sameBytes(a.SegmentDivisions, b.SegmentDivisions)
-        && sameBytes(a.ScenePoints, b.ScenePoints) && sameBytes(a.PointRadius, b.PointRadius)
-        && sameBytes(a.PointDirection, b.PointDirection);
-}
 
 // The user chooses a file that is gone by the time it is opened.
 class RemovingChooser : public FileChooser {
@@ -202,7 +188,7 @@ TEST_P(BadSceneFileTest, IsRefusedWithTheMessageAndTheSceneInMemoryStaysWhole)
     EXPECT_EQ(messages.shown, std::vector<std::string>{kSceneReadFailedMessage});
     EXPECT_FALSE(state->playback.SceneLoaded);
     EXPECT_FALSE(timer.enabled());
-    EXPECT_TRUE(sameScene(state->scene, *before)) << "the earlier scene was disturbed";
+    EXPECT_TRUE(state->scene == *before) << "the earlier scene was disturbed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadSceneFileTest, ::testing::ValuesIn(badSceneFiles()),
@@ -273,7 +259,7 @@ TEST_P(EndlessSceneStream, EndsByTheFieldBoundOrTheSegmentLimit)
         EXPECT_EQ(scene->SegmentCount, c.segmentsRead);
     } else {
         EXPECT_FALSE(result.ok);
-        EXPECT_TRUE(sameScene(*scene, *before));
+        EXPECT_TRUE(*scene == *before);
     }
 }
 

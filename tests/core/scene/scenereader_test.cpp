@@ -174,19 +174,9 @@ TEST(SceneRead, EndpointsAreTheFileNumbersExactly)
 
 bool sameRows(const SceneModel& a, const SceneModel& b, int rows)
 {
-    for (int s = 0; s < rows; ++s) {
-        if (a.SegmentDivisions[s] != b.SegmentDivisions[s])
+    for (int s = 0; s < rows; ++s)
+        if (!a.sameRow(b, s))
             return false;
-        for (int k = 0; k < SceneModel::kMaxSamples; ++k) {
-            const ScenePoint& p = a.ScenePoints[s][k];
-            const ScenePoint& q = b.ScenePoints[s][k];
-            if (p.x != q.x || p.y != q.y || p.z != q.z
-                || a.PointRadius[s][k] != b.PointRadius[s][k]
-                || a.PointDirection[s][k].dx != b.PointDirection[s][k].dx
-                || a.PointDirection[s][k].dy != b.PointDirection[s][k].dy)
-                return false;
-        }
-    }
     return true;
 }
 
