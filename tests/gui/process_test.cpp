@@ -39,7 +39,9 @@ public:
 
     bool start() { m_process.start(); return m_process.waitForStarted(5000); }
 
-    // Waits until the instance holds the single-instance lock.
+    // Starts the instance and waits until it holds the single-instance lock.
+    bool startAndHoldTheLock() { return start() && waitUntilRunning(); }
+
     bool waitUntilRunning()
     {
         const auto lock = std::filesystem::path(SingleInstance::lockDirectory().toStdString())
@@ -63,8 +65,7 @@ TEST(SingleInstance, ASecondStartEndsAtOnceAndTouchesNoFile)
     TempDir firstDir;
     TempDir secondDir;
     KestrunProcess first(firstDir);
-    ASSERT_TRUE(first.start());
-    ASSERT_TRUE(first.waitUntilRunning());
+    ASSERT_TRUE(first.startAndHoldTheLock());
 
     KestrunProcess second(secondDir);
     ASSERT_TRUE(second.start());
@@ -81,8 +82,7 @@ TEST(SingleInstance, AKilledInstanceDoesNotKeepTheNextOneFromStarting)
     TempDir nextDir;
     {
         KestrunProcess killed(firstDir);
-        ASSERT_TRUE(killed.start());
-        ASSERT_TRUE(killed.waitUntilRunning());
+        ASSERT_TRUE(killed.startAndHoldTheLock());
         killed.process().kill();
         ASSERT_TRUE(killed.process().waitForFinished(5000));
     }
