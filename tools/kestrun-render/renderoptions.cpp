@@ -1,5 +1,6 @@
 #include "renderoptions.h"
 
+#include "settings/optionscale.h"
 #include "shared/sharedstate.h"
 
 #include <charconv>
@@ -9,8 +10,6 @@
 #include <system_error>
 
 namespace {
-
-constexpr int kBetaPositions = 20;
 
 template <typename T>
 std::optional<T> parseNumber(std::string_view text)
@@ -29,9 +28,9 @@ std::optional<int> betaPosition(std::string_view text)
     const std::optional<double> v = parseNumber<double>(text);
     if (!v || !std::isfinite(*v))
         return std::nullopt;
-    const long position = std::lround(*v * kBetaPositions);
-    if (position < 1 || position > kBetaPositions - 1
-        || static_cast<double>(position) / kBetaPositions != *v)
+    const long position = std::lround(*v * kBetaPositionsPerUnit);
+    if (position < kBetaBarMinimum || position > kBetaBarMaximum
+        || static_cast<double>(position) / kBetaPositionsPerUnit != *v)
         return std::nullopt;
     return static_cast<int>(position);
 }
@@ -196,12 +195,12 @@ void ApplyRenderOptions(const RenderOptions& options, SimulationSettings& settin
 {
     // The same assignments as the settings dialog's OK and the start-up.
     if (options.betaPosition)
-        settings.Beta = *options.betaPosition / static_cast<double>(kBetaPositions);
+        settings.Beta = *options.betaPosition / static_cast<double>(kBetaPositionsPerUnit);
     if (options.stepDx)
         settings.StepDx = static_cast<std::int16_t>(*options.stepDx);
     if (options.displayMode)
         settings.DisplayMode = static_cast<std::int16_t>(*options.displayMode);
-    settings.InvGamma = std::sqrt(1.0 - settings.Beta * settings.Beta);
+    DeriveInvGamma(settings);
 }
 
 std::string FrameFileName(int frame, FrameFormat format)

@@ -4,7 +4,6 @@
 #include "shared/interfaces.h"
 #include "shared/sharedstate.h"
 
-#include <cmath>
 #include <filesystem>
 
 std::string WithTrailingSeparator(std::string directory, char separator)
@@ -29,7 +28,7 @@ void InitSimulation(SharedState& state, ModeMenu& menu)
 {
     SimulationSettings& s = state.settings;
     LoadSettings(s, state.paths.SettingsPath);
-    s.InvGamma = std::sqrt(1.0 - s.Beta * s.Beta);
+    DeriveInvGamma(s);
     s.TickInterval = kTickIntervalMs;
     state.playback.SceneLoaded = false;
     state.playback.Direction = 1;

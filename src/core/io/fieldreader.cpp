@@ -1,6 +1,5 @@
 #include "io/fieldreader.h"
 
-#include <cctype>
 #include <charconv>
 #include <istream>
 #include <system_error>

@@ -8,17 +8,17 @@
 
 int BetaBarPosition(double beta)
 {
-    return static_cast<int>(std::lround(beta * 20.0));
+    return static_cast<int>(std::lround(beta * kBetaPositionsPerUnit));
 }
 
 int StepBarPosition(std::int16_t stepDx)
 {
-    return static_cast<int>(std::lround(stepDx / 5.0));
+    return static_cast<int>(std::lround(stepDx / static_cast<double>(kStepPerPosition)));
 }
 
 std::string BetaLabelText(int position, std::string_view decimalPoint)
 {
-    const float beta = static_cast<float>(position) / 20.0f;
+    const float beta = static_cast<float>(position) / static_cast<float>(kBetaPositionsPerUnit);
     // to_chars, unlike printf, ignores the C locale that the GUI toolkit sets.
     std::array<char, 32> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), beta,
@@ -35,12 +35,12 @@ std::string BetaLabelText(int position, std::string_view decimalPoint)
 
 std::string StepLabelText(int position)
 {
-    return std::to_string(position * 5);
+    return std::to_string(position * kStepPerPosition);
 }
 
 void StoreBarPositions(SimulationSettings& settings, int betaPosition, int stepPosition)
 {
-    settings.Beta = betaPosition / 20.0;
-    settings.InvGamma = std::sqrt(1.0 - settings.Beta * settings.Beta);
-    settings.StepDx = static_cast<std::int16_t>(stepPosition * 5);
+    settings.Beta = betaPosition / static_cast<double>(kBetaPositionsPerUnit);
+    DeriveInvGamma(settings);
+    settings.StepDx = static_cast<std::int16_t>(stepPosition * kStepPerPosition);
 }

@@ -9,6 +9,8 @@ struct SimulationSettings;
 // The settings dialog's two bars move in whole positions: position k of the
 // beta bar stands for k/20, position m of the step bar for a step of 5*m.
 
+inline constexpr int kBetaPositionsPerUnit = 20;
+inline constexpr int kStepPerPosition = 5;
 inline constexpr int kBetaBarMinimum = 1;
 inline constexpr int kBetaBarMaximum = 19;
 inline constexpr int kStepBarMinimum = 1;

@@ -70,7 +70,7 @@ void LoadSettings(SimulationSettings& settings, const std::string& settingsPath)
 {
     setDefaults(settings);
     const auto path = PathFromUtf8(settingsPath);
-    if (!IsOrdinaryFile(path))
+    if (!IsListedOrdinaryFile(path))
         return;
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -83,9 +83,7 @@ void LoadSettingsFrom(SimulationSettings& settings, std::istream& in)
     setDefaults(settings);
     try {
         FieldReader reader(in);
-        SimulationSettings read = settings;
-        readFields(read, reader);
-        settings = read;
+        readFields(settings, reader);
     } catch (const FieldReadError&) {
         setDefaults(settings); // a broken file yields the defaults for all three
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,12 @@ struct SimulationSettings {
     std::int16_t DisplayMode = 0; // 0 relativistic, 1 classical, 2 both
     double TickInterval = 0.0;  // milliseconds
 };
+
+// InvGamma is always sqrt(1 - Beta^2): call this whenever Beta has been set.
+inline void DeriveInvGamma(SimulationSettings& settings)
+{
+    settings.InvGamma = std::sqrt(1.0 - settings.Beta * settings.Beta);
+}
 
 struct PlaybackState {
     bool SceneLoaded = false;
@@ -49,14 +56,6 @@ struct SceneModel {
     std::array<std::array<PointDir, kMaxSamples>, kMaxSegments> PointDirection{};
 
     friend bool operator==(const SceneModel&, const SceneModel&) = default;
-
-    // Row s of both models holds the same segment, samples past its end included.
-    bool sameRow(const SceneModel& other, int s) const
-    {
-        return SegmentDivisions[s] == other.SegmentDivisions[s]
-            && ScenePoints[s] == other.ScenePoints[s] && PointRadius[s] == other.PointRadius[s]
-            && PointDirection[s] == other.PointDirection[s];
-    }
 };
 
 struct AppPaths {
