@@ -193,19 +193,9 @@ void frmmain::connectHandlers()
     connect(Timermain, &QTimer::timeout, this, &frmmain::Timermain_Timer);
 }
 
-TimerSwitch& frmmain::timer()
-{
-    return *m_timer;
-}
-
 void frmmain::setSceneChooser(std::unique_ptr<FileChooser> chooser)
 {
     m_sceneChooser = std::move(chooser);
-}
-
-void frmmain::setMessageSink(std::unique_ptr<MessageSink> sink)
-{
-    m_messages = std::move(sink);
 }
 
 void frmmain::CheckModeMenu(std::int16_t index)
@@ -233,27 +223,27 @@ void frmmain::LayoutMainWindow()
 // the whole size, and the size is corrected as soon as the frame is known.
 void frmmain::applyOuterSize()
 {
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const QMargins frame = frameMargins();
     m_frameUsed = frame;
     const int width = kOuterWidthTwips / kTwipsPerPixel - frame.left() - frame.right();
     const int height = kOuterHeightTwips / kTwipsPerPixel - frame.top() - frame.bottom();
     setFixedSize(width, height);
 }
 
+QMargins frmmain::frameMargins() const
+{
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(),
+            outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+}
+
 bool frmmain::event(QEvent* e)
 {
     const bool handled = QMainWindow::event(e);
-    if (m_laidOut && (e->type() == QEvent::Move || e->type() == QEvent::Show)) {
-        const QRect outer = frameGeometry();
-        const QRect inner = geometry();
-        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
-        if (frame != m_frameUsed)
-            applyOuterSize();
-    }
+    if (m_laidOut && (e->type() == QEvent::Move || e->type() == QEvent::Show)
+        && frameMargins() != m_frameUsed)
+        applyOuterSize();
     return handled;
 }
 

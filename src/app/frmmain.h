@@ -51,11 +51,8 @@ public:
 
     bool TimerWasEnabled = false;
 
-    TimerSwitch& timer();
     // Where the open command asks for a file; tests put a scripted one here.
     void setSceneChooser(std::unique_ptr<FileChooser> chooser);
-    // Where failures are reported; tests put a recorder here.
-    void setMessageSink(std::unique_ptr<MessageSink> sink);
 
 public slots:
     void CmdCtrl_Click(std::int16_t index);
@@ -82,6 +79,7 @@ private:
     void connectHandlers();
     void LoadSceneFile();
     void applyOuterSize();
+    QMargins frameMargins() const;
 
     SharedState& m_state;
     std::unique_ptr<QtTimerSwitch> m_timer;

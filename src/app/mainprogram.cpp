@@ -27,7 +27,7 @@ MainProgram StartProgram(const QString& exeDirectory)
 
 int Main()
 {
-    const SingleInstance instance(QStringLiteral("orvane-kestrun"));
+    const SingleInstance instance;
     if (instance.previousInstance())
         return 0;
     // The window's close handler ends the loop itself, after saving.

@@ -14,16 +14,16 @@ QString AppObject::exeDirectory()
     return dir;
 }
 
-QString SingleInstance::lockDirectory()
+QString SingleInstance::lockPath(const QString& name)
 {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty())
         dir = QDir::tempPath();
-    return dir;
+    return dir + QLatin1Char('/') + name + QStringLiteral(".lock");
 }
 
 SingleInstance::SingleInstance(const QString& name)
-    : m_lock(std::make_unique<QLockFile>(lockDirectory() + QLatin1Char('/') + name + QStringLiteral(".lock")))
+    : m_lock(std::make_unique<QLockFile>(lockPath(name)))
 {
     // Never stale by age: only a lock whose process is gone is taken over.
     m_lock->setStaleLockTime(0);

@@ -19,7 +19,10 @@ QString exeDirectory();
 // lock whose owner is gone; that lock counts as stale and is taken over.
 class SingleInstance {
 public:
-    explicit SingleInstance(const QString& name);
+    // The program's own lock: one running instance per user.
+    static constexpr char kProgramLockName[] = "orvane-kestrun";
+
+    explicit SingleInstance(const QString& name = QString::fromLatin1(kProgramLockName));
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
@@ -27,7 +30,7 @@ public:
     // True when another running instance holds the lock.
     bool previousInstance() const { return !m_owned; }
 
-    static QString lockDirectory();
+    static QString lockPath(const QString& name = QString::fromLatin1(kProgramLockName));
 
 private:
     std::unique_ptr<QLockFile> m_lock;

@@ -4,10 +4,10 @@
 
 #include <QMessageBox>
 
-void ShowMessage(QWidget* parent, const QString& text, const QString& title)
+void ShowMessage(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, title.isEmpty() ? QString::fromUtf8(kAppTitle) : title,
-                    text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kAppTitle), text, QMessageBox::Ok,
+                    parent);
     box.exec();
 }
 

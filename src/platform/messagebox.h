@@ -6,9 +6,8 @@
 
 class QWidget;
 
-// A modal message with an OK button only and no icon, titled "Orvane"
-// unless another title is given.
-void ShowMessage(QWidget* parent, const QString& text, const QString& title = QString());
+// A modal message with an OK button only and no icon, titled "Orvane".
+void ShowMessage(QWidget* parent, const QString& text);
 
 // The core's message sink on top of ShowMessage.
 class MessageBoxSink : public MessageSink {

@@ -1,6 +1,7 @@
 #include "platform/appobject.h"
 #include "tempdir.h"
 
+#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -39,17 +40,20 @@ public:
 
     bool start() { m_process.start(); return m_process.waitForStarted(5000); }
 
-    // Starts the instance and waits until it holds the single-instance lock.
-    bool startAndHoldTheLock() { return start() && waitUntilRunning(); }
+    // Starts the instance and waits until it holds the single-instance lock
+    // (a lock left by a killed instance does not count).
+    bool startAndHoldTheLock() { return start() && waitUntilHoldingTheLock(); }
 
-    bool waitUntilRunning()
+    bool waitUntilHoldingTheLock()
     {
-        const auto lock = std::filesystem::path(SingleInstance::lockDirectory().toStdString())
-            / "orvane-kestrun.lock";
+        const QLockFile lock(SingleInstance::lockPath());
         for (int i = 0; i < 200; ++i) {
             if (m_process.state() != QProcess::Running)
                 return false;
-            if (std::filesystem::exists(lock))
+            qint64 owner = 0;
+            QString host;
+            QString app;
+            if (lock.getLockInfo(&owner, &host, &app) && owner == m_process.processId())
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
