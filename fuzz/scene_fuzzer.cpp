@@ -16,6 +16,13 @@
 
 namespace {
 
+// Row s of both models holds the same segment, samples past its end included.
+bool sameRow(const SceneModel& a, const SceneModel& b, int s)
+{
+    return a.SegmentDivisions[s] == b.SegmentDivisions[s] && a.ScenePoints[s] == b.ScenePoints[s]
+        && a.PointRadius[s] == b.PointRadius[s] && a.PointDirection[s] == b.PointDirection[s];
+}
+
 void checkAccepted(const SceneModel& scene, const SceneModel& before)
 {
     const int count = scene.SegmentCount;
@@ -35,7 +42,7 @@ void checkAccepted(const SceneModel& scene, const SceneModel& before)
         }
     }
     for (int s = count; s < SceneModel::kMaxSegments; ++s)
-        FuzzCheck(scene.sameRow(before, s), "rows beyond SegmentCount keep the earlier scene");
+        FuzzCheck(sameRow(scene, before, s), "rows beyond SegmentCount keep the earlier scene");
 }
 
 // The model carries over from one input to the next, as it does in the

@@ -1,6 +1,7 @@
 #include "about/frmabout.h"
 
 #include "modalhelper.h"
+#include "rowname.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -122,9 +123,7 @@ TEST_P(AboutIconClick, ShowsTheHiddenMessageOnlyForCtrlAltRightClick)
 }
 
 INSTANTIATE_TEST_SUITE_P(Clicks, AboutIconClick, ::testing::ValuesIn(kClickCases),
-                         [](const ::testing::TestParamInfo<ClickCase>& row) {
-                             return std::string(row.param.name);
-                         });
+                         RowName());
 
 TEST(AboutBox, EnterEscapeAndOkEachCloseIt)
 {

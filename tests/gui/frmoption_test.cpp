@@ -1,6 +1,7 @@
 #include "settings/frmoption.h"
 
 #include "shared/sharedstate.h"
+#include "rowname.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -140,9 +141,7 @@ TEST_P(OptionDialogLoad, PutsTheBarsAndLabelsAtTheStoredSettings)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, OptionDialogLoad, ::testing::ValuesIn(kLoadCases),
-                         [](const ::testing::TestParamInfo<LoadCase>& row) {
-                             return std::string(row.param.name);
-                         });
+                         RowName());
 
 TEST_F(OptionDialog, StepLabelFollowsTheBarOnceMovedFromZero)
 {
@@ -230,9 +229,7 @@ TEST_P(OptionDialogKeys, MoveTheFocusedBarAndItsLabel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, OptionDialogKeys, ::testing::ValuesIn(kKeyCases),
-                         [](const ::testing::TestParamInfo<KeyCase>& row) {
-                             return std::string(row.param.name);
-                         });
+                         RowName());
 
 struct OkCase {
     const char* name;
@@ -284,9 +281,7 @@ TEST_P(OptionDialogOk, StoresBetaStepAndInvGammaAndCloses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ok, OptionDialogOk, ::testing::ValuesIn(kOkCases),
-                         [](const ::testing::TestParamInfo<OkCase>& row) {
-                             return std::string(row.param.name);
-                         });
+                         RowName());
 
 enum class Leave { CancelButton, EnterOnCancel, CloseBox, Escape, EnterOnBar };
 
@@ -346,8 +341,6 @@ TEST_P(OptionDialogLeave, StoresNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Leave, OptionDialogLeave, ::testing::ValuesIn(kLeaveCases),
-                         [](const ::testing::TestParamInfo<LeaveCase>& row) {
-                             return std::string(row.param.name);
-                         });
+                         RowName());
 
 } // namespace

@@ -74,7 +74,7 @@ TEST_P(ClipLineTest, GivesThePartInsideTheArea)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ClipLineTest, testing::ValuesIn(kCases),
-                         RowName<ClipCase>);
+                         RowName());
 
 // Connected lines stay connected only if an inside endpoint is passed on bit
 // for bit, whatever the far end does to the crossing.

@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Colours, LineColourTest,
                                          ColourCase{"yellow", kYellow, false},
                                          ColourCase{"white_antialiased", kWhite, true},
                                          ColourCase{"yellow_antialiased", kYellow, true}),
-                         RowName<ColourCase>);
+                         RowName());
 
 // Connected lines are gathered into one painter call: that must not change
 // what a later line in another colour leaves on top.

@@ -19,33 +19,6 @@ private:
     bool m_on;
 };
 
-struct RecordedLine {
-    Rgb color;
-    float x1, y1, x2, y2;
-};
-
-class RecordingPicture : public DrawingArea {
-public:
-    void setForeColor(Rgb color) override { m_color = color; }
-    void drawLine(float x1, float y1, float x2, float y2) override
-    {
-        lines.push_back({m_color, x1, y1, x2, y2});
-    }
-    void clear() override
-    {
-        ++clears;
-        lines.clear();
-    }
-    void refresh() override { ++refreshes; }
-
-    std::vector<RecordedLine> lines;
-    int clears = 0;
-    int refreshes = 0;
-
-private:
-    Rgb m_color{};
-};
-
 class ScriptedChooser : public FileChooser {
 public:
     explicit ScriptedChooser(std::optional<std::string> answer = std::nullopt)

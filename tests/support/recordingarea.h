@@ -54,6 +54,12 @@ public:
         return result;
     }
 
+    int count(DrawEvent::Kind kind) const
+    {
+        return static_cast<int>(std::count_if(events.begin(), events.end(),
+                                              [kind](const DrawEvent& e) { return e.kind == kind; }));
+    }
+
     bool allFinite() const
     {
         return std::all_of(events.begin(), events.end(), [](const DrawEvent& e) {

@@ -4,6 +4,7 @@
 #include "shared/interfaces.h"
 #include "shared/sharedstate.h"
 #include "tempdir.h"
+#include "rowname.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -30,14 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Test names from the rows' own names.
-struct RowName {
-    template <typename Row>
-    std::string operator()(const ::testing::TestParamInfo<Row>& row) const
-    {
-        return row.param.name;
-    }
-};
 
 constexpr const char* kTwoSegments = "-50,-50,400,50,-50,400\r\n50,-50,400,50,50,400\r\n";
 

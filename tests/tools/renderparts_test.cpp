@@ -2,6 +2,7 @@
 #include "renderoptions.h"
 
 #include "shared/sharedstate.h"
+#include "rowname.h"
 
 #include <QColor>
 #include <QImage>
@@ -14,14 +15,6 @@
 
 namespace {
 
-// Test names from the rows' own names.
-struct RowName {
-    template <typename Row>
-    std::string operator()(const ::testing::TestParamInfo<Row>& row) const
-    {
-        return row.param.name;
-    }
-};
 
 struct AcceptedCase {
     const char* name;

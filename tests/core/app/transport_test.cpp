@@ -1,6 +1,7 @@
 #include "app/transport.h"
 
 #include "fakes.h"
+#include "recordingarea.h"
 #include "scene/loadscene.h"
 #include "shared/sharedstate.h"
 #include "tempdir.h"
@@ -73,7 +74,7 @@ protected:
         badScene = dir.write("bad.txt", "1,2,3,4,5\r\n").string();
     }
 
-    void run(Event event, SharedState& state, FakeTimer& timer, RecordingPicture& picture)
+    void run(Event event, SharedState& state, FakeTimer& timer, RecordingArea& picture)
     {
         RecordingMessages messages;
         RecordingMenu menu;
@@ -132,14 +133,14 @@ TEST_F(TransportMachine, EveryEventTakesEveryStateWhereTheTableSays)
             state->playback.SceneLoaded = before.loaded;
             state->playback.Direction = static_cast<std::int16_t>(before.direction);
             FakeTimer timer(before.timer);
-            RecordingPicture picture;
+            RecordingArea picture;
 
             run(row.event, *state, timer, picture);
 
             const Transport after{timer.enabled(), state->playback.SceneLoaded,
                                   state->playback.Direction};
             EXPECT_EQ(after, row.after[i]) << row.name << " from " << before;
-            EXPECT_EQ(picture.clears, row.event == Event::Stop ? 1 : 0)
+            EXPECT_EQ(picture.count(DrawEvent::Kind::Clear), row.event == Event::Stop ? 1 : 0)
                 << row.name << " from " << before;
         }
     }
@@ -162,7 +163,7 @@ TEST(TransportButtons, StopLeavesTheSceneInMemory)
     state->scene.SegmentCount = 3;
     state->scene.ScenePoints[2][5].z = 42.0;
     FakeTimer timer(true);
-    RecordingPicture picture;
+    RecordingArea picture;
     PressStop(state->playback, timer, picture);
     EXPECT_EQ(state->scene.SegmentCount, 3);
     EXPECT_EQ(state->scene.ScenePoints[2][5].z, 42.0);

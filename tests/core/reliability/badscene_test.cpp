@@ -192,7 +192,7 @@ TEST_P(BadSceneFileTest, IsRefusedWithTheMessageAndTheSceneInMemoryStaysWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadSceneFileTest, ::testing::ValuesIn(badSceneFiles()),
-                         RowName<BadSceneFile>);
+                         RowName());
 
 // Serves a pattern over and over, like a device that never ends, and counts
 // what it served. It gives up after 64 MiB, so that a reader that does not
@@ -264,6 +264,6 @@ TEST_P(EndlessSceneStream, EndsByTheFieldBoundOrTheSegmentLimit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, EndlessSceneStream, ::testing::ValuesIn(kEndless),
-                         RowName<EndlessCase>);
+                         RowName());
 
 } // namespace

@@ -122,7 +122,7 @@ TEST_P(BadSettingsFileTest, GivesTheDefaultsWithoutFailing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadSettingsFileTest, ::testing::ValuesIn(badSettingsFiles()),
-                         RowName<BadSettingsFile>);
+                         RowName());
 
 #ifdef __unix__
 TEST(BadSettingsFile, ANotReadableFileGivesTheDefaults)

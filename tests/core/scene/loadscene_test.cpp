@@ -2,6 +2,7 @@
 
 #include "shared/interfaces.h"
 #include "shared/sharedstate.h"
+#include "fakes.h"
 #include "rowname.h"
 #include "tempdir.h"
 
@@ -21,36 +22,23 @@
 
 namespace {
 
-class Timer : public TimerSwitch {
-public:
-    bool enabled() const override { return on; }
-    void setEnabled(bool value) override { on = value; }
-    bool on = false;
-};
-
 // Answers with a scripted path and notes whether the flight was paused meanwhile.
 class Chooser : public FileChooser {
 public:
-    Chooser(const Timer& timer, std::optional<std::string> answer)
+    Chooser(const TimerSwitch& timer, std::optional<std::string> answer)
         : m_timer(timer), m_answer(std::move(answer)) {}
     std::optional<std::string> chooseFile() override
     {
         ++calls;
-        timerOnWhileChoosing = timerOnWhileChoosing || m_timer.on;
+        timerOnWhileChoosing = timerOnWhileChoosing || m_timer.enabled();
         return m_answer;
     }
     int calls = 0;
     bool timerOnWhileChoosing = false;
 
 private:
-    const Timer& m_timer;
+    const TimerSwitch& m_timer;
     std::optional<std::string> m_answer;
-};
-
-class Messages : public MessageSink {
-public:
-    void showMessage(std::string_view text) override { shown.emplace_back(text); }
-    std::vector<std::string> shown;
 };
 
 enum class Choice { Good, Bad, GoodWithLeadingBlanks, Cancel, Directory, Missing, Fifo };
@@ -125,16 +113,15 @@ TEST_P(LoadScene, SwitchesTheTimerAndSceneLoadedByOutcome)
     state->settings.StepDx = 35;
     state->settings.DisplayMode = 2;
     state->scene.SegmentCount = 7;
-    Timer timer;
-    timer.on = c.timerBefore;
+    FakeTimer timer(c.timerBefore);
     Chooser chooser(timer, answer);
-    Messages messages;
+    RecordingMessages messages;
 
     LoadSceneFile(*state, timer, chooser, messages);
 
     EXPECT_EQ(chooser.calls, 1);
     EXPECT_FALSE(chooser.timerOnWhileChoosing);
-    EXPECT_EQ(timer.on, c.timerAfter);
+    EXPECT_EQ(timer.enabled(), c.timerAfter);
     EXPECT_EQ(state->playback.SceneLoaded, c.loadedAfter);
     EXPECT_EQ(state->playback.Direction, -1);
     EXPECT_EQ(state->settings.Beta, 0.65);
@@ -150,6 +137,6 @@ TEST_P(LoadScene, SwitchesTheTimerAndSceneLoadedByOutcome)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, LoadScene, ::testing::ValuesIn(kLoadCases), RowName<LoadCase>);
+INSTANTIATE_TEST_SUITE_P(Outcomes, LoadScene, ::testing::ValuesIn(kLoadCases), RowName());
 
 } // namespace

@@ -154,7 +154,7 @@ TEST_P(SceneRead, FillsTheModelOrRefusesTheWholeFile)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SceneRead, ::testing::ValuesIn(sceneCases()), RowName<SceneCase>);
+INSTANTIATE_TEST_SUITE_P(Files, SceneRead, ::testing::ValuesIn(sceneCases()), RowName());
 
 TEST(SceneRead, EndpointsAreTheFileNumbersExactly)
 {
@@ -172,14 +172,6 @@ TEST(SceneRead, EndpointsAreTheFileNumbersExactly)
     EXPECT_EQ(last.z, -0.001);
 }
 
-bool sameRows(const SceneModel& a, const SceneModel& b, int rows)
-{
-    for (int s = 0; s < rows; ++s)
-        if (!a.sameRow(b, s))
-            return false;
-    return true;
-}
-
 TEST(SceneRead, AFailedReadAfterASuccessfulOneLeavesTheOldSceneWhole)
 {
     auto scene = std::make_unique<SceneModel>();
@@ -192,7 +184,7 @@ TEST(SceneRead, AFailedReadAfterASuccessfulOneLeavesTheOldSceneWhole)
     EXPECT_FALSE(ReadScene(bad, *scene).ok);
 
     EXPECT_EQ(scene->SegmentCount, 3);
-    EXPECT_TRUE(sameRows(*scene, *before, SceneModel::kMaxSegments));
+    EXPECT_TRUE(*scene == *before);
 }
 
 TEST(SceneRead, AShorterSceneReplacesTheFirstRowsOnly)

@@ -1,6 +1,7 @@
 #include "settings/optionscale.h"
 
 #include "shared/sharedstate.h"
+#include "rowname.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +62,6 @@ TEST_P(StoreBarPositionsTest, StoresBetaStepAndFreshInvGamma)
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, StoreBarPositionsTest, ::testing::ValuesIn(kStoreCases),
-                         [](const ::testing::TestParamInfo<StoreCase>& row) {
-                             return std::string(row.param.name);
-                         });
+                         RowName());
 
 } // namespace

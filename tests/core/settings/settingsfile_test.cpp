@@ -84,7 +84,7 @@ TEST_P(SettingsRead, YieldsTheValuesOnTheGridOrTheDefaults)
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
-INSTANTIATE_TEST_SUITE_P(Files, SettingsRead, ::testing::ValuesIn(kReadCases), RowName<ReadCase>);
+INSTANTIATE_TEST_SUITE_P(Files, SettingsRead, ::testing::ValuesIn(kReadCases), RowName());
 
 TEST(SettingsReadFailure, AFieldThatCannotBeReadGivesTheDefaultsForAllThree)
 {
