@@ -1,6 +1,6 @@
 #include "worstscene.h"
 
-#include "platform/lineclip.h"
+#include "render/lineclip.h"
 #include "platform/pictureimage.h"
 #include "render/frametick.h"
 #include "shared/interfaces.h"

@@ -1,6 +1,6 @@
 #include "platform/pictureimage.h"
 
-#include "platform/lineclip.h"
+#include "render/lineclip.h"
 
 #include <QPen>
 #include <QRect>

@@ -1,6 +1,6 @@
-#include "app/mainprogram.h"
+#include "program/mainprogram.h"
 
-#include "app/frmmain.h"
+#include "forms/frmmain.h"
 #include "app/startup.h"
 #include "platform/appobject.h"
 #include "shared/sharedstate.h"

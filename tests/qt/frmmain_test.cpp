@@ -1,6 +1,6 @@
-#include "app/frmmain.h"
+#include "forms/frmmain.h"
 
-#include "app/mainprogram.h"
+#include "program/mainprogram.h"
 #include "platform/picturebox.h"
 #include "shared/sharedstate.h"
 #include "tempdir.h"

@@ -1,4 +1,4 @@
-#include "scene/fileopen.h"
+#include "platform/fileopen.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>

@@ -1,4 +1,4 @@
-#include "platform/lineclip.h"
+#include "render/lineclip.h"
 
 #include "rowname.h"
 

@@ -1,6 +1,6 @@
-#include "app/frmmain.h"
+#include "forms/frmmain.h"
 
-#include "app/mainprogram.h"
+#include "program/mainprogram.h"
 #include "fakes.h"
 #include "modalhelper.h"
 #include "platform/picturebox.h"

@@ -1,5 +1,5 @@
-#include "app/frmmain.h"
-#include "app/mainprogram.h"
+#include "forms/frmmain.h"
+#include "program/mainprogram.h"
 #include "platform/pictureimage.h"
 #include "render/frametick.h"
 #include "scene/scenereader.h"

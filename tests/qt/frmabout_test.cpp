@@ -1,4 +1,4 @@
-#include "about/frmabout.h"
+#include "forms/frmabout.h"
 
 #include "modalhelper.h"
 #include "rowname.h"

@@ -1,4 +1,4 @@
-#include "settings/frmoption.h"
+#include "forms/frmoption.h"
 
 #include "platform/appicon.h"
 #include "settings/optionscale.h"

@@ -1,4 +1,4 @@
-#include "about/frmabout.h"
+#include "forms/frmabout.h"
 
 #include "about/aboutinfo.h"
 #include "app/appinfo.h"

@@ -1,4 +1,4 @@
-#include "settings/frmoption.h"
+#include "forms/frmoption.h"
 
 #include "shared/sharedstate.h"
 #include "rowname.h"

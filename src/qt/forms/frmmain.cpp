@@ -1,7 +1,7 @@
-#include "app/frmmain.h"
+#include "forms/frmmain.h"
 
-#include "about/frmabout.h"
-#include "about/shellexec.h"
+#include "forms/frmabout.h"
+#include "platform/shellexec.h"
 #include "app/appinfo.h"
 #include "app/startup.h"
 #include "app/transport.h"
@@ -11,9 +11,9 @@
 #include "platform/picturebox.h"
 #include "platform/timerswitch.h"
 #include "render/frametick.h"
-#include "scene/fileopen.h"
+#include "platform/fileopen.h"
 #include "scene/loadscene.h"
-#include "settings/frmoption.h"
+#include "forms/frmoption.h"
 #include "settings/settingsfile.h"
 #include "shared/sharedstate.h"
 

@@ -1,4 +1,4 @@
-#include "app/mainprogram.h"
+#include "program/mainprogram.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

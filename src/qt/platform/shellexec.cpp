@@ -1,4 +1,4 @@
-#include "about/shellexec.h"
+#include "platform/shellexec.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
