@@ -48,8 +48,6 @@ public:
     {
         m_exe = m_dir.file(fs::path(KESTRUN_RENDER_EXECUTABLE).filename().string());
         fs::copy_file(KESTRUN_RENDER_EXECUTABLE, m_exe, fs::copy_options::overwrite_existing);
-        fs::create_directories(m_dir.file("runtime"));
-        fs::permissions(m_dir.file("runtime"), fs::perms::owner_all, fs::perm_options::replace);
     }
 
     const TempDir& dir() const { return m_dir; }
@@ -61,8 +59,9 @@ public:
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        // Keeps Qt's note about a missing runtime folder out of stderr.
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(arg("runtime")));
+        // As from a console without a desktop session, where Qt has no
+        // runtime folder: its notes about that must not reach stderr.
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         process.setProcessEnvironment(env);
         QStringList list;
         for (const std::string& a : args)
@@ -137,6 +136,7 @@ struct PngCase {
     const char* beta;
     int mode;
     int direction;
+    int scale;
 };
 
 class PngFrames : public ::testing::TestWithParam<PngCase> {};
@@ -148,13 +148,15 @@ TEST_P(PngFrames, AreTheWindowsPicturesOfTheSameTicks)
     const fs::path scene = tool.dir().write("two.txt", kTwoSegments);
     const ToolRun run = tool.run({scene.string(), "--beta", c.beta, "--step", "20", "--mode",
                                   std::to_string(c.mode), "--direction", std::to_string(c.direction),
-                                  "--frames", "6", "--every", "2", "--out", tool.arg("out")});
+                                  "--frames", "6", "--every", "2", "--scale", std::to_string(c.scale),
+                                  "--out", tool.arg("out")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
     EXPECT_EQ(filesIn(tool.path("out")),
               (std::set<std::string>{"frame_0002.png", "frame_0004.png", "frame_0006.png"}));
 
     WindowFlight flight(scene, std::stod(c.beta), 20, c.mode, c.direction);
-    PictureImage picture(1.0); // the window's drawing area at a density of one
+    PictureImage picture(c.scale); // the window's drawing area on a screen of that density
     for (int frame = 1; frame <= 6; ++frame) {
         flight.tick(picture);
         if (frame % 2 != 0)
@@ -165,15 +167,17 @@ TEST_P(PngFrames, AreTheWindowsPicturesOfTheSameTicks)
         EXPECT_EQ(written, pngOf(picture.image()));
         const QImage read = QImage::fromData(written, "PNG");
         ASSERT_FALSE(read.isNull());
-        EXPECT_EQ(read.size(), QSize(600, 360));
+        EXPECT_EQ(read.size(), QSize(600 * c.scale, 360 * c.scale));
         EXPECT_EQ(read.convertToFormat(picture.image().format()), picture.image());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(KestrunRender, PngFrames,
-                         ::testing::Values(PngCase{"RelativisticForwards", "0.5", 0, 1},
-                                           PngCase{"ClassicalBackwards", "0.5", 1, -1},
-                                           PngCase{"BothAtTopSpeed", "0.95", 2, 1}),
+                         ::testing::Values(PngCase{"RelativisticForwards", "0.5", 0, 1, 1},
+                                           PngCase{"ClassicalBackwards", "0.5", 1, -1, 1},
+                                           PngCase{"BothAtTopSpeed", "0.95", 2, 1, 1},
+                                           PngCase{"RelativisticAtScaleTwo", "0.5", 0, 1, 2},
+                                           PngCase{"BothAtScaleThree", "0.95", 2, -1, 3}),
                          RowName());
 
 // --- SVG frames --------------------------------------------------------------
@@ -257,6 +261,8 @@ struct SvgCase {
     int mode;
     int polylines;   // white: one per segment, split where lines are missing
     int singleLines; // yellow: one per segment
+    int scale = 1;
+    const char* lineWidth = "1"; // one device pixel
 };
 
 class SvgFrames : public ::testing::TestWithParam<SvgCase> {};
@@ -268,10 +274,13 @@ TEST_P(SvgFrames, HoldExactlyTheLinesTheCoreEmits)
     const fs::path scene = tool.dir().write("scene.txt", c.scene);
     const ToolRun run = tool.run({scene.string(), "--beta", "0.5", "--step", "20", "--mode",
                                   std::to_string(c.mode), "--frames", "1", "--format", "svg",
-                                  "--out", tool.arg("out")});
+                                  "--scale", std::to_string(c.scale), "--out", tool.arg("out")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const QString svg = QString::fromStdString(TempDir::read(tool.path("out") / "frame_0001.svg"));
-    EXPECT_TRUE(svg.contains(QStringLiteral("viewBox=\"0 0 600 360\" overflow=\"hidden\"")));
+    EXPECT_TRUE(svg.contains(QStringLiteral("width=\"%1\" height=\"%2\" viewBox=\"0 0 600 360\" overflow=\"hidden\"")
+                                 .arg(600 * c.scale)
+                                 .arg(360 * c.scale)));
+    EXPECT_TRUE(svg.contains(QStringLiteral(" stroke-width=\"%1\" ").arg(QString::fromUtf8(c.lineWidth))));
     EXPECT_TRUE(svg.contains(QStringLiteral("<rect width=\"600\" height=\"360\" fill=\"#000000\"/>")));
 
     WindowFlight flight(scene, 0.5, 20, c.mode, 1);
@@ -292,7 +301,9 @@ INSTANTIATE_TEST_SUITE_P(
         SvgCase{"JoinedSegmentsBoth", kTwoSegments, 2, 2, 2},
         SvgCase{"JoinedSegmentsClassical", kTwoSegments, 1, 0, 2},
         // Behind the viewer, the middle of this segment is not seen.
-        SvgCase{"SegmentWithItsMiddleUnseen", "-300,10,-20,300,10,-20\r\n", 0, 2, 0}),
+        SvgCase{"SegmentWithItsMiddleUnseen", "-300,10,-20,300,10,-20\r\n", 0, 2, 0},
+        // The same lines on a larger page, one device pixel wide.
+        SvgCase{"BothAtScaleThree", kTwoSegments, 2, 2, 2, 3, "0.33333334"}),
     RowName());
 
 // --- Errors --------------------------------------------------------------------
@@ -314,7 +325,7 @@ TEST_P(BadOptions, PrintUsageAndExitWithTwo)
     args.insert(args.end(), c.args.begin(), c.args.end());
     const ToolRun run = tool.run(args);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.err.find("usage: kestrun-render SCENE"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("usage: kestrun-render SCENE [options]"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(tool.path("out")));
 }
@@ -336,9 +347,19 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"TooManyFrames", {"--frames", "10000"}, "--frames 10000:"},
         OptionCase{"EveryZero", {"--every", "0"}, "--every 0:"},
         OptionCase{"EveryBeyondTheFrames", {"--frames", "5", "--every", "6"}, "no frame would be written"},
-        OptionCase{"UnknownFormat", {"--format", "jpg"}, "--format jpg: must be png or svg"},
+        OptionCase{"UnknownFormat", {"--format", "jpg"}, "--format jpg: must be png, svg, mp4"},
+        OptionCase{"AnimationNotBuiltYet", {"--format", "mp4"}, "--format mp4: animations are not"},
+        OptionCase{"FpsZero", {"--fps", "0"}, "--fps 0: must be a whole number from 1 to 60"},
+        OptionCase{"FpsAbove60", {"--fps", "61"}, "--fps 61:"},
+        OptionCase{"ScaleZero", {"--scale", "0"}, "--scale 0: must be a whole number from 1 to 8"},
+        OptionCase{"ScaleNine", {"--scale=9"}, "--scale 9:"},
+        OptionCase{"JobsZero", {"--jobs", "0"}, "--jobs 0: must be a whole number from 1 to 256"},
+        OptionCase{"QuietWithAValue", {"--quiet=yes"}, "Unexpected value after '--quiet'"},
+        OptionCase{"EmptyOut", {"--out="}, "--out : needs a file or folder name"},
         OptionCase{"UnknownOption", {"--speed", "0.5"}, "unknown option --speed"},
-        OptionCase{"MissingValue", {"--frames"}, "--frames needs a value"},
+        OptionCase{"UnknownShortOption", {"-x"}, "unknown option -x"},
+        OptionCase{"MissingValue", {"--frames"}, "Missing value after '--frames'"},
+        OptionCase{"LastOfTwoValuesIsBad", {"--beta", "0.5", "--beta", "2"}, "--beta 2:"},
         OptionCase{"TwoScenes", {"other.txt"}, "more than one scene given"}),
     RowName());
 
@@ -348,7 +369,7 @@ TEST(KestrunRender, WithoutAScenePrintsUsageAndExitsWithTwo)
     const ToolRun run = tool.run({"--frames", "3"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("no scene file given"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("usage: kestrun-render SCENE"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("usage: kestrun-render SCENE [options]"), std::string::npos) << run.err;
 }
 
 TEST(KestrunRender, HelpPrintsUsageOnStandardOutput)
@@ -356,8 +377,21 @@ TEST(KestrunRender, HelpPrintsUsageOnStandardOutput)
     RenderTool tool;
     const ToolRun run = tool.run({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.out.find("usage: kestrun-render SCENE"), std::string::npos);
+    EXPECT_NE(run.out.find("usage: kestrun-render SCENE [options]"), std::string::npos);
+    for (const char* option : {"--beta B ", "--format F ", "--fps F ", "--scale K ", "--jobs N ", "-q, --quiet "})
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
     EXPECT_TRUE(run.err.empty()) << run.err;
+}
+
+TEST(KestrunRender, QuietWritesTheFramesAndPrintsNothing)
+{
+    RenderTool tool;
+    const std::string scene = tool.dir().write("two.txt", kTwoSegments).string();
+    const ToolRun run = tool.run({scene, "--frames", "3", "--quiet", "--out", tool.arg("out")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(filesIn(tool.path("out")).size(), 3u);
 }
 
 struct SceneCase {

@@ -61,7 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"StepZeroStandsStill", {"--step", "0"}, 0.5, 0.8660254038, 0, 0, 1},
         AcceptedCase{"LargestStep", {"--step=100"}, 0.5, 0.8660254038, 100, 0, 1},
         AcceptedCase{"BothImagesBackwards", {"--mode", "2", "--direction", "-1"}, 0.5,
-                     0.8660254038, 20, 2, -1}),
+                     0.8660254038, 20, 2, -1},
+        AcceptedCase{"LastOfTwoValuesCounts", {"--beta", "0.9", "--step=40", "--beta=0.6"}, 12.0 / 20,
+                     0.8, 40, 0, 1},
+        AcceptedCase{"OptionsAfterTheScene", {"--direction=-1", "--mode", "1"}, 0.5, 0.8660254038,
+                     20, 1, -1}),
     RowName());
 
 TEST(RenderOptions, FrameNamesSortInFlightOrder)

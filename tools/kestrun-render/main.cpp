@@ -1,5 +1,6 @@
 #include "renderjob.h"
 #include "renderoptions.h"
+#include "toolkitmessages.h"
 
 #include "app/startup.h"
 #include "platform/appobject.h"
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
     // Runs without a display unless told otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    InstallToolkitMessageFilter();
     // Qt sees only the name, so that no option of ours is taken for one of its own.
     int qtArgc = argc > 0 ? 1 : 0;
     QGuiApplication app(qtArgc, argv);
@@ -26,7 +28,8 @@ int main(int argc, char* argv[])
         args.push_back(QString::fromLocal8Bit(argv[i]).toStdString());
     const ParsedOptions parsed = ParseRenderOptions(args);
     if (!parsed.options) {
-        std::fprintf(stderr, "kestrun-render: %s\n%s", parsed.error.c_str(), RenderUsage().c_str());
+        std::fprintf(stderr, "kestrun-render: %s\n%s%s", parsed.error.c_str(),
+                     RenderUsageLine().c_str(), "kestrun-render --help lists the options.\n");
         return kExitRefused;
     }
     if (parsed.options->help) {

@@ -42,9 +42,10 @@ constexpr int kFramesWithoutProgress = 10;
 // file or a pipe, so that logs stay clean.
 class ProgressBar {
 public:
-    explicit ProgressBar(int total)
+    ProgressBar(int total, bool quiet)
         : m_total(total),
-          m_shown(total > kFramesWithoutProgress && ORVANE_ISATTY(ORVANE_FILENO(stderr)) != 0)
+          m_shown(!quiet && total > kFramesWithoutProgress
+                  && ORVANE_ISATTY(ORVANE_FILENO(stderr)) != 0)
     {
     }
 
@@ -115,23 +116,25 @@ int RunRender(const RenderOptions& options, const std::string& settingsPath)
     }
     state->playback.SceneLoaded = true;
 
-    const std::filesystem::path outDir = PathFromUtf8(options.outDir);
+    const std::string outName = options.out.empty() ? std::string(".") : options.out;
+    const std::filesystem::path outDir = PathFromUtf8(outName);
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
     if (ec || !std::filesystem::is_directory(outDir)) {
         const std::string why = ec ? ec.message() : "not a folder";
         std::fprintf(stderr, "kestrun-render: cannot write into the output folder \"%s\": %s\n",
-                     options.outDir.c_str(), why.c_str());
+                     outName.c_str(), why.c_str());
         return kExitOutputFailed;
     }
 
-    PictureImage picture(1.0); // the window's picture at a density of one
+    // The window's picture, at the density of a screen of that scale.
+    PictureImage picture(static_cast<qreal>(options.scale));
     FrameArea area(picture);
     std::optional<ContactSheet> sheet;
     if (!options.sheetPath.empty())
         sheet.emplace(options.frames / options.every);
 
-    ProgressBar progress(options.frames);
+    ProgressBar progress(options.frames, options.quiet);
     int written = 0;
     for (int frame = 1; frame <= options.frames; ++frame) {
         AdvanceFrame(*state, area);
@@ -141,11 +144,11 @@ int RunRender(const RenderOptions& options, const std::string& settingsPath)
             const QByteArray bytes = options.format == FrameFormat::Png
                 ? pngBytes(picture.image())
                 : QByteArray::fromStdString(
-                      SvgFrame(area.lines(), area.groupStarts()));
+                      SvgFrame(area.lines(), area.groupStarts(), options.scale));
             std::string error;
             if (!writeFile(file, bytes, error)) {
                 progress.finish();
-                const std::string shown = WithTrailingSeparator(options.outDir, NativeSeparator()) + name;
+                const std::string shown = WithTrailingSeparator(outName, NativeSeparator()) + name;
                 std::fprintf(stderr, "kestrun-render: cannot write \"%s\": %s\n", shown.c_str(),
                              error.c_str());
                 return kExitOutputFailed;
@@ -166,7 +169,8 @@ int RunRender(const RenderOptions& options, const std::string& settingsPath)
             return kExitOutputFailed;
         }
     }
-    std::printf("%d frame%s written to %s\n", written, written == 1 ? "" : "s",
-                options.outDir.c_str());
+    if (!options.quiet)
+        std::printf("%d frame%s written to %s\n", written, written == 1 ? "" : "s",
+                    outName.c_str());
     return kExitOk;
 }

@@ -3,6 +3,12 @@
 #include "settings/optionscale.h"
 #include "shared/sharedstate.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -43,152 +49,243 @@ std::optional<int> intIn(std::string_view text, int low, int high)
     return v;
 }
 
-class Parser {
-public:
-    explicit Parser(const std::vector<std::string>& args) : m_args(args) {}
+// Sets what one option names. Returns the rule the value broke, or nothing.
+using Setter = std::string (*)(RenderOptions& o, std::string_view value);
 
-    ParsedOptions run()
-    {
-        RenderOptions o;
-        bool haveScene = false;
-        for (m_index = 0; m_index < m_args.size(); ++m_index) {
-            std::string_view arg = m_args[m_index];
-            if (arg == "--help" || arg == "-h") {
-                o.help = true;
-                return {o, {}};
-            }
-            if (arg.size() < 2 || arg.substr(0, 2) != "--") {
-                if (haveScene)
-                    return fail("more than one scene given: " + std::string(arg));
-                o.scenePath = std::string(arg);
-                haveScene = true;
-                continue;
-            }
-            std::string_view name = arg;
-            std::optional<std::string_view> inlineValue;
-            if (const auto eq = arg.find('='); eq != std::string_view::npos) {
-                name = arg.substr(0, eq);
-                inlineValue = arg.substr(eq + 1);
-            }
-            const std::optional<std::string_view> value = takeValue(name, inlineValue);
-            if (!value)
-                return fail(m_error);
-            if (!apply(o, name, *value))
-                return fail(m_error);
-        }
-        if (!haveScene)
-            return fail("no scene file given");
-        if (o.every > o.frames)
-            return fail("--every " + std::to_string(o.every) + " is more than --frames "
-                        + std::to_string(o.frames) + ": no frame would be written");
-        return {o, {}};
-    }
-
-private:
-    static constexpr std::string_view kValued[] = {"--beta", "--step", "--mode", "--direction",
-                                                   "--frames", "--every", "--out", "--format",
-                                                   "--sheet"};
-
-    std::optional<std::string_view> takeValue(std::string_view name,
-                                              std::optional<std::string_view> inlineValue)
-    {
-        bool known = false;
-        for (std::string_view k : kValued)
-            known = known || k == name;
-        if (!known) {
-            m_error = "unknown option " + std::string(name);
-            return std::nullopt;
-        }
-        if (inlineValue)
-            return inlineValue;
-        if (m_index + 1 >= m_args.size()) {
-            m_error = std::string(name) + " needs a value";
-            return std::nullopt;
-        }
-        return std::string_view(m_args[++m_index]);
-    }
-
-    bool bad(std::string_view name, std::string_view value, std::string_view rule)
-    {
-        m_error = std::string(name) + " " + std::string(value) + ": " + std::string(rule);
-        return false;
-    }
-
-    bool apply(RenderOptions& o, std::string_view name, std::string_view value)
-    {
-        if (name == "--beta") {
-            o.betaPosition = betaPosition(value);
-            return o.betaPosition || bad(name, value, "must be one of 0.05, 0.1, ... 0.95");
-        }
-        if (name == "--step") {
-            o.stepDx = intIn(value, 0, 100);
-            return (o.stepDx && *o.stepDx % 5 == 0)
-                || bad(name, value, "must be a multiple of 5 from 0 to 100");
-        }
-        if (name == "--mode") {
-            o.displayMode = intIn(value, 0, 2);
-            return o.displayMode || bad(name, value, "must be 0, 1 or 2");
-        }
-        if (name == "--direction") {
-            const std::optional<int> d = intIn(value, -1, 1);
-            if (!d || *d == 0)
-                return bad(name, value, "must be 1 or -1");
-            o.direction = *d;
-            return true;
-        }
-        if (name == "--frames" || name == "--every") {
-            const std::optional<int> n = intIn(value, 1, kMaxFrames);
-            if (!n)
-                return bad(name, value, "must be a whole number from 1 to 9999");
-            (name == "--frames" ? o.frames : o.every) = *n;
-            return true;
-        }
-        if (name == "--format") {
-            if (value == "png")
-                o.format = FrameFormat::Png;
-            else if (value == "svg")
-                o.format = FrameFormat::Svg;
-            else
-                return bad(name, value, "must be png or svg");
-            return true;
-        }
-        if (value.empty())
-            return bad(name, value, "needs a file or folder name");
-        (name == "--out" ? o.outDir : o.sheetPath) = std::string(value);
-        return true;
-    }
-
-    ParsedOptions fail(std::string message) { return {std::nullopt, std::move(message)}; }
-
-    const std::vector<std::string>& m_args;
-    std::size_t m_index = 0;
-    std::string m_error;
+struct OptionSpec {
+    const char* name;      // long name, without the dashes
+    const char* shortName; // or nullptr
+    const char* valueName; // nullptr: a switch that takes no value
+    const char* description;
+    Setter set;
 };
+
+const std::string kOk;
+
+struct FormatWord {
+    FrameFormat format;
+    const char* name;
+};
+
+constexpr FormatWord kFormatNames[] = {
+    {FrameFormat::Png, "png"}, {FrameFormat::Svg, "svg"},  {FrameFormat::Mp4, "mp4"},
+    {FrameFormat::Webm, "webm"}, {FrameFormat::Gif, "gif"}, {FrameFormat::Apng, "apng"},
+};
+
+// Every option of the tool, in the order --help lists them. A new option is
+// one more row: the parser, the checks and the help all read this table.
+const OptionSpec kOptions[] = {
+    {"help", "h", nullptr, "print this help and exit",
+     [](RenderOptions& o, std::string_view) {
+         o.help = true;
+         return kOk;
+     }},
+    {"beta", nullptr, "B", "speed as a fraction of c: 0.05 to 0.95 in steps of 0.05",
+     [](RenderOptions& o, std::string_view v) {
+         o.betaPosition = betaPosition(v);
+         return o.betaPosition ? kOk : "must be one of 0.05, 0.1, ... 0.95";
+     }},
+    {"step", nullptr, "DX", "scene units per tick: 0 to 100 in steps of 5",
+     [](RenderOptions& o, std::string_view v) {
+         o.stepDx = intIn(v, 0, 100);
+         return o.stepDx && *o.stepDx % 5 == 0 ? kOk : "must be a multiple of 5 from 0 to 100";
+     }},
+    {"mode", nullptr, "M", "0 relativistic (white), 1 classical (yellow), 2 both",
+     [](RenderOptions& o, std::string_view v) {
+         o.displayMode = intIn(v, 0, 2);
+         return o.displayMode ? kOk : "must be 0, 1 or 2";
+     }},
+    {"direction", nullptr, "D", "1 flies forwards (default), -1 backwards",
+     [](RenderOptions& o, std::string_view v) {
+         const std::optional<int> d = intIn(v, -1, 1);
+         if (!d || *d == 0)
+             return std::string("must be 1 or -1");
+         o.direction = *d;
+         return kOk;
+     }},
+    {"frames", nullptr, "N", "ticks to fly, 1 to 9999 (default 50)",
+     [](RenderOptions& o, std::string_view v) {
+         const std::optional<int> n = intIn(v, 1, kMaxFrames);
+         o.frames = n.value_or(o.frames);
+         return n ? kOk : "must be a whole number from 1 to 9999";
+     }},
+    {"every", nullptr, "K", "write frames K, 2K, 3K ... (default 1: every frame)",
+     [](RenderOptions& o, std::string_view v) {
+         const std::optional<int> n = intIn(v, 1, kMaxFrames);
+         o.every = n.value_or(o.every);
+         return n ? kOk : "must be a whole number from 1 to 9999";
+     }},
+    {"format", nullptr, "F",
+     "png (default), svg: frames; mp4, webm, gif, apng: one animation",
+     [](RenderOptions& o, std::string_view v) {
+         for (const FormatWord& f : kFormatNames) {
+             if (v != f.name)
+                 continue;
+             if (IsAnimation(f.format))
+                 return std::string("animations are not available in this build yet");
+             o.format = f.format;
+             return kOk;
+         }
+         return std::string("must be png, svg, mp4, webm, gif or apng");
+     }},
+    {"out", nullptr, "PATH",
+     "folder for the frames (default .), file for an animation",
+     [](RenderOptions& o, std::string_view v) {
+         o.out = std::string(v);
+         return v.empty() ? "needs a file or folder name" : kOk;
+     }},
+    {"sheet", nullptr, "FILE", "also write a contact sheet of the written frames (PNG)",
+     [](RenderOptions& o, std::string_view v) {
+         o.sheetPath = std::string(v);
+         return v.empty() ? "needs a file name" : kOk;
+     }},
+    {"fps", nullptr, "F", "frames per second, 1 to 60 (default 5: one frame per tick)",
+     [](RenderOptions& o, std::string_view v) {
+         const std::optional<int> n = intIn(v, 1, kMaxFps);
+         if (!n)
+             return std::string("must be a whole number from 1 to 60");
+         if (*n != kWindowFps)
+             return std::string("only 5 is available in this build yet");
+         o.fps = *n;
+         return kOk;
+     }},
+    {"scale", nullptr, "K", "K times the window's pixel density, K*600 x K*360, 1 to 8",
+     [](RenderOptions& o, std::string_view v) {
+         const std::optional<int> n = intIn(v, 1, kMaxScale);
+         o.scale = n.value_or(o.scale);
+         return n ? kOk : "must be a whole number from 1 to 8";
+     }},
+    {"jobs", nullptr, "N", "frames made at once, 1 to 256 (default: one per core)",
+     [](RenderOptions& o, std::string_view v) {
+         const std::optional<int> n = intIn(v, 1, kMaxJobs);
+         if (!n)
+             return std::string("must be a whole number from 1 to 256");
+         if (*n != 1)
+             return std::string("only 1 is available in this build yet");
+         o.jobs = *n;
+         return kOk;
+     }},
+    {"quiet", "q", nullptr, "print nothing but errors",
+     [](RenderOptions& o, std::string_view) {
+         o.quiet = true;
+         return kOk;
+     }},
+};
+
+QString qtString(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+QStringList namesOf(const OptionSpec& spec)
+{
+    QStringList names;
+    if (spec.shortName)
+        names << qtString(spec.shortName);
+    names << qtString(spec.name);
+    return names;
+}
+
+std::string dashed(const QString& name)
+{
+    return (name.size() == 1 ? "-" : "--") + name.toStdString();
+}
+
+ParsedOptions fail(std::string message)
+{
+    return {std::nullopt, std::move(message)};
+}
 
 } // namespace
 
+bool IsAnimation(FrameFormat format)
+{
+    return format != FrameFormat::Png && format != FrameFormat::Svg;
+}
+
+const char* FormatName(FrameFormat format)
+{
+    for (const FormatWord& f : kFormatNames)
+        if (f.format == format)
+            return f.name;
+    return "";
+}
+
 ParsedOptions ParseRenderOptions(const std::vector<std::string>& args)
 {
-    return Parser(args).run();
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const OptionSpec& spec : kOptions) {
+        QCommandLineOption option(namesOf(spec), qtString(spec.description));
+        if (spec.valueName)
+            option.setValueName(qtString(spec.valueName));
+        parser.addOption(option);
+    }
+    QStringList list{QStringLiteral("kestrun-render")}; // the parser skips the first
+    for (const std::string& a : args)
+        list << QString::fromStdString(a);
+
+    if (!parser.parse(list)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            return fail("unknown option " + dashed(unknown.first()));
+        return fail(parser.errorText().toStdString());
+    }
+
+    RenderOptions o;
+    for (const OptionSpec& spec : kOptions) {
+        const QString name = qtString(spec.name);
+        if (!parser.isSet(name))
+            continue;
+        // A value given twice is checked twice; the last one counts.
+        const QStringList values = spec.valueName ? parser.values(name) : QStringList{QString()};
+        for (const QString& value : values) {
+            const std::string text = value.toStdString();
+            const std::string broken = spec.set(o, text);
+            if (!broken.empty())
+                return fail("--" + std::string(spec.name) + (spec.valueName ? " " + text : "")
+                            + ": " + broken);
+        }
+    }
+    if (o.help)
+        return {o, {}};
+
+    const QStringList scenes = parser.positionalArguments();
+    if (scenes.isEmpty())
+        return fail("no scene file given");
+    if (scenes.size() > 1)
+        return fail("more than one scene given: " + scenes[1].toStdString());
+    o.scenePath = scenes.first().toStdString();
+
+    if (o.every > o.frames)
+        return fail("--every " + std::to_string(o.every) + " is more than --frames "
+                    + std::to_string(o.frames) + ": no frame would be written");
+    return {o, {}};
+}
+
+std::string RenderUsageLine()
+{
+    return "usage: kestrun-render SCENE [options]\n";
 }
 
 std::string RenderUsage()
 {
-    return "usage: kestrun-render SCENE [--beta B] [--step DX] [--mode 0|1|2] [--direction 1|-1]\n"
-           "                      [--frames N] [--every K] [--out DIR] [--format png|svg]\n"
-           "                      [--sheet FILE]\n"
-           "Flies through SCENE as the Kestrun window does and writes the pictures.\n"
-           "  --beta B         speed as a fraction of c: 0.05 to 0.95 in steps of 0.05\n"
-           "  --step DX        scene units per tick: 0 to 100 in steps of 5\n"
-           "  --mode M         0 relativistic (white), 1 classical (yellow), 2 both\n"
-           "  --direction D    1 flies forwards (default), -1 backwards\n"
-           "  --frames N       ticks to fly, 1 to 9999 (default 50)\n"
-           "  --every K        write frames K, 2K, 3K ... (default 1: every frame)\n"
-           "  --out DIR        folder for frame_0001.png ... (default: the current folder)\n"
-           "  --format F       png: 600 x 360 pixels as in the window; svg: vector lines\n"
-           "  --sheet FILE     also write a contact sheet of the written frames (PNG)\n"
-           "Without --beta, --step or --mode the value comes from Kestrun.ini beside this\n"
-           "program (the defaults 0.5, 20 and 0 when there is none); the file is only read.\n";
+    constexpr std::size_t kColumn = 18;
+    std::string text = RenderUsageLine();
+    text += "Flies through SCENE as the Kestrun window does and writes the pictures.\n";
+    for (const OptionSpec& spec : kOptions) {
+        std::string left = "  ";
+        if (spec.shortName)
+            left += "-" + std::string(spec.shortName) + ", ";
+        left += "--" + std::string(spec.name);
+        if (spec.valueName)
+            left += " " + std::string(spec.valueName);
+        left.append(left.size() < kColumn ? kColumn - left.size() : 1, ' ');
+        text += left + spec.description + "\n";
+    }
+    text += "Without --beta, --step or --mode the value comes from Kestrun.ini beside this\n"
+            "program (the defaults 0.5, 20 and 0 when there is none); the file is only read.\n";
+    return text;
 }
 
 void ApplyRenderOptions(const RenderOptions& options, SimulationSettings& settings)
@@ -206,7 +303,6 @@ void ApplyRenderOptions(const RenderOptions& options, SimulationSettings& settin
 std::string FrameFileName(int frame, FrameFormat format)
 {
     char name[32];
-    std::snprintf(name, sizeof name, "frame_%04d.%s", frame,
-                  format == FrameFormat::Png ? "png" : "svg");
+    std::snprintf(name, sizeof name, "frame_%04d.%s", frame, FormatName(format));
     return name;
 }

@@ -6,7 +6,12 @@
 
 struct SimulationSettings;
 
-enum class FrameFormat { Png, Svg };
+enum class FrameFormat { Png, Svg, Mp4, Webm, Gif, Apng };
+
+// mp4, webm, gif and apng make one file of the whole flight; png and svg a
+// file per frame.
+bool IsAnimation(FrameFormat format);
+const char* FormatName(FrameFormat format);
 
 struct RenderOptions {
     std::string scenePath;
@@ -17,13 +22,21 @@ struct RenderOptions {
     int direction = 1;
     int frames = 50;
     int every = 1;
-    std::string outDir = ".";
+    std::string out; // the folder for frames, the file for an animation; empty: "."
     FrameFormat format = FrameFormat::Png;
     std::string sheetPath; // empty: no contact sheet
+    int fps = 5;
+    int scale = 1;
+    int jobs = 0; // 0: one per core
+    bool quiet = false;
     bool help = false;
 };
 
 inline constexpr int kMaxFrames = 9999; // four digits keep the file names in order
+inline constexpr int kWindowFps = 5;    // one frame per 200 ms tick
+inline constexpr int kMaxFps = 60;
+inline constexpr int kMaxScale = 8;
+inline constexpr int kMaxJobs = 256;
 
 struct ParsedOptions {
     std::optional<RenderOptions> options;
@@ -35,7 +48,10 @@ struct ParsedOptions {
 // step a multiple of 5 from 0 to 100.
 ParsedOptions ParseRenderOptions(const std::vector<std::string>& args);
 
+// The whole --help text, made from the same table the parser reads.
 std::string RenderUsage();
+// Its first line, shown under an error.
+std::string RenderUsageLine();
 
 // The settings as read from the file, with the options laid over them and
 // InvGamma derived the way the program derives it.

@@ -68,18 +68,28 @@ void appendLine(std::string& out, const RecordedLine& l)
 } // namespace
 
 std::string SvgFrame(const std::vector<RecordedLine>& lines,
-                     const std::vector<std::size_t>& groupStarts)
+                     const std::vector<std::size_t>& groupStarts, int scale)
 {
     std::string out;
     out.reserve(64 + lines.size() * 24);
     // The document's own viewport clips: lines run far beyond the picture.
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"600\" height=\"360\" "
-           "viewBox=\"0 0 600 360\" overflow=\"hidden\">\n"
-           "<rect width=\"600\" height=\"360\" fill=\"#000000\"/>\n"
-           // A point of the picture lights the pixel at its top left, as in the PNG frames.
-           "<g transform=\"translate(0.5 0.5)\" fill=\"none\" stroke-width=\"1\" "
-           "stroke-linejoin=\"round\">\n";
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+    out += std::to_string(600 * scale);
+    out += "\" height=\"";
+    out += std::to_string(360 * scale);
+    out += "\" viewBox=\"0 0 600 360\" overflow=\"hidden\">\n"
+           "<rect width=\"600\" height=\"360\" fill=\"#000000\"/>\n";
+    // A point of the picture lights the device pixel at its top left, and a
+    // line is one device pixel wide, as in the PNG frames at the same scale.
+    const float pixel = 1.0F / static_cast<float>(scale);
+    out += "<g transform=\"translate(";
+    appendNumber(out, pixel / 2);
+    out += ' ';
+    appendNumber(out, pixel / 2);
+    out += ")\" fill=\"none\" stroke-width=\"";
+    appendNumber(out, pixel);
+    out += "\" stroke-linejoin=\"round\">\n";
 
     // A white segment's lines make polylines; every other line stands alone.
     for (std::size_t g = 0; g < groupStarts.size(); ++g) {

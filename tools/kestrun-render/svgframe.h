@@ -10,5 +10,6 @@
 // black: each segment's white lines, in drawing order, form polylines (a new
 // one where lines are missing), every other line is a line of its own.
 // groupStarts says where each segment's lines begin, as FrameArea kept them.
+// At a scale K the document is K times as large, its lines as thin.
 std::string SvgFrame(const std::vector<RecordedLine>& lines,
-                     const std::vector<std::size_t>& groupStarts);
+                     const std::vector<std::size_t>& groupStarts, int scale = 1);
