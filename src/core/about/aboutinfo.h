@@ -5,8 +5,6 @@
 
 struct AppVersion;
 
-inline constexpr char kHiddenMessage[] = "Quillon";
-
 // "Orvane  Ver 0.7.0": two blanks before "Ver", plain decimal numbers.
 std::string VersionLine(const AppVersion& version);
 

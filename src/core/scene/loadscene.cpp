@@ -3,6 +3,7 @@
 #include "scene/scenereader.h"
 #include "shared/interfaces.h"
 #include "shared/sharedstate.h"
+#include "ui/uitext.h"
 
 #include <optional>
 #include <string>

@@ -5,8 +5,6 @@ class FileChooser;
 class MessageSink;
 class TimerSwitch;
 
-inline constexpr char kSceneReadFailedMessage[] = "ﾃﾞｰﾀの読込に失敗しました。";
-
 // The open command: timer off, let the user choose a file, read it into the
 // scene model and start the flight. A cancelled choice switches the timer on
 // whatever its state before; a failed read shows the message, leaves the

@@ -38,6 +38,20 @@ std::string StepLabelText(int position)
     return std::to_string(position * kStepPerPosition);
 }
 
+OptionBars OptionFormLoad(const SimulationSettings& settings, std::string_view decimalPoint)
+{
+    OptionBars bars;
+    bars.positions = {BetaBarPosition(settings.Beta), StepBarPosition(settings.StepDx)};
+    for (std::size_t i = 0; i < bars.positions.size(); ++i)
+        bars.labels[i] = BarLabelText(static_cast<std::int16_t>(i), bars.positions[i], decimalPoint);
+    return bars;
+}
+
+std::string BarLabelText(std::int16_t index, int position, std::string_view decimalPoint)
+{
+    return index == 0 ? BetaLabelText(position, decimalPoint) : StepLabelText(position);
+}
+
 void StoreBarPositions(SimulationSettings& settings, int betaPosition, int stepPosition)
 {
     settings.Beta = betaPosition / static_cast<double>(kBetaPositionsPerUnit);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,16 @@ inline constexpr int kStepBarMaximum = 20;
 inline constexpr int kBarSmallChange = 1;
 inline constexpr int kBarLargeChange = 2;
 
+// The ranges of scbOpt(0), beta, and scbOpt(1), the step.
+struct BarRange {
+    int minimum;
+    int maximum;
+};
+inline constexpr std::array<BarRange, 2> kOptionBarRanges{{
+    {kBetaBarMinimum, kBetaBarMaximum},
+    {kStepBarMinimum, kStepBarMaximum},
+}};
+
 // The nearest position; values held by the program lie within a hair of one.
 int BetaBarPosition(double beta);
 int StepBarPosition(std::int16_t stepDx);
@@ -26,6 +37,19 @@ int StepBarPosition(std::int16_t stepDx);
 // zeros, with the locale's decimal separator in place of the point.
 std::string BetaLabelText(int position, std::string_view decimalPoint);
 std::string StepLabelText(int position);
+
+// What Form_Load shows: both bars' positions and both labels. A step of 0,
+// which the settings file allows, gives position 0: the bar stands at its
+// minimum while the label shows 0 until the bar is moved.
+struct OptionBars {
+    std::array<int, 2> positions{};
+    std::array<std::string, 2> labels;
+};
+OptionBars OptionFormLoad(const SimulationSettings& settings, std::string_view decimalPoint);
+
+// What scbOpt_Change and scbOpt_Scroll show beside bar index (0 beta, 1 the
+// step) at position.
+std::string BarLabelText(std::int16_t index, int position, std::string_view decimalPoint);
 
 // What OK stores: Beta and StepDx from the positions, InvGamma derived anew.
 // DisplayMode and TickInterval are left alone.

@@ -4,6 +4,9 @@
 #include "app/appinfo.h"
 #include "platform/appicon.h"
 #include "platform/messagebox.h"
+#include "platform/uitable.h"
+#include "ui/frmaboutui.h"
+#include "ui/uitext.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -49,28 +52,33 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
 
 void frmAbout::createControls()
 {
-    setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    setWindowTitle(ToQString(kFrmAboutForm.caption));
     // A dialog with an owner stays out of the task bar on every platform.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     // setGeometry places the client area, not the frame, at the fixed spot.
-    setGeometry(156, 129, 247, 103);
-    setFixedSize(247, 103);
+    setGeometry(ToQRect(kFrmAboutForm.client));
+    setFixedSize(kFrmAboutForm.client.width, kFrmAboutForm.client.height);
 
+    const ControlSpec& icon = FrmAboutControl("picIcon");
     picIcon = new QLabel(this);
-    picIcon->setPixmap(AppIconPixmap(32));
-    picIcon->setGeometry(16, 16, 32, 32);
+    picIcon->setPixmap(AppIconPixmap(icon.place.width));
+    picIcon->setGeometry(ToQRect(icon.place));
     picIcon->installEventFilter(this);
 
-    lblVersion = new QLabel(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this);
-    lblVersion->setGeometry(64, 16, 163, 15);
-    lblCopyright = new QLabel(QStringLiteral("© 2026 Orvane 開発者"), this);
-    lblCopyright->setGeometry(64, 40, 161, 17);
+    const auto makeLabel = [this](const ControlSpec& spec) {
+        auto* label = new QLabel(ToQString(spec.caption), this);
+        label->setGeometry(ToQRect(spec.place));
+        return label;
+    };
+    lblVersion = makeLabel(FrmAboutControl("lblVersion"));
+    lblCopyright = makeLabel(FrmAboutControl("lblCopyright"));
 
     // Enter presses OK as the default button; Escape rejects, which closes too.
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setGeometry(80, 72, 87, 23);
+    const ControlSpec& ok = FrmAboutControl("cmdOK");
+    cmdOK = new QPushButton(ToQString(ok.caption), this);
+    cmdOK->setGeometry(ToQRect(ok.place));
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
 }

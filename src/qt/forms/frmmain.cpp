@@ -1,79 +1,40 @@
 #include "forms/frmmain.h"
 
-#include "forms/frmabout.h"
-#include "platform/shellexec.h"
-#include "app/appinfo.h"
 #include "app/startup.h"
 #include "app/transport.h"
+#include "forms/frmabout.h"
+#include "forms/frmoption.h"
 #include "platform/appicon.h"
 #include "platform/appobject.h"
+#include "platform/fileopen.h"
 #include "platform/messagebox.h"
 #include "platform/picturebox.h"
+#include "platform/shellexec.h"
 #include "platform/timerswitch.h"
+#include "platform/uitable.h"
 #include "render/frametick.h"
-#include "platform/fileopen.h"
 #include "scene/loadscene.h"
-#include "forms/frmoption.h"
 #include "settings/settingsfile.h"
 #include "shared/sharedstate.h"
+#include "ui/frmmainui.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 
-#include <cmath>
+#include <array>
 #include <exception>
-
-namespace {
-
-// The window's outer size is given in twips, reckoned at 15 twips a pixel.
-constexpr int kTwipsPerPixel = 15;
-constexpr int kOuterWidthTwips = 9300;
-constexpr int kOuterHeightTwips = 7200;
-constexpr int kDesignClientWidthTwips = 5460;
-constexpr int kDesignClientHeightTwips = 4875;
-
-const QColor kLightGrey(192, 192, 192);
-
-struct ButtonPlace {
-    int left;
-    const char* caption;
-    const char* toolTip;
-};
-
-// CmdCtrl(0) ">", (1) "II", (2) "<", left to right "<", "II", ">".
-constexpr ButtonPlace kCmdCtrl[3] = {
-    {72, ">", "再生"},
-    {40, "II", "一時停止/再開"},
-    {8, "<", "逆再生"},
-};
-constexpr ButtonPlace kCmdStop{120, "■", "閉じる"};
-constexpr ButtonPlace kCmdEject{152, "▲", "開く"};
-constexpr int kButtonTop = 16;
-constexpr int kButtonSize = 25;
-
-QFont transportFont(QFont font)
-{
-    // The first family that exists is used: the Japanese proportional gothic
-    // on Windows, IPA's on Debian.
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                      QStringLiteral("IPAPGothic"), QStringLiteral("IPAPゴシック")});
-    font.setPointSize(12);
-    font.setBold(true);
-    return font;
-}
-
-} // namespace
 
 frmmain::frmmain(SharedState& state, QWidget* parent)
     : QMainWindow(parent)
     , m_state(state)
 {
-    setWindowTitle(QString::fromUtf8(kAppTitle));
+    setWindowTitle(ToQString(kFrmmainForm.caption));
     setWindowIcon(AppIcon());
     // Fixed single border with a minimize box and no maximize box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -81,7 +42,6 @@ frmmain::frmmain(SharedState& state, QWidget* parent)
                    | Qt::WindowCloseButtonHint);
 
     createControls();
-    createActions();
     createMenus();
     connectHandlers();
 
@@ -96,20 +56,19 @@ void frmmain::createControls()
     auto* client = new QWidget(this);
     client->setAutoFillBackground(true);
     QPalette palette = client->palette();
-    palette.setColor(QPalette::Window, kLightGrey);
+    palette.setColor(QPalette::Window, ToQColor(kFormBackColor));
     client->setPalette(palette);
     setCentralWidget(client);
-    setFixedSize(kDesignClientWidthTwips / kTwipsPerPixel,
-                 kDesignClientHeightTwips / kTwipsPerPixel);
+    setFixedSize(kFrmmainForm.client.width, kFrmmainForm.client.height);
 
     picmain = new PictureBox(client);
-    picmain->move(8, 8);
+    picmain->move(ToQRect(FrmmainControl("picmain").place).topLeft());
 
     frameButton = new QFrame(client);
     frameButton->setFrameStyle(QFrame::Box | QFrame::Sunken);
     frameButton->setAutoFillBackground(true);
     frameButton->setPalette(palette);
-    frameButton->setGeometry(0, 0, 185, 49);
+    frameButton->setGeometry(ToQRect(FrmmainControl("frameButton").place));
     createTransportButtons();
 
     Timermain = new QTimer(this);
@@ -121,59 +80,55 @@ void frmmain::createControls()
 void frmmain::createTransportButtons()
 {
     QPalette buttonPalette = frameButton->palette();
-    buttonPalette.setColor(QPalette::Button, kLightGrey);
-    const auto makeButton = [&](const ButtonPlace& place) {
-        auto* button = new QPushButton(QString::fromUtf8(place.caption), frameButton);
-        button->setGeometry(place.left, kButtonTop, kButtonSize, kButtonSize);
-        button->setToolTip(QString::fromUtf8(place.toolTip));
+    buttonPalette.setColor(QPalette::Button, ToQColor(kFormBackColor));
+    const auto makeButton = [&](const ControlSpec& spec) {
+        auto* button = new QPushButton(ToQString(spec.caption), frameButton);
+        button->setGeometry(ToQRect(spec.place));
+        button->setToolTip(ToQString(spec.toolTip));
+        if (spec.font != nullptr)
+            button->setFont(ControlFont(button->font(), *spec.font));
         return button;
     };
     for (std::size_t i = 0; i < CmdCtrl.size(); ++i) {
-        CmdCtrl[i] = makeButton(kCmdCtrl[i]);
-        CmdCtrl[i]->setFont(transportFont(CmdCtrl[i]->font()));
+        CmdCtrl[i] = makeButton(FrmmainControl("CmdCtrl", static_cast<std::int16_t>(i)));
         CmdCtrl[i]->setPalette(buttonPalette);
     }
-    CmdStop = makeButton(kCmdStop);
-    CmdEject = makeButton(kCmdEject);
+    CmdStop = makeButton(FrmmainControl("CmdStop"));
+    CmdEject = makeButton(FrmmainControl("CmdEject"));
 }
 
-void frmmain::createActions()
-{
-    const auto action = [this](const char* caption, QKeySequence shortcut = {}) {
-        auto* a = new QAction(QString::fromUtf8(caption), this);
-        a->setShortcut(shortcut);
-        return a;
-    };
-    mnuopen = action("ﾃﾞｰﾀを開く(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O));
-    mnuend = action("終了(&X)", QKeySequence(Qt::CTRL | Qt::Key_Q));
-    mnuconfig = action("設定(&O)...");
-    mnumode[0] = action("相対のみ(&R)", QKeySequence(Qt::CTRL | Qt::Key_R));
-    mnumode[1] = action("非相対のみ(&N)", QKeySequence(Qt::CTRL | Qt::Key_N));
-    mnumode[2] = action("相対 + 非相対(&B)", QKeySequence(Qt::CTRL | Qt::Key_B));
-    for (QAction* mode : mnumode)
-        mode->setCheckable(true);
-    mnumode[0]->setChecked(true);
-    mnuhelp = action("ﾍﾙﾌﾟ(&C)");
-    mnuversion = action("ﾊﾞｰｼﾞｮﾝ情報(&A)...");
-}
-
+// The menus from their table; the items the handlers name are kept.
 void frmmain::createMenus()
 {
-    mnufile = menuBar()->addMenu(QString::fromUtf8("ﾌｧｲﾙ(&F)"));
-    mnufile->addAction(mnuopen);
-    mnufile->addSeparator()->setObjectName(QStringLiteral("filehh0"));
-    mnufile->addAction(mnuend);
+    std::array<QMenu*, kFrmmainMenuTitles.size()> menus{};
+    for (std::size_t i = 0; i < menus.size(); ++i)
+        menus[i] = menuBar()->addMenu(ToQString(kFrmmainMenuTitles[i].caption));
+    mnufile = menus[kFileMenu];
+    mnuview = menus[kViewMenu];
+    mnuh = menus[kHelpMenu];
 
-    mnuview = menuBar()->addMenu(QString::fromUtf8("表示(&V)"));
-    mnuview->addAction(mnuconfig);
-    mnuview->addSeparator()->setObjectName(QStringLiteral("viewhh0"));
-    for (QAction* mode : mnumode)
-        mnuview->addAction(mode);
-
-    mnuh = menuBar()->addMenu(QString::fromUtf8("ﾍﾙﾌﾟ(&H)"));
-    mnuh->addAction(mnuhelp);
-    mnuh->addSeparator()->setObjectName(QStringLiteral("helphh0"));
-    mnuh->addAction(mnuversion);
+    std::array<QAction*, kFrmmainMenuItems.size()> actions{};
+    for (std::size_t row = 0; row < actions.size(); ++row) {
+        const MenuItemSpec& item = kFrmmainMenuItems[row];
+        QMenu* menu = menus.at(static_cast<std::size_t>(item.menu));
+        if (item.isSeparator()) {
+            menu->addSeparator()->setObjectName(ToQString(item.name));
+            continue;
+        }
+        QAction* action = menu->addAction(ToQString(item.caption));
+        if (item.ctrlKey != '\0')
+            action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(item.ctrlKey)));
+        action->setCheckable(item.checkable);
+        action->setChecked(item.checkedAtDesign);
+        actions[row] = action;
+    }
+    mnuopen = actions[FrmmainMenuRow("mnuopen")];
+    mnuend = actions[FrmmainMenuRow("mnuend")];
+    mnuconfig = actions[FrmmainMenuRow("mnuconfig")];
+    for (std::size_t i = 0; i < mnumode.size(); ++i)
+        mnumode[i] = actions[FrmmainMenuRow("mnumode", static_cast<std::int16_t>(i))];
+    mnuhelp = actions[FrmmainMenuRow("mnuhelp")];
+    mnuversion = actions[FrmmainMenuRow("mnuversion")];
 }
 
 void frmmain::connectHandlers()
@@ -208,14 +163,11 @@ void frmmain::CheckModeMenu(std::int16_t index)
 void frmmain::LayoutMainWindow()
 {
     m_laidOut = true;
+    m_places = LayoutMainWindowPlaces(m_state.settings.TickInterval);
     applyOuterSize();
-    picmain->move(8, 8); // the image is 600 x 360 inside a 1-pixel border
-    const int frameTop = 370;
-    // (620 - 185) / 2 = 217.5 pixels: placed at 218, rounding half up.
-    const double frameLeft =
-        (static_cast<double>(kOuterWidthTwips) / kTwipsPerPixel - frameButton->width()) / 2.0;
-    frameButton->move(static_cast<int>(std::lround(frameLeft)), frameTop);
-    Timermain->setInterval(static_cast<int>(std::lround(m_state.settings.TickInterval)));
+    picmain->setGeometry(ToQRect(m_places.picmain));
+    frameButton->setGeometry(ToQRect(m_places.frameButton));
+    Timermain->setInterval(m_places.timerInterval);
 }
 
 // The outer size includes the window frame wherever the window system
@@ -225,8 +177,8 @@ void frmmain::applyOuterSize()
 {
     const QMargins frame = frameMargins();
     m_frameUsed = frame;
-    const int width = kOuterWidthTwips / kTwipsPerPixel - frame.left() - frame.right();
-    const int height = kOuterHeightTwips / kTwipsPerPixel - frame.top() - frame.bottom();
+    const int width = m_places.outer.width - frame.left() - frame.right();
+    const int height = m_places.outer.height - frame.top() - frame.bottom();
     setFixedSize(width, height);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/interfaces.h"
+#include "ui/frmmainui.h"
 
 #include <QMainWindow>
 #include <QMargins>
@@ -74,7 +75,6 @@ private:
     void Form_Unload();
     void createControls();
     void createTransportButtons();
-    void createActions();
     void createMenus();
     void connectHandlers();
     void LoadSceneFile();
@@ -85,6 +85,7 @@ private:
     std::unique_ptr<QtTimerSwitch> m_timer;
     std::unique_ptr<FileChooser> m_sceneChooser;
     std::unique_ptr<MessageSink> m_messages;
+    MainWindowPlaces m_places;
     QMargins m_frameUsed;
     bool m_laidOut = false;
 };

@@ -1,8 +1,10 @@
 #include "forms/frmoption.h"
 
 #include "platform/appicon.h"
+#include "platform/uitable.h"
 #include "settings/optionscale.h"
 #include "shared/sharedstate.h"
+#include "ui/frmoptionui.h"
 
 #include <QGroupBox>
 #include <QIcon>
@@ -13,8 +15,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -38,19 +42,6 @@ protected:
     }
 };
 
-struct BarRow {
-    const char* caption;
-    int top;
-    int minimum;
-    int maximum;
-};
-
-// Places in pixels of the frame; the frame and the buttons in the client area.
-constexpr std::array<BarRow, 2> kRows{{
-    {"β :", 16, kBetaBarMinimum, kBetaBarMaximum},
-    {"dx :", 48, kStepBarMinimum, kStepBarMaximum},
-}};
-
 } // namespace
 
 frmOption::frmOption(SimulationSettings& settings, QWidget* parent)
@@ -63,53 +54,69 @@ frmOption::frmOption(SimulationSettings& settings, QWidget* parent)
 
 void frmOption::createControls()
 {
-    setWindowTitle(QStringLiteral("設定"));
+    setWindowTitle(ToQString(kFrmOptionForm.caption));
     setWindowIcon(AppIcon());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(296, 142);
+    setFixedSize(kFrmOptionForm.client.width, kFrmOptionForm.client.height);
 
-    fraOpt = new QGroupBox(QStringLiteral("値の設定"), this);
-    fraOpt->setGeometry(16, 16, 241, 73);
+    const ControlSpec& frame = FrmOptionControl("fraOpt");
+    fraOpt = new QGroupBox(ToQString(frame.caption), this);
+    fraOpt->setGeometry(ToQRect(frame.place));
     // The caption sits on the frame line, as the rows' places inside assume;
     // some styles put it above the line, into the first row.
     fraOpt->setObjectName(QStringLiteral("fraOpt"));
     fraOpt->setStyleSheet(QStringLiteral(
         "QGroupBox#fraOpt { border: 1px solid palette(mid); border-radius: 2px; margin-top: 7px; }"
         "QGroupBox#fraOpt::title { subcontrol-origin: margin; left: 7px; padding: 0 2px; }"));
-    for (std::size_t i = 0; i < kRows.size(); ++i) {
-        const BarRow& row = kRows[i];
-        lblOpt[i] = new QLabel(QString::fromUtf8(row.caption), fraOpt);
-        lblOpt[i]->move(24, row.top);
+    for (std::size_t i = 0; i < kOptionBarRanges.size(); ++i) {
+        const auto index = static_cast<std::int16_t>(i);
+        const ControlSpec& caption = FrmOptionControl("lblOpt", index);
+        lblOpt[i] = new QLabel(ToQString(caption.caption), fraOpt);
+        lblOpt[i]->move(caption.place.left, caption.place.top);
         lblOpt[i]->adjustSize();
 
         lblVar[i] = new QLabel(fraOpt);
-        lblVar[i]->setGeometry(56, row.top, 41, 17);
+        lblVar[i]->setGeometry(ToQRect(FrmOptionControl("lblVar", index).place));
         lblVar[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
         scbOpt[i] = new HorizontalScrollBar(fraOpt);
-        scbOpt[i]->setGeometry(112, row.top, 113, 17);
-        scbOpt[i]->setRange(row.minimum, row.maximum);
+        scbOpt[i]->setGeometry(ToQRect(FrmOptionControl("scbOpt", index).place));
+        scbOpt[i]->setRange(kOptionBarRanges[i].minimum, kOptionBarRanges[i].maximum);
         scbOpt[i]->setSingleStep(kBarSmallChange);
         scbOpt[i]->setPageStep(kBarLargeChange);
         scbOpt[i]->setFocusPolicy(Qt::StrongFocus);
     }
 
     // Neither button is the default: Enter presses only the focused one.
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setGeometry(56, 104, 81, 25);
-    cmdCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    cmdCancel->setGeometry(160, 104, 81, 25);
-    for (QPushButton* button : {cmdOK, cmdCancel}) {
+    const auto makeButton = [this](const ControlSpec& spec) {
+        auto* button = new QPushButton(ToQString(spec.caption), this);
+        button->setGeometry(ToQRect(spec.place));
         button->setAutoDefault(false);
         button->setDefault(false);
-    }
+        return button;
+    };
+    cmdOK = makeButton(FrmOptionControl("cmdOK"));
+    cmdCancel = makeButton(FrmOptionControl("cmdCancel"));
 
-    setTabOrder(cmdOK, cmdCancel);
-    setTabOrder(cmdCancel, scbOpt[0]);
-    setTabOrder(scbOpt[0], scbOpt[1]);
-    cmdOK->setFocus();
+    setFocusOrder();
+}
+
+// The design's focus order, first control first; the first has the focus.
+void frmOption::setFocusOrder()
+{
+    const std::array<std::pair<QWidget*, const ControlSpec*>, 4> controls{{
+        {cmdOK, &FrmOptionControl("cmdOK")},
+        {cmdCancel, &FrmOptionControl("cmdCancel")},
+        {scbOpt[0], &FrmOptionControl("scbOpt", 0)},
+        {scbOpt[1], &FrmOptionControl("scbOpt", 1)},
+    }};
+    auto order = controls;
+    std::ranges::sort(order, {}, [](const auto& c) { return c.second->focusOrder; });
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1].first, order[i].first);
+    order.front().first->setFocus();
 }
 
 void frmOption::connectHandlers()
@@ -125,17 +132,12 @@ void frmOption::connectHandlers()
 
 void frmOption::Form_Load()
 {
-    scbOpt[0]->setMaximum(kBetaBarMaximum);
-    scbOpt[1]->setMaximum(kStepBarMaximum);
-
-    scbOpt[0]->setValue(BetaBarPosition(m_settings.Beta));
-    showBarValue(0);
-
-    // A step of 0 from the settings file lies below the bar's minimum: the
-    // bar stands at 1 while the label shows 0 until the bar is moved.
-    const int stepPosition = StepBarPosition(m_settings.StepDx);
-    scbOpt[1]->setValue(stepPosition);
-    lblVar[1]->setText(QString::fromStdString(StepLabelText(stepPosition)));
+    const OptionBars bars = OptionFormLoad(m_settings, decimalPoint());
+    for (std::size_t i = 0; i < scbOpt.size(); ++i) {
+        scbOpt[i]->setMaximum(kOptionBarRanges[i].maximum);
+        scbOpt[i]->setValue(bars.positions[i]);
+        lblVar[i]->setText(QString::fromStdString(bars.labels[i]));
+    }
 }
 
 void frmOption::scbOpt_Change(std::int16_t index)
@@ -150,11 +152,14 @@ void frmOption::scbOpt_Scroll(std::int16_t index)
 
 void frmOption::showBarValue(std::int16_t index)
 {
-    const int position = scbOpt[static_cast<std::size_t>(index)]->value();
-    const std::string text = index == 0
-        ? BetaLabelText(position, QLocale().decimalPoint().toStdString())
-        : StepLabelText(position);
-    lblVar[static_cast<std::size_t>(index)]->setText(QString::fromStdString(text));
+    const auto i = static_cast<std::size_t>(index);
+    lblVar[i]->setText(
+        QString::fromStdString(BarLabelText(index, scbOpt[i]->value(), decimalPoint())));
+}
+
+std::string frmOption::decimalPoint() const
+{
+    return QLocale().decimalPoint().toStdString();
 }
 
 void frmOption::cmdOK_Click()

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 class QGroupBox;
 class QKeyEvent;
@@ -41,7 +42,9 @@ protected:
 private:
     void createControls();
     void connectHandlers();
+    void setFocusOrder();
     void showBarValue(std::int16_t index);
+    std::string decimalPoint() const;
 
     SimulationSettings& m_settings;
 };

@@ -1,5 +1,7 @@
 #include "platform/fileopen.h"
 
+#include "ui/uitext.h"
+
 #include <QFileDialog>
 #include <QFileSystemModel>
 
@@ -16,8 +18,9 @@ std::optional<std::string> SceneFileDialog::chooseFile()
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDirectory(m_initialDirectory);
     dialog.setNameFilter(QString::fromUtf8(kSceneFilterText));
-    // "*.*" stands for every file, also one without an extension; Qt's own
-    // dialog would read it literally, so its model is told to show them all.
+    // kSceneFilterPattern, "*.*", stands for every file, also one without an
+    // extension; Qt's own dialog would read it literally, so its model is
+    // told to show them all.
     if (auto* model = dialog.findChild<QFileSystemModel*>())
         model->setNameFilters({QStringLiteral("*")});
     dialog.setWindowModality(Qt::WindowModal);

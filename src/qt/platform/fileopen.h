@@ -6,8 +6,6 @@
 
 class QWidget;
 
-inline constexpr char kSceneFilterText[] = "ﾃﾞｰﾀﾌｧｲﾙ (*.*)";
-
 // The open-file dialog for scene files: modal, owned by the main window,
 // starting in the executable's folder with the one filter for all files. A
 // typed name that does not exist is accepted; opening it then fails.

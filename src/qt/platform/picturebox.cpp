@@ -6,7 +6,7 @@
 PictureBox::PictureBox(QWidget* parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setLineWidth(1);
+    setLineWidth(kPictureBorderWidth);
     resize(PictureImage::kWidth + 2 * frameWidth(), PictureImage::kHeight + 2 * frameWidth());
     setFocusPolicy(Qt::StrongFocus);
     m_picture.setDevicePixelRatio(devicePixelRatioF());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/interfaces.h"
+#include "ui/frmmainui.h"
 
 #include <QColor>
 #include <QImage>
@@ -14,8 +15,8 @@
 // painter sees them.
 class PictureImage : public DrawingArea {
 public:
-    static constexpr int kWidth = 600;
-    static constexpr int kHeight = 360;
+    static constexpr int kWidth = kPictureSize.width;
+    static constexpr int kHeight = kPictureSize.height;
 
     explicit PictureImage(qreal devicePixelRatio = 1.0, bool antialiased = true);
     ~PictureImage() override;

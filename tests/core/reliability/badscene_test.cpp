@@ -2,6 +2,7 @@
 #include "scene/scenereader.h"
 #include "shared/interfaces.h"
 #include "shared/sharedstate.h"
+#include "ui/uitext.h"
 
 #include "fakes.h"
 #include "rowname.h"

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -62,6 +64,41 @@ TEST_P(StoreBarPositionsTest, StoresBetaStepAndFreshInvGamma)
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, StoreBarPositionsTest, ::testing::ValuesIn(kStoreCases),
+                         RowName());
+
+struct LoadCase {
+    const char* name;
+    double beta;
+    std::int16_t stepDx;
+    const char* decimalPoint;
+    std::array<int, 2> positions;
+    std::array<const char*, 2> labels;
+};
+
+const LoadCase kLoadCases[] = {
+    {"defaults", 0.5, 20, ".", {10, 4}, {"0.5", "20"}},
+    {"lower_ends", 0.05, 5, ".", {1, 1}, {"0.05", "5"}},
+    {"upper_ends", 0.95, 100, ".", {19, 20}, {"0.95", "100"}},
+    {"decimal_comma", 0.35, 35, ",", {7, 7}, {"0,35", "35"}},
+    // Below the bar's minimum: the form clamps the bar, the label keeps 0.
+    {"step_zero_from_the_file", 0.5, 0, ".", {10, 0}, {"0.5", "0"}},
+};
+
+class OptionFormLoadTest : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(OptionFormLoadTest, GivesBothBarsAndTheirLabels)
+{
+    const LoadCase& c = GetParam();
+    SimulationSettings s;
+    s.Beta = c.beta;
+    s.StepDx = c.stepDx;
+    const OptionBars bars = OptionFormLoad(s, c.decimalPoint);
+    EXPECT_EQ(bars.positions, c.positions);
+    EXPECT_EQ(bars.labels[0], c.labels[0]);
+    EXPECT_EQ(bars.labels[1], c.labels[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, OptionFormLoadTest, ::testing::ValuesIn(kLoadCases),
                          RowName());
 
 } // namespace
