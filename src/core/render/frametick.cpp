@@ -7,10 +7,13 @@
 
 #include <cassert>
 
-void AdvanceFrame(SharedState& state, DrawingArea& picmain)
+namespace {
+
+// The integer step of a tick is subtracted as it is, so that a frame on a
+// whole tick is the window's own frame to the last bit.
+template <typename Step>
+void moveSamples(SceneModel& scene, Step step)
 {
-    SceneModel& scene = state.scene;
-    const int step = state.playback.Direction * state.settings.StepDx;
     const int count = scene.SegmentCount;
     assert(count <= SceneModel::kMaxSegments);
     for (int i = 0; i < count; ++i) {
@@ -19,21 +22,48 @@ void AdvanceFrame(SharedState& state, DrawingArea& picmain)
         for (int j = 0; j <= n; ++j)
             scene.ScenePoints[i][j].z -= step;
     }
+}
 
+} // namespace
+
+void MoveScene(SharedState& state)
+{
+    const int step = state.playback.Direction * state.settings.StepDx;
+    moveSamples(state.scene, step);
+}
+
+void DrawFrame(const SceneModel& scene, const SimulationSettings& settings, DrawingArea& picmain)
+{
     picmain.clear();
-    switch (state.settings.DisplayMode) {
+    switch (settings.DisplayMode) {
     case 0:
-        DrawRelativistic(scene, state.settings, picmain);
+        DrawRelativistic(scene, settings, picmain);
         break;
     case 1:
         DrawClassical(scene, picmain);
         break;
     case 2:
-        DrawRelativistic(scene, state.settings, picmain);
+        DrawRelativistic(scene, settings, picmain);
         DrawClassical(scene, picmain);
         break;
     default:
         break;
     }
     picmain.refresh();
+}
+
+void AdvanceFrame(SharedState& state, DrawingArea& picmain)
+{
+    MoveScene(state);
+    DrawFrame(state.scene, state.settings, picmain);
+}
+
+void DrawBetweenTicks(const SharedState& state, double fraction, SceneModel& between,
+                      DrawingArea& picmain)
+{
+    assert(fraction >= 0.0 && fraction < 1.0);
+    between = state.scene;
+    if (fraction > 0.0)
+        moveSamples(between, state.playback.Direction * state.settings.StepDx * fraction);
+    DrawFrame(between, state.settings, picmain);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -141,6 +142,66 @@ TEST_F(AdvanceFrameTest, StandingStillStillRedrawsEveryTick)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].x1, lines[1].x1);
     EXPECT_EQ(lines[0].y1, lines[1].y1);
+}
+
+struct BetweenCase {
+    const char* name;
+    int direction;
+    int stepDx;
+    double fraction;
+    int sameAsOneTickOf; // the step that puts the scene where the fraction shows it
+};
+
+// After one tick from z = 400, a fraction f of the next shows the scene a
+// further f x dx along; one tick of dx x (1 + f) from the start puts it there.
+TEST_F(AdvanceFrameTest, BetweenTicksShowsTheSceneAFractionOfAStepFurther)
+{
+    const BetweenCase cases[] = {
+        {"forwards, a quarter", 1, 20, 0.25, 25},
+        {"forwards, most of a step", 1, 100, 0.75, 175},
+        {"backwards, a half", -1, 20, 0.5, 30},
+        {"fraction 0 is the tick itself", 1, 40, 0.0, 40},
+        {"dx 0 stands still", 1, 0, 0.6, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<ScenePoint> samples{{-50, -50, 400}, {0, -50, 400}, {50, -50, 400}};
+        state->settings.DisplayMode = 2;
+        state->playback.Direction = static_cast<std::int16_t>(c.direction);
+
+        state->scene.SegmentCount = 0;
+        addSegment(state->scene, samples);
+        state->settings.StepDx = static_cast<std::int16_t>(c.sameAsOneTickOf);
+        RecordingArea expected;
+        AdvanceFrame(*state, expected);
+
+        state->scene.SegmentCount = 0;
+        addSegment(state->scene, samples);
+        state->settings.StepDx = static_cast<std::int16_t>(c.stepDx);
+        AdvanceFrame(*state, area);
+        const double zAfterTick = state->scene.ScenePoints[0][1].z;
+        RecordingArea between;
+        auto scratch = std::make_unique<SceneModel>();
+        DrawBetweenTicks(*state, c.fraction, *scratch, between);
+
+        const auto lines = between.lines();
+        const auto reference = expected.lines();
+        ASSERT_EQ(lines.size(), reference.size());
+        ASSERT_FALSE(lines.empty());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].color, reference[i].color) << "line " << i;
+            EXPECT_EQ(lines[i].x1, reference[i].x1) << "line " << i;
+            EXPECT_EQ(lines[i].y1, reference[i].y1) << "line " << i;
+            EXPECT_EQ(lines[i].x2, reference[i].x2) << "line " << i;
+            EXPECT_EQ(lines[i].y2, reference[i].y2) << "line " << i;
+        }
+        EXPECT_EQ(between.events.front().kind, Kind::Clear);
+        EXPECT_EQ(between.events.back().kind, Kind::Refresh);
+        // The flight itself stays on the whole tick, and the next tick is a whole step.
+        EXPECT_EQ(state->scene.ScenePoints[0][1].z, zAfterTick);
+        AdvanceFrame(*state, area);
+        EXPECT_DOUBLE_EQ(state->scene.ScenePoints[0][1].z, zAfterTick - c.direction * c.stepDx);
+    }
 }
 
 } // namespace
