@@ -1,0 +1,173 @@
+#include "wingui/dibpicture.h"
+
+#include "render/lineclip.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+constexpr Window::Class kPictureClass{L"OrvanePicture", nullptr, nullptr, nullptr, 0};
+
+// Beyond the image's edges by this much, so that the pen's pixels at the
+// edges are those of the unclipped line; GDI clips the rest to the bitmap.
+constexpr double kMargin = 2.0;
+
+// Long chains are handed over in pieces, so that memory stays bounded.
+constexpr std::size_t kMaxChain = 4096;
+
+COLORREF colorRef(Rgb color)
+{
+    return RGB(color.r, color.g, color.b);
+}
+
+} // namespace
+
+DibPicture::DibPicture(HWND parent, int id, int left, int top, int width, int height)
+    : m_width(width), m_height(height)
+{
+    const DWORD style = WS_CHILD | WS_VISIBLE;
+    const DWORD exStyle = WS_EX_STATICEDGE;
+    RECT outer{0, 0, width, height};
+    AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+    create(kPictureClass, exStyle, style, "", left, top, outer.right - outer.left,
+           outer.bottom - outer.top, parent,
+           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
+
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    m_bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    m_dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    if (!m_bitmap || !m_dc)
+        throw std::runtime_error("cannot create the picture's image");
+    m_bits = static_cast<std::uint32_t*>(bits);
+    m_oldBitmap = SelectObject(m_dc, m_bitmap);
+    m_pen = CreatePen(PS_SOLID, 1, colorRef(m_color));
+    m_oldPen = SelectObject(m_dc, m_pen);
+    m_chain.reserve(kMaxChain + 1);
+    clear();
+}
+
+DibPicture::~DibPicture()
+{
+    SelectObject(m_dc, m_oldPen);
+    SelectObject(m_dc, m_oldBitmap);
+    DeleteObject(m_pen);
+    DeleteObject(m_bitmap);
+    DeleteDC(m_dc);
+}
+
+void DibPicture::setForeColor(Rgb color)
+{
+    if (color == m_color)
+        return;
+    flush();
+    m_color = color;
+    const HPEN pen = CreatePen(PS_SOLID, 1, colorRef(color));
+    SelectObject(m_dc, pen);
+    DeleteObject(m_pen);
+    m_pen = pen;
+}
+
+void DibPicture::addLine(float x1, float y1, float x2, float y2)
+{
+    const ClipRect rect{-kMargin, -kMargin, m_width + kMargin, m_height + kMargin};
+    const std::optional<ClippedLine> line = clipLine(x1, y1, x2, y2, rect);
+    if (!line)
+        return;
+    // A point lights the pixel it lies in: the floor of each coordinate.
+    const POINT start{static_cast<LONG>(std::floor(line->x1)),
+                      static_cast<LONG>(std::floor(line->y1))};
+    const POINT end{static_cast<LONG>(std::floor(line->x2)),
+                    static_cast<LONG>(std::floor(line->y2))};
+    const bool continues = !m_chain.empty() && static_cast<float>(line->x1) == m_chainEndX
+        && static_cast<float>(line->y1) == m_chainEndY;
+    if (!continues || m_chain.size() >= kMaxChain) {
+        flush();
+        m_chain.push_back(start);
+    }
+    m_chainEndX = static_cast<float>(line->x2);
+    m_chainEndY = static_cast<float>(line->y2);
+    // Pieces within one pixel add nothing to the chain but its end.
+    const POINT& last = m_chain.back();
+    if (end.x != last.x || end.y != last.y)
+        m_chain.push_back(end);
+}
+
+void DibPicture::drawLine(float x1, float y1, float x2, float y2)
+{
+    addLine(x1, y1, x2, y2);
+}
+
+void DibPicture::drawLines(const PictureLine* lines, int count)
+{
+    for (int i = 0; i < count; ++i)
+        addLine(lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2);
+}
+
+void DibPicture::flush()
+{
+    if (m_chain.empty())
+        return;
+    if (m_chain.size() >= 2)
+        Polyline(m_dc, m_chain.data(), static_cast<int>(m_chain.size()));
+    // GDI leaves out a line's last pixel; the picture's lines include it.
+    const POINT last = m_chain.back();
+    SetPixelV(m_dc, last.x, last.y, colorRef(m_color));
+    m_chain.clear();
+}
+
+void DibPicture::clear()
+{
+    m_chain.clear();
+    GdiFlush();
+    std::fill(m_bits, m_bits + static_cast<std::size_t>(m_width) * m_height, 0u);
+}
+
+void DibPicture::refresh()
+{
+    flush();
+    GdiFlush();
+    RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+Rgb DibPicture::pixel(int x, int y)
+{
+    flush();
+    GdiFlush();
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return {};
+    const std::uint32_t value = m_bits[static_cast<std::size_t>(y) * m_width + x];
+    return {static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+            static_cast<std::uint8_t>(value)};
+}
+
+LRESULT DibPicture::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(hwnd(), &paint);
+        flush();
+        BitBlt(dc, 0, 0, m_width, m_height, m_dc, 0, 0, SRCCOPY);
+        EndPaint(hwnd(), &paint);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1; // the image covers the whole client area
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        SetFocus(hwnd());
+        return 0;
+    default:
+        return Window::handleMessage(message, wParam, lParam);
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "shared/interfaces.h"
+#include "wingui/window.h"
+
+#include <cstdint>
+#include <vector>
+
+// A picture box: a persistent 32-bit DIB section that lines are drawn into
+// with GDI pens, shown in a child window with a sunken single border on
+// refresh and on every repaint. Lines may have any coordinates: they are
+// clipped to the image before GDI sees them, so no GDI coordinate overflows.
+class DibPicture : public Window, public DrawingArea {
+public:
+    // left, top: the border's top left in the parent; the image inside the
+    // border is width x height pixels.
+    DibPicture(HWND parent, int id, int left, int top, int width, int height);
+    ~DibPicture() override;
+
+    void setForeColor(Rgb color) override;
+    void drawLine(float x1, float y1, float x2, float y2) override;
+    void drawLines(const PictureLine* lines, int count) override;
+    void clear() override;
+    void refresh() override;
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    // A pixel of the image, with every line drawn so far.
+    Rgb pixel(int x, int y);
+
+protected:
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void addLine(float x1, float y1, float x2, float y2);
+    void flush();
+
+    int m_width;
+    int m_height;
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_oldBitmap = nullptr;
+    HGDIOBJ m_oldPen = nullptr;
+    HPEN m_pen = nullptr;
+    std::uint32_t* m_bits = nullptr; // top-down rows of 0x00RRGGBB
+    Rgb m_color{};
+    // Connected lines are handed to GDI as one polyline.
+    std::vector<POINT> m_chain;
+    float m_chainEndX = 0.0f;
+    float m_chainEndY = 0.0f;
+};

@@ -1,0 +1,86 @@
+#include "wingui/font.h"
+
+#include "ui/controlspec.h"
+#include "wingui/utf.h"
+
+#include <cwchar>
+
+namespace {
+
+int CALLBACK noteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
+{
+    *reinterpret_cast<bool*>(found) = true;
+    return 0; // one is enough
+}
+
+bool hasFace(HDC dc, const std::wstring& face)
+{
+    LOGFONTW query{};
+    query.lfCharSet = DEFAULT_CHARSET;
+    wcsncpy(query.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    bool found = false;
+    EnumFontFamiliesExW(dc, &query, noteFace, reinterpret_cast<LPARAM>(&found), 0);
+    return found;
+}
+
+} // namespace
+
+Font::~Font()
+{
+    if (m_font)
+        DeleteObject(m_font);
+}
+
+Font& Font::operator=(Font&& other) noexcept
+{
+    if (this != &other) {
+        if (m_font)
+            DeleteObject(m_font);
+        m_font = other.m_font;
+        other.m_font = nullptr;
+    }
+    return *this;
+}
+
+std::wstring InstalledFace(const FontSpec& spec)
+{
+    HDC dc = GetDC(nullptr);
+    std::wstring chosen;
+    for (std::string_view face : spec.faces) {
+        const std::wstring wide = Widen(face);
+        if (hasFace(dc, wide)) {
+            chosen = wide;
+            break;
+        }
+    }
+    ReleaseDC(nullptr, dc);
+    if (chosen.empty() && !spec.faces.empty())
+        chosen = Widen(spec.faces.front());
+    return chosen;
+}
+
+Font CreateSpecFont(const FontSpec& spec)
+{
+    HDC dc = GetDC(nullptr);
+    const int pixelsPerInch = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+
+    LOGFONTW font{};
+    // Negative: the character height, as point sizes are meant.
+    font.lfHeight = -MulDiv(spec.pointSize, pixelsPerInch, 72);
+    font.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
+    font.lfCharSet = static_cast<BYTE>(spec.charSet);
+    font.lfQuality = DEFAULT_QUALITY;
+    const std::wstring face = InstalledFace(spec);
+    wcsncpy(font.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    return Font(CreateFontIndirectW(&font));
+}
+
+Font CreateMessageFont()
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        return Font(CreateFontIndirectW(&metrics.lfMessageFont));
+    return Font(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "wingui/winapi.h"
+
+#include <string>
+
+struct FontSpec;
+
+// An owned GDI font.
+class Font {
+public:
+    Font() = default;
+    explicit Font(HFONT font) : m_font(font) {}
+    ~Font();
+    Font(Font&& other) noexcept : m_font(other.m_font) { other.m_font = nullptr; }
+    Font& operator=(Font&& other) noexcept;
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    HFONT get() const { return m_font; }
+
+private:
+    HFONT m_font = nullptr;
+};
+
+// The first face of the list that the system has; the first one of all when
+// it has none (the font mapper then picks its nearest).
+std::wstring InstalledFace(const FontSpec& spec);
+
+// The font of the spec at its point size on the screen.
+Font CreateSpecFont(const FontSpec& spec);
+
+// The system's message font, the one its dialogs and message boxes use: the
+// "default font" of the controls that name none.
+Font CreateMessageFont();
