@@ -18,7 +18,13 @@ configure_file("${PROJECT_SOURCE_DIR}/packaging/${ORVANE_APP_ID}.metainfo.xml.in
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/resources/scenes/" DESTINATION scenes
     FILES_MATCHING PATTERN "*.txt")
 
-set(ORVANE_RC_ICON "")
+# The icon compiled into Kestrun.exe is the one the Qt program draws in
+# code, exported by iconexport and kept in packaging/, so that the Windows
+# build needs no Qt; the Linux build checks that the two still agree.
+set(ORVANE_COMMITTED_ICON "${PROJECT_SOURCE_DIR}/packaging/Kestrun.ico")
+set(ORVANE_RC_ICON "1 ICON \"${ORVANE_COMMITTED_ICON}\"")
+# Resource type 24, id 1: the manifest Windows reads when the program starts.
+set(ORVANE_RC_MANIFEST "1 24 \"${PROJECT_SOURCE_DIR}/src/win32/Kestrun.exe.manifest\"")
 if(ORVANE_BUILD_GUI)
     # The icon is the one the program draws in code, exported by the build.
     set(icon_png "${ORVANE_PACKAGING_DIR}/${ORVANE_APP_ID}.png")
@@ -28,7 +34,6 @@ if(ORVANE_BUILD_GUI)
     add_custom_command(OUTPUT "${icon_ico}" COMMAND iconexport "${icon_ico}"
         DEPENDS iconexport VERBATIM)
     add_custom_target(orvane_icons ALL DEPENDS "${icon_png}" "${icon_ico}")
-    set(ORVANE_RC_ICON "1 ICON \"${icon_ico}\"")
 
     install(TARGETS Kestrun kestrun-render RUNTIME DESTINATION .)
     install(FILES
@@ -43,12 +48,6 @@ endif()
 # check it on Linux as well.
 configure_file("${PROJECT_SOURCE_DIR}/packaging/Kestrun.rc.in"
     "${ORVANE_PACKAGING_DIR}/Kestrun.rc" @ONLY)
-if(WIN32 AND ORVANE_BUILD_GUI)
-    target_sources(Kestrun PRIVATE "${ORVANE_PACKAGING_DIR}/Kestrun.rc")
-    set_source_files_properties("${ORVANE_PACKAGING_DIR}/Kestrun.rc"
-        PROPERTIES OBJECT_DEPENDS "${icon_ico}")
-    add_dependencies(Kestrun orvane_icons)
-endif()
 
 set(CPACK_PACKAGE_NAME "Orvane")
 set(CPACK_PACKAGE_VENDOR "The Orvane developers")
@@ -89,5 +88,10 @@ if(ORVANE_BUILD_TESTS)
                 -P "${PROJECT_SOURCE_DIR}/packaging/check-desktop-files.cmake")
         set_tests_properties(packaging.metainfo PROPERTIES
             SKIP_REGULAR_EXPRESSION "installed: skipped")
+        add_test(NAME packaging.committed_icon
+            COMMAND ${CMAKE_COMMAND}
+                -DEXPORTED=${icon_ico}
+                -DCOMMITTED=${ORVANE_COMMITTED_ICON}
+                -P "${PROJECT_SOURCE_DIR}/packaging/check-committed-icon.cmake")
     endif()
 endif()

@@ -21,3 +21,8 @@ MainWindowPlaces LayoutMainWindowPlaces(double tickInterval)
     places.timerInterval = static_cast<int>(std::lround(tickInterval));
     return places;
 }
+
+std::string ShortcutText(char ctrlKey)
+{
+    return std::string("Ctrl+") + ctrlKey;
+}

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 // The window's own size is given in twips: the outer size, border, caption
@@ -103,6 +104,9 @@ inline constexpr std::array<MenuItemSpec, 11> kFrmmainMenuItems{{
     {kHelpMenu, "helphh0", kNoIndex, "-"},
     {kHelpMenu, "mnuversion", kNoIndex, "ﾊﾞｰｼﾞｮﾝ情報(&A)..."},
 }};
+
+// A Ctrl shortcut as a menu shows it beside the caption: "Ctrl+O".
+std::string ShortcutText(char ctrlKey);
 
 // The item's row in kFrmmainMenuItems: a stable number for a command id.
 constexpr std::size_t FrmmainMenuRow(std::string_view name, std::int16_t index = kNoIndex)

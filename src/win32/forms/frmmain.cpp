@@ -1,0 +1,310 @@
+#include "forms/frmmain.h"
+
+#include "about/aboutinfo.h"
+#include "app/startup.h"
+#include "app/transport.h"
+#include "forms/frmabout.h"
+#include "forms/frmoption.h"
+#include "platform/appicon.h"
+#include "platform/appobject.h"
+#include "platform/fileopen.h"
+#include "platform/messagebox.h"
+#include "platform/shellexec.h"
+#include "render/frametick.h"
+#include "scene/loadscene.h"
+#include "settings/settingsfile.h"
+#include "shared/sharedstate.h"
+#include "ui/frmmainui.h"
+#include "wingui/dibpicture.h"
+#include "wingui/framepanel.h"
+#include "wingui/utf.h"
+#include "wingui/wintimer.h"
+
+#include <exception>
+#include <string>
+
+namespace {
+
+// Fixed single border with a minimize box and no maximize box.
+constexpr DWORD kMainStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kMainExStyle = 0;
+
+// Command ids: menu items by their row in the menu table, controls by theirs
+// in the control table.
+constexpr int kFirstMenuId = 1000;
+constexpr int kFirstControlId = 100;
+
+const Window::Class& mainClass()
+{
+    static const Window::Class windowClass{L"OrvaneMain", nullptr,
+                                           AppIcon(GetSystemMetrics(SM_CXICON)),
+                                           AppIcon(GetSystemMetrics(SM_CXSMICON))};
+    return windowClass;
+}
+
+COLORREF colorRef(Rgb color)
+{
+    return RGB(color.r, color.g, color.b);
+}
+
+} // namespace
+
+int frmmain::MenuCommandId(std::string_view name, std::int16_t index)
+{
+    return kFirstMenuId + static_cast<int>(FrmmainMenuRow(name, index));
+}
+
+int frmmain::ControlCommandId(std::string_view name, std::int16_t index)
+{
+    const ControlSpec& control = FrmmainControl(name, index);
+    return kFirstControlId + static_cast<int>(&control - kFrmmainControls.data());
+}
+
+frmmain::frmmain(SharedState& state)
+    : m_state(state)
+    , m_background(CreateSolidBrush(colorRef(kFormBackColor)))
+    , m_defaultFont(CreateMessageFont())
+    , m_transportFont(CreateSpecFont(kTransportFont))
+{
+    createMenus();
+    // The design's client area, which LayoutMainWindow replaces before the
+    // window is first shown.
+    RECT outer{0, 0, kFrmmainForm.client.width, kFrmmainForm.client.height};
+    AdjustWindowRectEx(&outer, kMainStyle, TRUE, kMainExStyle);
+    create(mainClass(), kMainExStyle, kMainStyle, kFrmmainForm.caption, CW_USEDEFAULT,
+           CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, nullptr,
+           m_menuBar);
+    createControls();
+    createCommands();
+
+    m_sceneChooser = std::make_unique<SceneFileDialog>(hwnd(), AppObject::exeDirectory());
+    m_messages = std::make_unique<MessageBoxSink>(hwnd());
+}
+
+frmmain::~frmmain()
+{
+    if (m_accelerators)
+        DestroyAcceleratorTable(m_accelerators);
+    DeleteObject(m_background);
+}
+
+void frmmain::createControls()
+{
+    const PixelRect& picture = FrmmainControl("picmain").place;
+    picmain = std::make_unique<DibPicture>(hwnd(), ControlCommandId("picmain"), picture.left,
+                                           picture.top, kPictureSize.width, kPictureSize.height);
+
+    frameButton =
+        std::make_unique<FramePanel>(hwnd(), ControlCommandId("frameButton"), kFormBackColor);
+    const PixelRect& frame = FrmmainControl("frameButton").place;
+    frameButton->move(frame.left, frame.top, frame.width, frame.height);
+    createTransportButtons();
+
+    Timermain = std::make_unique<WindowTimer>(hwnd(), kTimermainId,
+                                              static_cast<UINT>(kTickIntervalMs));
+}
+
+void frmmain::createTransportButtons()
+{
+    toolTips.create(hwnd());
+    const auto makeButton = [this](ButtonCtrl& button, std::string_view name, std::int16_t index,
+                                   HFONT font) {
+        const ControlSpec& spec = FrmmainControl(name, index);
+        button.create(frameButton->hwnd(), ControlCommandId(name, index), spec.place,
+                      spec.caption);
+        button.setFont(font);
+        toolTips.addTool(button.hwnd(), spec.toolTip);
+    };
+    for (std::size_t i = 0; i < CmdCtrl.size(); ++i)
+        makeButton(CmdCtrl[i], "CmdCtrl", static_cast<std::int16_t>(i), m_transportFont.get());
+    makeButton(CmdStop, "CmdStop", kNoIndex, m_defaultFont.get());
+    makeButton(CmdEject, "CmdEject", kNoIndex, m_defaultFont.get());
+}
+
+void frmmain::createMenus()
+{
+    m_menuBar = CreateMenu();
+    std::vector<ACCEL> shortcuts;
+    for (std::size_t title = 0; title < kFrmmainMenuTitles.size(); ++title) {
+        HMENU popup = CreatePopupMenu();
+        for (std::size_t row = 0; row < kFrmmainMenuItems.size(); ++row) {
+            const MenuItemSpec& item = kFrmmainMenuItems[row];
+            if (item.menu != static_cast<std::int16_t>(title))
+                continue;
+            if (item.isSeparator()) {
+                AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+                continue;
+            }
+            const int id = kFirstMenuId + static_cast<int>(row);
+            std::wstring caption = Widen(item.caption);
+            if (item.ctrlKey != '\0') {
+                caption += L'\t';
+                caption += Widen(ShortcutText(item.ctrlKey));
+                shortcuts.push_back(ACCEL{FVIRTKEY | FCONTROL,
+                                          static_cast<WORD>(item.ctrlKey),
+                                          static_cast<WORD>(id)});
+            }
+            const UINT flags = MF_STRING | (item.checkedAtDesign ? MF_CHECKED : MF_UNCHECKED);
+            AppendMenuW(popup, flags, static_cast<UINT_PTR>(id), caption.c_str());
+        }
+        AppendMenuW(m_menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup),
+                    Widen(kFrmmainMenuTitles[title].caption).c_str());
+    }
+    m_accelerators = CreateAcceleratorTableW(shortcuts.data(), static_cast<int>(shortcuts.size()));
+}
+
+void frmmain::createCommands()
+{
+    for (std::int16_t i = 0; i < static_cast<std::int16_t>(CmdCtrl.size()); ++i) {
+        m_commands.push_back({ControlCommandId("CmdCtrl", i), [this, i] { CmdCtrl_Click(i); }});
+        m_commands.push_back({MenuCommandId("mnumode", i), [this, i] { mnumode_Click(i); }});
+    }
+    m_commands.push_back({ControlCommandId("CmdStop"), [this] { CmdStop_Click(); }});
+    m_commands.push_back({ControlCommandId("CmdEject"), [this] { CmdEject_Click(); }});
+    m_commands.push_back({MenuCommandId("mnuopen"), [this] { mnuopen_Click(); }});
+    m_commands.push_back({MenuCommandId("mnuend"), [this] { mnuend_Click(); }});
+    m_commands.push_back({MenuCommandId("mnuconfig"), [this] { mnuconfig_Click(); }});
+    m_commands.push_back({MenuCommandId("mnuhelp"), [this] { mnuhelp_Click(); }});
+    m_commands.push_back({MenuCommandId("mnuversion"), [this] { mnuversion_Click(); }});
+}
+
+void frmmain::setSceneChooser(std::unique_ptr<FileChooser> chooser)
+{
+    m_sceneChooser = std::move(chooser);
+}
+
+void frmmain::CheckModeMenu(std::int16_t index)
+{
+    for (std::int16_t i = 0; i < 3; ++i)
+        CheckMenuItem(m_menuBar, static_cast<UINT>(MenuCommandId("mnumode", i)),
+                      MF_BYCOMMAND | MF_UNCHECKED);
+    CheckMenuItem(m_menuBar, static_cast<UINT>(MenuCommandId("mnumode", index)),
+                  MF_BYCOMMAND | MF_CHECKED);
+}
+
+void frmmain::LayoutMainWindow()
+{
+    const MainWindowPlaces places = LayoutMainWindowPlaces(m_state.settings.TickInterval);
+    // The outer size: border, caption and menu bar included.
+    SetWindowPos(hwnd(), nullptr, 0, 0, places.outer.width, places.outer.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    picmain->move(places.picmain.left, places.picmain.top, places.picmain.width,
+                  places.picmain.height);
+    frameButton->move(places.frameButton.left, places.frameButton.top, places.frameButton.width,
+                      places.frameButton.height);
+    Timermain->setInterval(static_cast<UINT>(places.timerInterval));
+}
+
+void frmmain::CmdCtrl_Click(std::int16_t index)
+{
+    SetFocus(picmain->hwnd());
+    PressTransportButton(index, m_state.playback, *Timermain);
+}
+
+void frmmain::CmdStop_Click()
+{
+    SetFocus(picmain->hwnd());
+    PressStop(m_state.playback, *Timermain, *picmain);
+}
+
+void frmmain::CmdEject_Click()
+{
+    SetFocus(picmain->hwnd());
+    LoadSceneFile();
+}
+
+void frmmain::mnuopen_Click()
+{
+    LoadSceneFile();
+}
+
+void frmmain::LoadSceneFile()
+{
+    ::LoadSceneFile(m_state, *Timermain, *m_sceneChooser, *m_messages);
+}
+
+// Ends at once: the message loop stops without closing the window, so the
+// unload handler does not run and the settings file is not written.
+void frmmain::mnuend_Click()
+{
+    PostQuitMessage(0);
+}
+
+void frmmain::mnumode_Click(std::int16_t index)
+{
+    ChooseDisplayMode(index, m_state.settings, *this);
+}
+
+void frmmain::mnuconfig_Click()
+{
+    ShowModalPaused(*Timermain, TimerWasEnabled, [this] {
+        frmOption dialog(m_state.settings);
+        dialog.showModal(hwnd());
+    });
+}
+
+void frmmain::mnuhelp_Click()
+{
+    OpenDocument(m_state.paths.HelpPath);
+}
+
+void frmmain::mnuversion_Click()
+{
+    ShowModalPaused(*Timermain, TimerWasEnabled, [this] {
+        frmAbout box;
+        box.showModal(hwnd());
+    });
+}
+
+void frmmain::Timermain_Timer()
+{
+    AdvanceFrame(m_state, *picmain);
+}
+
+void frmmain::Form_Unload()
+{
+    m_exitCode = 0;
+    try {
+        SaveSettings(m_state.settings, m_state.paths.SettingsPath);
+    } catch (const std::exception& error) {
+        // The settings of this run are lost; the old file is left whole.
+        ShowMessage(hwnd(), WidenSystemText(error.what()));
+        m_exitCode = 1;
+    }
+}
+
+LRESULT frmmain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        // 0 from a menu or a button's click, 1 from an accelerator.
+        if (HIWORD(wParam) <= 1 && DispatchCommand(m_commands, LOWORD(wParam)))
+            return 0;
+        break;
+    case WM_TIMER:
+        if (wParam == kTimermainId) {
+            Timermain_Timer();
+            return 0;
+        }
+        break;
+    case WM_ERASEBKGND: {
+        RECT rect;
+        GetClientRect(hwnd(), &rect);
+        FillRect(reinterpret_cast<HDC>(wParam), &rect, m_background);
+        return 1;
+    }
+    case WM_CTLCOLORBTN:
+        return reinterpret_cast<LRESULT>(m_background);
+    case WM_CLOSE:
+        Form_Unload();
+        DestroyWindow(hwnd());
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(m_exitCode);
+        return 0;
+    default:
+        break;
+    }
+    return Window::handleMessage(message, wParam, lParam);
+}

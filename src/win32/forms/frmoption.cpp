@@ -1,0 +1,192 @@
+#include "forms/frmoption.h"
+
+#include "platform/appicon.h"
+#include "settings/optionscale.h"
+#include "shared/sharedstate.h"
+#include "ui/frmoptionui.h"
+#include "wingui/utf.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kFirstControlId = 100;
+
+ModalDialog::Frame optionFrame()
+{
+    ModalDialog::Frame frame;
+    frame.caption = kFrmOptionForm.caption;
+    frame.clientWidth = kFrmOptionForm.client.width;
+    frame.clientHeight = kFrmOptionForm.client.height;
+    frame.icon = AppIcon(GetSystemMetrics(SM_CXSMICON));
+    return frame;
+}
+
+// A place in the frame, made a place in the dialog: the frame's controls are
+// the dialog's own, so that their messages reach it.
+PixelRect inFrame(const PixelRect& place)
+{
+    const PixelRect& frame = FrmOptionControl("fraOpt").place;
+    return {frame.left + place.left, frame.top + place.top, place.width, place.height};
+}
+
+std::string userDecimalPoint()
+{
+    wchar_t text[8] = {};
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, text, 8) <= 1)
+        return ".";
+    return Narrow(text);
+}
+
+} // namespace
+
+int frmOption::ControlId(std::string_view name, std::int16_t index)
+{
+    const ControlSpec& control = FrmOptionControl(name, index);
+    return kFirstControlId + static_cast<int>(&control - kFrmOptionControls.data());
+}
+
+frmOption::frmOption(SimulationSettings& settings)
+    : ModalDialog(optionFrame()), m_settings(settings), m_font(CreateMessageFont())
+{
+    m_commands = {
+        {ControlId("cmdOK"), [this] { cmdOK_Click(); }},
+        {ControlId("cmdCancel"), [this] { cmdCancel_Click(); }},
+    };
+}
+
+void frmOption::onInitDialog()
+{
+    createControls();
+    Form_Load();
+}
+
+void frmOption::createControls()
+{
+    // Created in the focus order: OK, Cancel, the beta bar, the step bar.
+    const auto button = [this](ButtonCtrl& control, std::string_view name) {
+        const ControlSpec& spec = FrmOptionControl(name);
+        control.create(hwnd(), ControlId(name), spec.place, spec.caption);
+        control.setFont(m_font.get());
+    };
+    button(cmdOK, "cmdOK");
+    button(cmdCancel, "cmdCancel");
+
+    const ControlSpec& frame = FrmOptionControl("fraOpt");
+    fraOpt.create(hwnd(), ControlId("fraOpt"), frame.place, frame.caption);
+    fraOpt.setFont(m_font.get());
+
+    const std::array<std::pair<int, int>, 2> ranges{{
+        {kBetaBarMinimum, kBetaBarMaximum},
+        {kStepBarMinimum, kStepBarMaximum},
+    }};
+    for (std::int16_t i = 0; i < 2; ++i) {
+        const auto row = static_cast<std::size_t>(i);
+        const ControlSpec& caption = FrmOptionControl("lblOpt", i);
+        lblOpt[row].create(hwnd(), ControlId("lblOpt", i), inFrame(caption.place),
+                           caption.caption);
+        lblOpt[row].setFont(m_font.get());
+        lblOpt[row].sizeToText();
+
+        const ControlSpec& value = FrmOptionControl("lblVar", i);
+        lblVar[row].create(hwnd(), ControlId("lblVar", i), inFrame(value.place), "");
+        lblVar[row].setFont(m_font.get());
+
+        const ControlSpec& bar = FrmOptionControl("scbOpt", i);
+        scbOpt[row].create(hwnd(), ControlId("scbOpt", i), inFrame(bar.place));
+        // Designed with the position 1; Form_Load sets the real one.
+        scbOpt[row].setRange(ranges[row].first, ranges[row].second);
+        scbOpt[row].setChanges(kBarSmallChange, kBarLargeChange);
+        scbOpt[row].setValue(ranges[row].first);
+    }
+}
+
+void frmOption::Form_Load()
+{
+    scbOpt[0].setRange(scbOpt[0].minimum(), kBetaBarMaximum);
+    scbOpt[1].setRange(scbOpt[1].minimum(), kStepBarMaximum);
+
+    setBarValue(0, BetaBarPosition(m_settings.Beta));
+    showBarValue(0);
+
+    // A step of 0 from the settings file lies below the bar's minimum: the
+    // bar stands at 1 while the label shows 0 until the bar is moved.
+    const int stepPosition = StepBarPosition(m_settings.StepDx);
+    setBarValue(1, stepPosition);
+    lblVar[1].setText(StepLabelText(stepPosition));
+}
+
+// A change of position by the program raises the change event too.
+void frmOption::setBarValue(std::int16_t index, int position)
+{
+    ScrollBarCtrl& bar = scbOpt[static_cast<std::size_t>(index)];
+    const int before = bar.value();
+    bar.setValue(position);
+    if (bar.value() != before)
+        scbOpt_Change(index);
+}
+
+void frmOption::scbOpt_Change(std::int16_t index)
+{
+    showBarValue(index);
+}
+
+void frmOption::scbOpt_Scroll(std::int16_t index)
+{
+    showBarValue(index);
+}
+
+void frmOption::showBarValue(std::int16_t index)
+{
+    const auto row = static_cast<std::size_t>(index);
+    const int position = scbOpt[row].value();
+    lblVar[row].setText(index == 0 ? BetaLabelText(position, userDecimalPoint())
+                                   : StepLabelText(position));
+}
+
+void frmOption::cmdOK_Click()
+{
+    StoreBarPositions(m_settings, scbOpt[0].value(), scbOpt[1].value());
+    close(IDOK);
+}
+
+void frmOption::cmdCancel_Click()
+{
+    close(IDCANCEL);
+}
+
+void frmOption::onCommand(int id, int code, HWND)
+{
+    // The dialog manager's IDOK (Enter) and IDCANCEL (Esc) are in no table
+    // entry: no button of this dialog has their ids.
+    if (code == BN_CLICKED)
+        DispatchCommand(m_commands, id);
+}
+
+void frmOption::onHScroll(HWND bar, WORD code, int thumbPosition)
+{
+    for (std::int16_t i = 0; i < 2; ++i) {
+        ScrollBarCtrl& control = scbOpt[static_cast<std::size_t>(i)];
+        if (control.hwnd() != bar)
+            continue;
+        const std::optional<int> position = control.requestedPosition(code, thumbPosition);
+        if (!position)
+            return;
+        if (code == SB_THUMBTRACK) {
+            control.setValue(*position);
+            scbOpt_Scroll(i);
+        } else if (code == SB_THUMBPOSITION) {
+            control.setValue(*position);
+            scbOpt_Change(i);
+        } else {
+            setBarValue(i, *position);
+        }
+        return;
+    }
+}
+
+// The close box and the system menu leave as Cancel does.
+void frmOption::onClose()
+{
+    cmdCancel_Click();
+}
