@@ -15,6 +15,11 @@ inline constexpr double kTickIntervalMs = 200.0;
 // directory already ends with one, others get it appended.
 std::string WithTrailingSeparator(std::string directory, char separator);
 
+// The folder of the running program in UTF-8, as the system names it: no
+// trailing separator except for a root such as "C:\". Empty when the system
+// cannot tell.
+std::string ExecutableDirectory();
+
 // SettingsPath and HelpPath beside the executable.
 AppPaths MakeAppPaths(std::string_view exeDirectory, char separator);
 

@@ -155,8 +155,9 @@ SceneReadResult ReadSceneFile(const std::string& path, SceneModel& model)
     if (!IsOrdinaryFile(file))
         return {false, refusalReason(file)};
     errno = 0;
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(SystemFilePath(file), std::ios::binary);
     if (!in) {
+        // Also a file that another program holds open without sharing.
         std::string reason = "cannot open file";
         if (errno != 0)
             reason += ": " + std::generic_category().message(errno);

@@ -72,7 +72,7 @@ void LoadSettings(SimulationSettings& settings, const std::string& settingsPath)
     const auto path = PathFromUtf8(settingsPath);
     if (!IsListedOrdinaryFile(path))
         return;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(SystemFilePath(path), std::ios::binary);
     if (!in)
         return;
     LoadSettingsFrom(settings, in);

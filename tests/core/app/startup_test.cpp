@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "io/textfile.h"
 #include "shared/interfaces.h"
 #include "shared/sharedstate.h"
 #include "fakes.h"
@@ -7,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -34,6 +37,20 @@ TEST(MakeAppPaths, PutsExactlyOneSeparatorBeforeTheFileNames)
     }
 }
 
+TEST(ExecutableDirectory, IsTheFolderOfTheRunningProgram)
+{
+    const std::string folder = ExecutableDirectory();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_TRUE(IsOrdinaryFile(PathFromUtf8(folder) / ORVANE_TEST_PROGRAM_NAME)) << folder;
+    // Run from a folder the caller names (a drive's root, say), the settings
+    // file sits right in it, behind one separator.
+    const char* expectedFolder = std::getenv("ORVANE_EXPECTED_PROGRAM_FOLDER");
+    const char* expectedSettings = std::getenv("ORVANE_EXPECTED_SETTINGS_PATH");
+    if (expectedFolder != nullptr && expectedSettings != nullptr) {
+        EXPECT_EQ(folder, expectedFolder);
+        EXPECT_EQ(MakeAppPaths(folder, NativeSeparator()).SettingsPath, expectedSettings);
+    }
+}
 
 TEST(InitSimulation, ReadsTheSettingsDerivesInvGammaAndTicksTheStoredMode)
 {

@@ -1,3 +1,4 @@
+#include "io/textfile.h"
 #include "scene/loadscene.h"
 #include "scene/scenereader.h"
 #include "shared/interfaces.h"
@@ -28,6 +29,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 #endif
 
 namespace {
@@ -83,6 +93,20 @@ std::string repeated(const std::string& text, std::size_t times)
     return out;
 }
 
+#ifdef _WIN32
+// The handle of "another program" that holds a scene open during one test.
+HANDLE g_held = INVALID_HANDLE_VALUE;
+#endif
+
+void releaseHeldFile()
+{
+#ifdef _WIN32
+    if (g_held != INVALID_HANDLE_VALUE)
+        CloseHandle(g_held);
+    g_held = INVALID_HANDLE_VALUE;
+#endif
+}
+
 std::vector<BadSceneFile> badSceneFiles()
 {
     using Path = std::optional<std::filesystem::path>;
@@ -112,6 +136,39 @@ std::vector<BadSceneFile> badSceneFiles()
         {"UTF-8 with a byte-order mark",
          [](const TempDir& d) -> Path { return d.write("scene.txt", "\xEF\xBB\xBF" "10,0,0,10,0,10\r\n"); }},
     };
+    cases.push_back({"a path far past 260 characters opens whole",
+                     [](const TempDir& d) -> Path {
+                         std::filesystem::path folder = d.path();
+                         for (int level = 0; level < 8; ++level) {
+                             folder /= std::string(40, 'd') + std::to_string(level);
+                             std::filesystem::create_directory(SystemFilePath(folder));
+                         }
+                         const auto file = folder / "scene.txt";
+                         WriteFileReplacing(file, "10,0,0,10,0,10\r\n");
+                         return file;
+                     },
+                     false, 1});
+#ifdef _WIN32
+    // Windows opens a device for these names in any folder: COM1 may wait
+    // for the port, NUL reads as empty, CON as the console.
+    for (const char* device : {"CON", "NUL", "COM1", "LPT1", "AUX", "nul.txt", "Com1.scene.txt"}) {
+        cases.push_back({std::string("the device name ") + device,
+                         [device](const TempDir& d) -> Path { return d.file(device); }});
+    }
+    cases.push_back({"the device CON without a folder",
+                     [](const TempDir&) -> Path { return std::filesystem::path("CON"); }});
+    cases.push_back({"the port in the device space",
+                     [](const TempDir&) -> Path { return std::filesystem::path("\\\\.\\COM1"); }});
+    cases.push_back({"a file another program holds open without sharing",
+                     [](const TempDir& d) -> Path {
+                         const auto file = d.write("scene.txt", "10,0,0,10,0,10\r\n");
+                         g_held = CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                         if (g_held == INVALID_HANDLE_VALUE)
+                             return std::nullopt;
+                         return file;
+                     }});
+#endif
 #ifdef __unix__
     cases.push_back({"a FIFO, which would wait for a writer if it were opened",
                      [](const TempDir& d) -> Path {
@@ -175,8 +232,10 @@ TEST_P(BadSceneFileTest, IsRefusedWithTheMessageAndTheSceneInMemoryStaysWhole)
     if (load.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
         unblockFifo(*path);
         load.wait();
+        releaseHeldFile();
         FAIL() << "the open waited for the file";
     }
+    releaseHeldFile();
 
     EXPECT_EQ(state->playback.Direction, -1);
     if (c.segmentsRead >= 0) {

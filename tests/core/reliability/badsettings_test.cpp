@@ -19,6 +19,15 @@
 #include <thread>
 #include <vector>
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 #ifdef __unix__
 #include <csignal>
 #include <sys/stat.h>
@@ -58,6 +67,20 @@ struct BadSettingsFile {
     Expected expected;
 };
 
+#ifdef _WIN32
+// The handle of "another program" that holds the file during one test.
+HANDLE g_held = INVALID_HANDLE_VALUE;
+#endif
+
+void releaseHeldFile()
+{
+#ifdef _WIN32
+    if (g_held != INVALID_HANDLE_VALUE)
+        CloseHandle(g_held);
+    g_held = INVALID_HANDLE_VALUE;
+#endif
+}
+
 std::vector<BadSettingsFile> badSettingsFiles()
 {
     std::vector<BadSettingsFile> cases = {
@@ -89,6 +112,30 @@ std::vector<BadSettingsFile> badSettingsFiles()
          },
          {0.5, 20, 0}},
     };
+#ifdef _WIN32
+    // A settings file that Explorer does not show counts as missing.
+    const std::pair<const char*, DWORD> marks[] = {
+        {"a file marked hidden", FILE_ATTRIBUTE_HIDDEN},
+        {"a file marked system", FILE_ATTRIBUTE_SYSTEM},
+        {"a file marked hidden and system", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+    };
+    for (const auto& [name, attributes] : marks) {
+        cases.push_back({name,
+                         [attributes = attributes](const TempDir& d) {
+                             const auto path = d.write("Kestrun.ini", "0.3,45,1\r\n");
+                             return SetFileAttributesW(path.c_str(), attributes) != 0;
+                         },
+                         {0.5, 20, 0}});
+    }
+    cases.push_back({"a file another program holds open without sharing",
+                     [](const TempDir& d) {
+                         const auto path = d.write("Kestrun.ini", "0.3,45,1\r\n");
+                         g_held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                         return g_held != INVALID_HANDLE_VALUE;
+                     },
+                     {0.5, 20, 0}});
+#endif
 #ifdef __unix__
     cases.push_back({"a FIFO, which would wait for a writer if it were opened",
                      [](const TempDir& d) {
@@ -118,7 +165,9 @@ TEST_P(BadSettingsFileTest, GivesTheDefaultsWithoutFailing)
     TempDir dir;
     if (!GetParam().make(dir))
         GTEST_SKIP() << "this system cannot make such a file";
-    expectSettings(loaded(dir.file("Kestrun.ini")), GetParam().expected);
+    const SimulationSettings s = loaded(dir.file("Kestrun.ini"));
+    releaseHeldFile();
+    expectSettings(s, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadSettingsFileTest, ::testing::ValuesIn(badSettingsFiles()),
