@@ -1,4 +1,6 @@
 #include "contactsheet.h"
+#include "flightclock.h"
+#include "progressbar.h"
 #include "renderoptions.h"
 
 #include "shared/sharedstate.h"
@@ -68,6 +70,49 @@ INSTANTIATE_TEST_SUITE_P(
                      20, 1, -1}),
     RowName());
 
+struct RefusedCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;
+};
+
+class RefusedOptions : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedOptions, SayWhatIsWrong)
+{
+    const RefusedCase& c = GetParam();
+    const ParsedOptions parsed = ParseRenderOptions(c.args);
+    ASSERT_FALSE(parsed.options);
+    EXPECT_NE(parsed.error.find(c.message), std::string::npos) << parsed.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RenderOptions, RefusedOptions,
+    ::testing::Values(
+        RefusedCase{"AnimationWithoutAFile", {"scene.txt", "--format", "webm"}, "--format webm needs --out FILE"},
+        RefusedCase{"NoScene", {"--format", "gif", "--out", "a.gif"}, "no scene file given"},
+        RefusedCase{"JobsAbove256", {"scene.txt", "--jobs", "257"}, "--jobs 257: must be a whole number from 1 to 256"},
+        RefusedCase{"FpsNotANumber", {"scene.txt", "--fps", "ten"}, "--fps ten:"}),
+    RowName());
+
+TEST(RenderOptions, AnimationsTakeEveryFrameRateUpTo60AndGifUpTo50)
+{
+    for (const char* format : {"mp4", "webm", "apng"}) {
+        const ParsedOptions parsed =
+            ParseRenderOptions({"scene.txt", "--format", format, "--out", "a", "--fps", "60"});
+        ASSERT_TRUE(parsed.options) << format << ": " << parsed.error;
+        EXPECT_EQ(parsed.options->fps, 60);
+    }
+    EXPECT_TRUE(ParseRenderOptions({"scene.txt", "--format", "gif", "--out", "a", "--fps", "50"}).options);
+    EXPECT_FALSE(ParseRenderOptions({"scene.txt", "--format", "gif", "--out", "a", "--fps", "51"}).options);
+    const ParsedOptions defaults = ParseRenderOptions({"scene.txt"});
+    ASSERT_TRUE(defaults.options);
+    EXPECT_EQ(defaults.options->fps, 5);
+    EXPECT_EQ(defaults.options->scale, 1);
+    EXPECT_EQ(defaults.options->jobs, 0) << "every core";
+    EXPECT_FALSE(defaults.options->quiet);
+}
+
 TEST(RenderOptions, FrameNamesSortInFlightOrder)
 {
     std::vector<std::string> names;
@@ -79,7 +124,71 @@ TEST(RenderOptions, FrameNamesSortInFlightOrder)
     std::vector<std::string> sorted = names;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, names);
+    // 9999 ticks at 60 frames a second need six digits.
+    EXPECT_EQ(FrameFileName(7, FrameFormat::Png, 119988), "frame_000007.png");
+    EXPECT_EQ(FrameFileName(119988, FrameFormat::Png, 119988), "frame_119988.png");
 }
+
+struct ClockCase {
+    const char* name;
+    int frame;
+    int fps;
+    FramePosition position;
+};
+
+class FlightClock : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(FlightClock, PlacesEachFrameAtTheWindowsSpeed)
+{
+    const ClockCase& c = GetParam();
+    EXPECT_EQ(PositionOfFrame(c.frame, c.fps), c.position);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RenderOptions, FlightClock,
+    ::testing::Values(ClockCase{"FiveIsATickAFrame", 7, 5, {7, 0, 5}},
+                      ClockCase{"TenFirstFrameHalfATick", 1, 10, {0, 5, 10}},
+                      ClockCase{"TenSecondFrameOnTheTick", 2, 10, {1, 0, 10}},
+                      ClockCase{"ThirtySixthOfATick", 1, 30, {0, 5, 30}},
+                      ClockCase{"ThirtyOnTheTwentiethTick", 120, 30, {20, 0, 30}},
+                      ClockCase{"SevenFallsBetween", 3, 7, {2, 1, 7}},
+                      ClockCase{"OneAFrameEveryFiveTicks", 2, 1, {10, 0, 1}},
+                      ClockCase{"TwoAFrameEveryTwoAndAHalf", 1, 2, {2, 1, 2}}),
+    RowName());
+
+TEST(RenderOptions, AFlightHoldsTheFramesThatFitItsTicks)
+{
+    EXPECT_EQ(FrameCount(50, 5), 50);
+    EXPECT_EQ(FrameCount(50, 30), 300);
+    EXPECT_EQ(FrameCount(3, 7), 4); // the fifth would fall after the last tick
+    EXPECT_EQ(FrameCount(kMaxFrames, kMaxFps), 119988);
+    EXPECT_EQ(FrameCount(4, 1), 0);
+}
+
+struct ProgressCase {
+    const char* name;
+    int done;
+    int total;
+    double seconds;
+    const char* line;
+};
+
+class Progress : public ::testing::TestWithParam<ProgressCase> {};
+
+TEST_P(Progress, ShowsFramesRateAndTimeLeft)
+{
+    const ProgressCase& c = GetParam();
+    EXPECT_EQ(ProgressLine(c.done, c.total, c.seconds), c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RenderOptions, Progress,
+    ::testing::Values(
+        ProgressCase{"NothingYet", 0, 250, 0.0, "[........................]   0/250 frames"},
+        ProgressCase{"HalfWay", 125, 250, 5.0, "[############............] 125/250 frames  25.0 fps  0:05 left"},
+        ProgressCase{"Done", 900, 900, 30.0, "[########################] 900/900 frames  30.0 fps  0:00 left"},
+        ProgressCase{"SlowAndLong", 10, 9000, 20.0, "[........................]   10/9000 frames  0.5 fps  4:59:40 left"}),
+    RowName());
 
 int whitePixels(const QImage& image)
 {

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QString>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     InstallToolkitMessageFilter();
+#ifdef SIGXFSZ
+    // A file-size limit is a write that fails, reported like a full disk,
+    // rather than the end of the process with a half-written file.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // Qt sees only the name, so that no option of ours is taken for one of its own.
     int qtArgc = argc > 0 ? 1 : 0;
     QGuiApplication app(qtArgc, argv);

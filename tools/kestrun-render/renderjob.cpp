@@ -1,14 +1,16 @@
 #include "renderjob.h"
 
+#include "animationwriter.h"
 #include "contactsheet.h"
-#include "framearea.h"
+#include "flightclock.h"
+#include "framerenderer.h"
+#include "parallelframes.h"
+#include "progressbar.h"
 #include "renderoptions.h"
 #include "svgframe.h"
 
 #include "app/startup.h"
 #include "io/textfile.h"
-#include "platform/pictureimage.h"
-#include "render/frametick.h"
 #include "scene/scenereader.h"
 #include "settings/settingsfile.h"
 #include "shared/sharedstate.h"
@@ -23,67 +25,16 @@
 #include <memory>
 #include <optional>
 #include <system_error>
-
-#ifdef _WIN32
-#include <io.h>
-#define ORVANE_ISATTY _isatty
-#define ORVANE_FILENO _fileno
-#else
-#include <unistd.h>
-#define ORVANE_ISATTY isatty
-#define ORVANE_FILENO fileno
-#endif
+#include <vector>
 
 namespace {
 
-constexpr int kFramesWithoutProgress = 10;
-
-// A bar on a terminal that is redrawn in place; nothing when stderr is a
-// file or a pipe, so that logs stay clean.
-class ProgressBar {
-public:
-    ProgressBar(int total, bool quiet)
-        : m_total(total),
-          m_shown(!quiet && total > kFramesWithoutProgress
-                  && ORVANE_ISATTY(ORVANE_FILENO(stderr)) != 0)
-    {
-    }
-
-    void update(int done)
-    {
-        if (!m_shown)
-            return;
-        constexpr int kWidth = 40;
-        const int filled = done * kWidth / m_total;
-        if (filled == m_lastFilled && done != m_total)
-            return;
-        m_lastFilled = filled;
-        std::fprintf(stderr, "\r[%-*.*s] %d/%d", kWidth, filled,
-                     "########################################", done, m_total);
-        std::fflush(stderr);
-    }
-
-    // Ends the bar's line, so that what follows starts on a line of its own.
-    void finish()
-    {
-        if (m_shown && m_lastFilled >= 0)
-            std::fputc('\n', stderr);
-        m_lastFilled = -1;
-    }
-
-private:
-    int m_total;
-    bool m_shown;
-    int m_lastFilled = -1;
-};
-
 QByteArray pngBytes(const QImage& image)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
+    QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    return bytes;
+    return buffer.data();
 }
 
 // Written beside the target and renamed over it, so that no half frame is left.
@@ -95,6 +46,149 @@ bool writeFile(const std::filesystem::path& path, const QByteArray& bytes, std::
         return false;
     }
     return true;
+}
+
+struct Job {
+    const RenderOptions& options;
+    const SharedState& start;
+    int jobs;
+    int frameCount;
+    bool progressShown;
+
+    FlightWork work(int every = 1) const
+    {
+        return {&start, options.scale, options.fps, frameCount, every, jobs};
+    }
+};
+
+int renderFrames(const Job& job)
+{
+    const RenderOptions& options = job.options;
+    const std::string outName = options.out.empty() ? std::string(".") : options.out;
+    const std::filesystem::path outDir = PathFromUtf8(outName);
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    if (ec || !std::filesystem::is_directory(outDir)) {
+        const std::string why = ec ? ec.message() : "not a folder";
+        std::fprintf(stderr, "kestrun-render: cannot write into the output folder \"%s\": %s\n",
+                     outName.c_str(), why.c_str());
+        return kExitOutputFailed;
+    }
+
+    std::optional<ContactSheet> sheet;
+    if (!options.sheetPath.empty())
+        sheet.emplace(job.frameCount / options.every);
+
+    // Pictures are drawn and compressed on the workers; files are written in order.
+    const MakeFrame make = [&](int, const FrameRenderer& renderer, int, FrameProduct& product) {
+        product.bytes = options.format == FrameFormat::Png
+            ? pngBytes(renderer.image())
+            : QByteArray::fromStdString(
+                  SvgFrame(renderer.area().lines(), renderer.area().groupStarts(), options.scale));
+        if (sheet)
+            product.picture = renderer.image().copy(); // the renderer draws on into its own
+    };
+    ProgressBar progress(job.frameCount / options.every, job.progressShown);
+    int written = 0;
+    std::string failure;
+    const TakeFrame take = [&](int frame, FrameProduct& product) {
+        const std::string name = FrameFileName(frame, options.format, job.frameCount);
+        std::string error;
+        if (!writeFile(outDir / name, product.bytes, error)) {
+            failure = "cannot write \"" + WithTrailingSeparator(outName, NativeSeparator()) + name
+                + "\": " + error;
+            return false;
+        }
+        if (sheet)
+            sheet->add(product.picture, frame);
+        progress.update(++written);
+        return true;
+    };
+    const bool finished = RunFlight(job.work(options.every), make, take);
+    progress.finish();
+    if (!finished) {
+        std::fprintf(stderr, "kestrun-render: %s\n", failure.c_str());
+        return kExitOutputFailed;
+    }
+
+    if (sheet) {
+        std::string error;
+        if (!writeFile(PathFromUtf8(options.sheetPath), pngBytes(sheet->image()), error)) {
+            std::fprintf(stderr, "kestrun-render: cannot write the contact sheet \"%s\": %s\n",
+                         options.sheetPath.c_str(), error.c_str());
+            return kExitOutputFailed;
+        }
+    }
+    if (!options.quiet)
+        std::printf("%d frame%s written to %s\n", written, written == 1 ? "" : "s",
+                    outName.c_str());
+    return kExitOk;
+}
+
+int renderAnimation(const Job& job)
+{
+    const RenderOptions& options = job.options;
+    AnimationSpec spec;
+    spec.format = options.format;
+    spec.width = PictureImage::kWidth * options.scale;
+    spec.height = PictureImage::kHeight * options.scale;
+    spec.fps = options.fps;
+    spec.threads = job.jobs;
+
+    std::string error;
+    const auto fail = [&] {
+        std::fprintf(stderr, "kestrun-render: %s\n", error.c_str());
+        return kExitOutputFailed;
+    };
+    // Before the first frame: a missing encoder or an unwritable place ends
+    // the run at once, with nothing left on disk.
+    const std::unique_ptr<AnimationWriter> writer = AnimationWriter::open(spec, options.out, error);
+    if (!writer)
+        return fail();
+
+    std::vector<std::unique_ptr<FrameConverter>> converters;
+    for (int i = 0; i < job.jobs; ++i)
+        converters.push_back(std::make_unique<FrameConverter>(spec));
+    const MakeFrame make = [&](int worker, const FrameRenderer& renderer, int, FrameProduct& product) {
+        product.video = converters[static_cast<std::size_t>(worker)]->convert(renderer.image());
+    };
+
+    // A GIF's palette is made from the whole flight first; the flight is
+    // then drawn again, which costs less than keeping every frame.
+    const bool gif = options.format == FrameFormat::Gif;
+    ProgressBar progress(job.frameCount * (gif ? 2 : 1), job.progressShown);
+    int done = 0;
+    if (gif) {
+        const std::unique_ptr<GifPalette> palette = GifPalette::create(spec, error);
+        if (!palette)
+            return fail();
+        const TakeFrame add = [&](int, FrameProduct& product) {
+            if (!product.video) {
+                error = "out of memory";
+                return false;
+            }
+            progress.update(++done);
+            return palette->add(*product.video, error);
+        };
+        if (!RunFlight(job.work(), make, add))
+            return fail();
+        const AvFramePtr colours = palette->finish(error);
+        if (!colours || !writer->setPalette(*colours, error))
+            return fail();
+    }
+    const TakeFrame write = [&](int, FrameProduct& product) {
+        progress.update(++done);
+        return writer->write(std::move(product.video), error);
+    };
+    const bool finished = RunFlight(job.work(), make, write) && writer->finish(error);
+    progress.finish();
+    if (!finished)
+        return fail();
+    if (!options.quiet)
+        std::printf("%s written: %d frames of %d x %d at %d per second, %.1f s (%s)\n",
+                    options.out.c_str(), job.frameCount, spec.width, spec.height, spec.fps,
+                    static_cast<double>(job.frameCount) / spec.fps, writer->encoderName().c_str());
+    return kExitOk;
 }
 
 } // namespace
@@ -116,61 +210,7 @@ int RunRender(const RenderOptions& options, const std::string& settingsPath)
     }
     state->playback.SceneLoaded = true;
 
-    const std::string outName = options.out.empty() ? std::string(".") : options.out;
-    const std::filesystem::path outDir = PathFromUtf8(outName);
-    std::error_code ec;
-    std::filesystem::create_directories(outDir, ec);
-    if (ec || !std::filesystem::is_directory(outDir)) {
-        const std::string why = ec ? ec.message() : "not a folder";
-        std::fprintf(stderr, "kestrun-render: cannot write into the output folder \"%s\": %s\n",
-                     outName.c_str(), why.c_str());
-        return kExitOutputFailed;
-    }
-
-    // The window's picture, at the density of a screen of that scale.
-    PictureImage picture(static_cast<qreal>(options.scale));
-    FrameArea area(picture);
-    std::optional<ContactSheet> sheet;
-    if (!options.sheetPath.empty())
-        sheet.emplace(options.frames / options.every);
-
-    ProgressBar progress(options.frames, options.quiet);
-    int written = 0;
-    for (int frame = 1; frame <= options.frames; ++frame) {
-        AdvanceFrame(*state, area);
-        if (frame % options.every == 0) {
-            const std::string name = FrameFileName(frame, options.format);
-            const std::filesystem::path file = outDir / name;
-            const QByteArray bytes = options.format == FrameFormat::Png
-                ? pngBytes(picture.image())
-                : QByteArray::fromStdString(
-                      SvgFrame(area.lines(), area.groupStarts(), options.scale));
-            std::string error;
-            if (!writeFile(file, bytes, error)) {
-                progress.finish();
-                const std::string shown = WithTrailingSeparator(outName, NativeSeparator()) + name;
-                std::fprintf(stderr, "kestrun-render: cannot write \"%s\": %s\n", shown.c_str(),
-                             error.c_str());
-                return kExitOutputFailed;
-            }
-            if (sheet)
-                sheet->add(picture.image(), frame);
-            ++written;
-        }
-        progress.update(frame);
-    }
-    progress.finish();
-
-    if (sheet) {
-        std::string error;
-        if (!writeFile(PathFromUtf8(options.sheetPath), pngBytes(sheet->image()), error)) {
-            std::fprintf(stderr, "kestrun-render: cannot write the contact sheet \"%s\": %s\n",
-                         options.sheetPath.c_str(), error.c_str());
-            return kExitOutputFailed;
-        }
-    }
-    if (!options.quiet)
-        std::printf("%d frame%s written to %s\n", written, written == 1 ? "" : "s",
-                    outName.c_str());
-    return kExitOk;
+    const Job job{options, *state, options.jobs > 0 ? options.jobs : AvailableCores(),
+                  FrameCount(options.frames, options.fps), !options.quiet && StderrIsTerminal()};
+    return IsAnimation(options.format) ? renderAnimation(job) : renderFrames(job);
 }

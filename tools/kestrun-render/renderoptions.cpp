@@ -1,5 +1,7 @@
 #include "renderoptions.h"
 
+#include "flightclock.h"
+
 #include "settings/optionscale.h"
 #include "shared/sharedstate.h"
 
@@ -9,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -121,8 +124,6 @@ const OptionSpec kOptions[] = {
          for (const FormatWord& f : kFormatNames) {
              if (v != f.name)
                  continue;
-             if (IsAnimation(f.format))
-                 return std::string("animations are not available in this build yet");
              o.format = f.format;
              return kOk;
          }
@@ -142,12 +143,8 @@ const OptionSpec kOptions[] = {
     {"fps", nullptr, "F", "frames per second, 1 to 60 (default 5: one frame per tick)",
      [](RenderOptions& o, std::string_view v) {
          const std::optional<int> n = intIn(v, 1, kMaxFps);
-         if (!n)
-             return std::string("must be a whole number from 1 to 60");
-         if (*n != kWindowFps)
-             return std::string("only 5 is available in this build yet");
-         o.fps = *n;
-         return kOk;
+         o.fps = n.value_or(o.fps);
+         return n ? kOk : "must be a whole number from 1 to 60";
      }},
     {"scale", nullptr, "K", "K times the window's pixel density, K*600 x K*360, 1 to 8",
      [](RenderOptions& o, std::string_view v) {
@@ -158,12 +155,8 @@ const OptionSpec kOptions[] = {
     {"jobs", nullptr, "N", "frames made at once, 1 to 256 (default: one per core)",
      [](RenderOptions& o, std::string_view v) {
          const std::optional<int> n = intIn(v, 1, kMaxJobs);
-         if (!n)
-             return std::string("must be a whole number from 1 to 256");
-         if (*n != 1)
-             return std::string("only 1 is available in this build yet");
-         o.jobs = *n;
-         return kOk;
+         o.jobs = n.value_or(o.jobs);
+         return n ? kOk : "must be a whole number from 1 to 256";
      }},
     {"quiet", "q", nullptr, "print nothing but errors",
      [](RenderOptions& o, std::string_view) {
@@ -257,9 +250,24 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args)
         return fail("more than one scene given: " + scenes[1].toStdString());
     o.scenePath = scenes.first().toStdString();
 
-    if (o.every > o.frames)
-        return fail("--every " + std::to_string(o.every) + " is more than --frames "
-                    + std::to_string(o.frames) + ": no frame would be written");
+    const int count = FrameCount(o.frames, o.fps);
+    if (count == 0)
+        return fail("--frames " + std::to_string(o.frames) + " at --fps " + std::to_string(o.fps)
+                    + " is too short for one frame");
+    if (IsAnimation(o.format)) {
+        if (o.out.empty())
+            return fail(std::string("--format ") + FormatName(o.format) + " needs --out FILE");
+        if (o.every != 1)
+            return fail("--every picks frame files; an animation holds every frame");
+        // GIF counts time in hundredths of a second, and browsers slow down
+        // frames shorter than two of them.
+        if (o.format == FrameFormat::Gif && o.fps > kMaxGifFps)
+            return fail("--fps " + std::to_string(o.fps) + ": a GIF plays at most "
+                        + std::to_string(kMaxGifFps) + " frames a second");
+    }
+    if (o.every > count)
+        return fail("--every " + std::to_string(o.every) + " is more than the "
+                    + std::to_string(count) + " frames of the flight: no frame would be written");
     return {o, {}};
 }
 
@@ -300,9 +308,10 @@ void ApplyRenderOptions(const RenderOptions& options, SimulationSettings& settin
     DeriveInvGamma(settings);
 }
 
-std::string FrameFileName(int frame, FrameFormat format)
+std::string FrameFileName(int frame, FrameFormat format, int lastFrame)
 {
-    char name[32];
-    std::snprintf(name, sizeof name, "frame_%04d.%s", frame, FormatName(format));
+    const int digits = std::max(4, static_cast<int>(std::to_string(lastFrame).size()));
+    char name[48];
+    std::snprintf(name, sizeof name, "frame_%0*d.%s", digits, frame, FormatName(format));
     return name;
 }

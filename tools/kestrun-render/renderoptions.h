@@ -35,6 +35,7 @@ struct RenderOptions {
 inline constexpr int kMaxFrames = 9999; // four digits keep the file names in order
 inline constexpr int kWindowFps = 5;    // one frame per 200 ms tick
 inline constexpr int kMaxFps = 60;
+inline constexpr int kMaxGifFps = 50;
 inline constexpr int kMaxScale = 8;
 inline constexpr int kMaxJobs = 256;
 
@@ -57,5 +58,6 @@ std::string RenderUsageLine();
 // InvGamma derived the way the program derives it.
 void ApplyRenderOptions(const RenderOptions& options, SimulationSettings& settings);
 
-// "frame_0007.png": numbered by tick, so that the names sort in flight order.
-std::string FrameFileName(int frame, FrameFormat format);
+// "frame_0007.png": numbered in flight order, with as many digits as the
+// last frame's number needs (four at least), so that the names sort.
+std::string FrameFileName(int frame, FrameFormat format, int lastFrame = kMaxFrames);

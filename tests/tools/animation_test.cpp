@@ -1,0 +1,480 @@
+#include "animationwriter.h"
+#include "rendertool.h"
+#include "rowname.h"
+#include "tempdir.h"
+
+#include "platform/pictureimage.h"
+
+#include <QByteArray>
+#include <QImage>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace rendertool;
+
+const std::string kCorridor = std::string(ORVANE_SHIPPED_SCENE_DIR) + "/corridor.txt";
+
+// A file as a player sees it: read back and decoded through libavformat and
+// libavcodec, every frame turned into RGB for comparison.
+struct Media {
+    bool opened = false;
+    std::string container;
+    std::string codec;
+    int width = 0;
+    int height = 0;
+    AVPixelFormat pixelFormat = AV_PIX_FMT_NONE;
+    AVRational frameRate{0, 1};
+    int decodeErrors = 0;
+    std::vector<QImage> frames;
+};
+
+Media readMedia(const fs::path& file)
+{
+    Media media;
+    AVFormatContext* input = nullptr;
+    if (avformat_open_input(&input, file.string().c_str(), nullptr, nullptr) < 0)
+        return media;
+    media.opened = true;
+    avformat_find_stream_info(input, nullptr);
+    const AVCodec* decoder = nullptr;
+    const int index = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (index < 0 || !decoder) {
+        avformat_close_input(&input);
+        return media;
+    }
+    const AVStream* stream = input->streams[index];
+    media.container = input->iformat->name;
+    media.codec = avcodec_get_name(stream->codecpar->codec_id);
+    media.width = stream->codecpar->width;
+    media.height = stream->codecpar->height;
+    media.pixelFormat = static_cast<AVPixelFormat>(stream->codecpar->format);
+    media.frameRate = stream->avg_frame_rate;
+
+    AVCodecContext* codec = avcodec_alloc_context3(decoder);
+    avcodec_parameters_to_context(codec, stream->codecpar);
+    avcodec_open2(codec, decoder, nullptr);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    SwsContext* sws = nullptr;
+    const auto receive = [&] {
+        while (avcodec_receive_frame(codec, frame) >= 0) {
+            QImage rgb(frame->width, frame->height, QImage::Format_RGB32);
+            sws = sws_getCachedContext(sws, frame->width, frame->height,
+                                       static_cast<AVPixelFormat>(frame->format), frame->width,
+                                       frame->height, AV_PIX_FMT_RGB32, SWS_POINT, nullptr, nullptr,
+                                       nullptr);
+            uint8_t* planes[1] = {rgb.bits()};
+            const int strides[1] = {static_cast<int>(rgb.bytesPerLine())};
+            sws_scale(sws, frame->data, frame->linesize, 0, frame->height, planes, strides);
+            media.frames.push_back(rgb);
+        }
+    };
+    while (av_read_frame(input, packet) >= 0) {
+        if (packet->stream_index == index && avcodec_send_packet(codec, packet) < 0)
+            ++media.decodeErrors;
+        av_packet_unref(packet);
+        receive();
+    }
+    avcodec_send_packet(codec, nullptr);
+    receive();
+    sws_freeContext(sws);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+    avformat_close_input(&input);
+    return media;
+}
+
+// Files in the folder other than the ones expected: a temporary left behind.
+std::set<std::string> strays(const fs::path& folder, const std::set<std::string>& expected)
+{
+    std::set<std::string> left;
+    for (const std::string& name : filesIn(folder))
+        if (!expected.count(name))
+            left.insert(name);
+    return left;
+}
+
+// --- every format ------------------------------------------------------------
+
+struct FormatCase {
+    const char* name;
+    const char* format;
+    const char* file;
+    const char* container; // as libavformat names it
+    const char* codec;
+    AVPixelFormat pixels;
+    int scale;
+    int fps;
+    int ticks;
+    int frames; // ticks x fps / 5
+};
+
+class AnimationFormats : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(AnimationFormats, ReadBackWithTheirCodecSizeRateAndEveryFrame)
+{
+    const FormatCase& c = GetParam();
+    RenderTool tool;
+    fs::create_directories(tool.path("out"));
+    const fs::path out = tool.path("out") / c.file;
+    const ToolRun run = tool.run({kCorridor, "--mode", "2", "--format", c.format, "--scale",
+                                  std::to_string(c.scale), "--fps", std::to_string(c.fps),
+                                  "--frames", std::to_string(c.ticks), "--out", out.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "") << "no progress into a pipe, no library chatter";
+    EXPECT_NE(run.out.find(std::to_string(c.frames) + " frames"), std::string::npos) << run.out;
+    EXPECT_EQ(strays(tool.path("out"), {c.file}), std::set<std::string>{});
+
+    const Media media = readMedia(out);
+    ASSERT_TRUE(media.opened);
+    EXPECT_NE(std::string(media.container).find(c.container), std::string::npos) << media.container;
+    EXPECT_EQ(media.codec, c.codec);
+    EXPECT_EQ(media.width, 600 * c.scale);
+    EXPECT_EQ(media.height, 360 * c.scale);
+    EXPECT_EQ(media.pixelFormat, c.pixels);
+    EXPECT_EQ(media.decodeErrors, 0);
+    EXPECT_EQ(static_cast<int>(media.frames.size()), c.frames);
+    if (c.pixels == AV_PIX_FMT_YUV420P) {
+        EXPECT_EQ(av_q2d(media.frameRate), c.fps);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KestrunRender, AnimationFormats,
+    ::testing::Values(
+        FormatCase{"Mp4AtTheWindowsRate", "mp4", "flight.mp4", "mp4", "h264", AV_PIX_FMT_YUV420P, 1, 5, 6, 6},
+        FormatCase{"Mp4SmoothAtScaleTwo", "mp4", "flight.mp4", "mp4", "h264", AV_PIX_FMT_YUV420P, 2, 30, 3, 18},
+        FormatCase{"WebmAtTen", "webm", "flight.webm", "webm", "vp9", AV_PIX_FMT_YUV420P, 1, 10, 4, 8},
+        FormatCase{"GifAtTen", "gif", "flight.gif", "gif", "gif", AV_PIX_FMT_BGRA, 1, 10, 5, 10},
+        FormatCase{"ApngAsPng", "apng", "flight.png", "apng", "apng", AV_PIX_FMT_RGB24, 1, 5, 4, 4},
+        FormatCase{"ApngAtSevenAndScaleThree", "apng", "flight.apng", "apng", "apng", AV_PIX_FMT_RGB24, 3, 7, 3, 4}),
+    RowName());
+
+TEST(KestrunRender, AnimationsLoopForEver)
+{
+    RenderTool tool;
+    for (const char* format : {"gif", "apng"}) {
+        SCOPED_TRACE(format);
+        const fs::path out = tool.path(std::string("loop.") + format);
+        ASSERT_EQ(tool.run({kCorridor, "--format", format, "--frames", "2", "--out", out.string()}).exitCode, 0);
+        const std::string bytes = TempDir::read(out);
+        if (std::string(format) == "gif") {
+            // The NETSCAPE2.0 extension with a loop count of 0.
+            const auto at = bytes.find("NETSCAPE2.0");
+            ASSERT_NE(at, std::string::npos);
+            EXPECT_EQ(bytes.substr(at + 11, 5), std::string("\x03\x01\x00\x00\x00", 5));
+        } else {
+            // acTL: frame count, then a play count of 0.
+            const auto at = bytes.find("acTL");
+            ASSERT_NE(at, std::string::npos);
+            EXPECT_EQ(bytes.substr(at + 4, 8), std::string("\x00\x00\x00\x02\x00\x00\x00\x00", 8));
+        }
+    }
+}
+
+// --- frames on whole ticks -----------------------------------------------------
+
+struct TickCase {
+    const char* name;
+    const char* format; // png frames or a lossless animation
+    int fps;
+};
+
+class FramesOnTicks : public ::testing::TestWithParam<TickCase> {};
+
+TEST_P(FramesOnTicks, AreTheWindowsFramesAndThoseBetweenMoveOn)
+{
+    const TickCase& c = GetParam();
+    RenderTool tool;
+    const int ticks = 3;
+    const int perTick = c.fps / 5;
+    const bool frameFiles = std::string(c.format) == "png";
+    const fs::path out = tool.path(frameFiles ? "frames" : "flight.apng");
+    const ToolRun run = tool.run({kCorridor, "--beta", "0.7", "--step", "25", "--mode", "2",
+                                  "--format", c.format, "--fps", std::to_string(c.fps),
+                                  "--frames", std::to_string(ticks), "--out", out.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    std::vector<QImage> frames;
+    if (frameFiles) {
+        for (int k = 1; k <= ticks * perTick; ++k)
+            frames.push_back(QImage(QString::fromStdString((out / FrameFileName(k, FrameFormat::Png, ticks * perTick)).string()))
+                                 .convertToFormat(QImage::Format_RGB32));
+    } else {
+        frames = readMedia(out).frames;
+    }
+    ASSERT_EQ(static_cast<int>(frames.size()), ticks * perTick);
+
+    WindowFlight flight(kCorridor, 0.7, 25, 2, 1);
+    PictureImage window(1.0);
+    QImage before = frames.front(); // not used for the first tick's frames
+    for (int tick = 1; tick <= ticks; ++tick) {
+        flight.tick(window);
+        SCOPED_TRACE("tick " + std::to_string(tick));
+        const QImage& onTick = frames[static_cast<std::size_t>(tick * perTick - 1)];
+        EXPECT_EQ(onTick, window.image());
+        // Each frame between two ticks differs from both: the flight moves smoothly.
+        for (int k = 1; k < perTick; ++k) {
+            const QImage& between = frames[static_cast<std::size_t>((tick - 1) * perTick + k - 1)];
+            EXPECT_NE(between, onTick) << "frame " << k << " after the tick";
+            if (tick > 1) {
+                EXPECT_NE(between, before) << "frame " << k << " after the tick";
+            }
+        }
+        before = window.image().copy();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(KestrunRender, FramesOnTicks,
+                         ::testing::Values(TickCase{"PngFramesAtTen", "png", 10},
+                                           TickCase{"PngFramesAtThirty", "png", 30},
+                                           TickCase{"ApngAtFive", "apng", 5},
+                                           TickCase{"ApngAtFifteen", "apng", 15}),
+                         RowName());
+
+// --- the same bytes with any number of jobs --------------------------------------
+
+struct JobsCase {
+    const char* name;
+    const char* format;
+    int scale;
+};
+
+class AnyNumberOfJobs : public ::testing::TestWithParam<JobsCase> {};
+
+TEST_P(AnyNumberOfJobs, WritesTheSameBytesAsOneJob)
+{
+    const JobsCase& c = GetParam();
+    RenderTool tool;
+    const bool frameFiles = std::string(c.format) == "png" || std::string(c.format) == "svg";
+    std::vector<std::string> outputs;
+    for (int jobs : {1, 3, 8}) {
+        SCOPED_TRACE(jobs);
+        const fs::path out = tool.path("jobs" + std::to_string(jobs) + (frameFiles ? "" : ".out"));
+        const ToolRun run = tool.run({kCorridor, "--mode", "2", "--format", c.format, "--fps", "10",
+                                      "--frames", "8", "--scale", std::to_string(c.scale), "--jobs",
+                                      std::to_string(jobs), "--out", out.string()});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::string bytes;
+        if (frameFiles) {
+            const std::set<std::string> names = filesIn(out);
+            EXPECT_EQ(names.size(), 16u);
+            for (const std::string& name : names)
+                bytes += name + '\n' + TempDir::read(out / name);
+        } else {
+            bytes = TempDir::read(out);
+        }
+        ASSERT_FALSE(bytes.empty());
+        outputs.push_back(bytes);
+    }
+    EXPECT_TRUE(outputs[1] == outputs[0]) << "3 jobs differ from 1";
+    EXPECT_TRUE(outputs[2] == outputs[0]) << "8 jobs differ from 1";
+}
+
+INSTANTIATE_TEST_SUITE_P(KestrunRender, AnyNumberOfJobs,
+                         ::testing::Values(JobsCase{"PngFrames", "png", 1},
+                                           JobsCase{"PngFramesAtScaleTwo", "png", 2},
+                                           JobsCase{"SvgFrames", "svg", 1},
+                                           JobsCase{"Gif", "gif", 1},
+                                           JobsCase{"Apng", "apng", 2}),
+                         RowName());
+
+// --- failures ------------------------------------------------------------------------
+
+struct FailureCase {
+    const char* name;
+    const char* format;
+    const char* out; // FILE: an ordinary file; DIR: a folder; both in the tool's folder
+    long fileSizeLimit;
+    const char* message;
+};
+
+class AnimationFailures : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(AnimationFailures, EndWithExitOneAndLeaveNoFile)
+{
+    const FailureCase& c = GetParam();
+    RenderTool tool;
+    fs::create_directories(tool.path("dir"));
+    tool.dir().write("dir/file", "not a folder");
+    const std::set<std::string> before = filesIn(tool.path("dir"));
+    std::string out = c.out;
+    if (out.rfind("FILE", 0) == 0)
+        out = tool.arg("dir/file") + out.substr(4);
+    else if (out.rfind("DIR", 0) == 0)
+        out = tool.arg("dir") + out.substr(3);
+
+    const ToolRun run = tool.run({kCorridor, "--mode", "2", "--format", c.format, "--fps", "30",
+                                  "--frames", "10", "--scale", "2", "--out", out},
+                                 c.fileSizeLimit);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("usage:"), std::string::npos) << run.err;
+    EXPECT_EQ(filesIn(tool.path("dir")), before) << "a half file or a temporary was left";
+    EXPECT_EQ(TempDir::read(tool.path("dir/file")), "not a folder");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KestrunRender, AnimationFailures,
+    ::testing::Values(
+        FailureCase{"UnderAFile", "mp4", "FILE/flight.mp4", 0, "cannot write"},
+        FailureCase{"IntoAMissingFolder", "gif", "DIR/none/flight.gif", 0, "No such file or directory"},
+        FailureCase{"OntoAFolder", "webm", "DIR", 0, "it is a folder"},
+        FailureCase{"DiskFullMp4", "mp4", "DIR/flight.mp4", 20000, "File too large"},
+        FailureCase{"DiskFullGif", "gif", "DIR/flight.gif", 20000, "File too large"},
+        FailureCase{"DiskFullApng", "apng", "DIR/flight.png", 20000, "File too large"}),
+    RowName());
+
+TEST(KestrunRender, AFailedAnimationLeavesTheOldFileAsItWas)
+{
+    RenderTool tool;
+    const fs::path out = tool.dir().write("flight.gif", "the old animation");
+    const ToolRun run = tool.run({kCorridor, "--format", "gif", "--frames", "20", "--out", out.string()}, 2000);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(TempDir::read(out), "the old animation");
+    EXPECT_EQ(strays(tool.dir().path(), {"flight.gif", "kestrun-render"}), std::set<std::string>{});
+}
+
+// In-process: encoders that are missing or refuse, and a writer given up.
+struct WriterCase {
+    const char* name;
+    FrameFormat format;
+    int width;
+    std::vector<std::string> encoders;
+    const char* message;
+};
+
+class RefusedWriters : public ::testing::TestWithParam<WriterCase> {};
+
+TEST_P(RefusedWriters, SayWhyAndCreateNothing)
+{
+    const WriterCase& c = GetParam();
+    TempDir dir;
+    AnimationSpec spec;
+    spec.format = c.format;
+    spec.width = c.width;
+    spec.height = 360;
+    spec.encoders = c.encoders;
+    std::string error;
+    const auto writer = AnimationWriter::open(spec, (dir.path() / "flight").string(), error);
+    EXPECT_FALSE(writer);
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AnimationWriter, RefusedWriters,
+    ::testing::Values(
+        WriterCase{"NoH264Encoder", FrameFormat::Mp4, 600, {"no-such-h264"},
+                   "this system's FFmpeg libraries have no H.264 encoder, so mp4 cannot be written"},
+        WriterCase{"NoVp9Encoder", FrameFormat::Webm, 600, {"no-such-vp9"}, "no VP9 encoder"},
+        WriterCase{"OddWidthForYuv", FrameFormat::Mp4, 601, {}, "the libx264 encoder refuses 601 x 360"}),
+    RowName());
+
+TEST(AnimationWriter, GivenUpBeforeTheEndRemovesItsTemporaryAndKeepsTheOldFile)
+{
+    TempDir dir;
+    const fs::path target = dir.write("flight.mp4", "old");
+    AnimationSpec spec;
+    spec.width = 600;
+    spec.height = 360;
+    std::string error;
+    {
+        auto writer = AnimationWriter::open(spec, target.string(), error);
+        ASSERT_TRUE(writer) << error;
+        FrameConverter converter(spec);
+        QImage picture(600, 360, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        ASSERT_TRUE(writer->write(converter.convert(picture), error)) << error;
+        EXPECT_EQ(filesIn(dir.path()).size(), 2u) << "the target and a temporary beside it";
+    }
+    EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{"flight.mp4"});
+    EXPECT_EQ(TempDir::read(target), "old");
+}
+
+// --- progress on a terminal ------------------------------------------------------------
+
+#ifndef _WIN32
+// The tool with stderr on a terminal; what the terminal showed.
+std::string runOnATerminal(const RenderTool& tool, const std::vector<std::string>& args, int& status)
+{
+    int master = -1;
+    int slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+        return {};
+    const std::string exe = tool.arg("kestrun-render");
+    std::vector<std::string> argStore{exe};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argStore)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(slave, 2);
+        const int null = ::open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        close(master);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    close(slave);
+    std::string shown;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            break; // EIO once the child has closed the terminal
+        shown.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(master);
+    waitpid(child, &status, 0);
+    return shown;
+}
+
+TEST(KestrunRender, ShowsAProgressBarOnATerminalUnlessQuiet)
+{
+    RenderTool tool;
+    int status = -1;
+    const std::string shown = runOnATerminal(
+        tool, {kCorridor, "--format", "mp4", "--fps", "30", "--frames", "20", "--out", tool.arg("a.mp4")}, status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+    EXPECT_NE(shown.find("\r["), std::string::npos) << shown;
+    EXPECT_NE(shown.find("120/120 frames"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" fps "), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" left"), std::string::npos) << shown;
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), '\n');
+
+    const std::string quiet = runOnATerminal(
+        tool, {kCorridor, "--quiet", "--format", "mp4", "--frames", "20", "--out", tool.arg("b.mp4")}, status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(quiet, "");
+}
+#endif
+
+} // namespace

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "render/frametick.h"
+#include "scene/scenereader.h"
+#include "shared/interfaces.h"
+#include "shared/sharedstate.h"
+#include "tempdir.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
+// Running the real kestrun-render, and the window's flight to compare it with.
+namespace rendertool {
+
+namespace fs = std::filesystem;
+
+inline constexpr const char* kTwoSegments = "-50,-50,400,50,-50,400\r\n50,-50,400,50,50,400\r\n";
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// A copy of the tool in a folder of its own, so that the settings file
+// beside it is the test's alone.
+class RenderTool {
+public:
+    RenderTool()
+    {
+        m_exe = m_dir.file(fs::path(KESTRUN_RENDER_EXECUTABLE).filename().string());
+        fs::copy_file(KESTRUN_RENDER_EXECUTABLE, m_exe, fs::copy_options::overwrite_existing);
+    }
+
+    const TempDir& dir() const { return m_dir; }
+    fs::path path(const std::string& name) const { return m_dir.file(name); }
+    std::string arg(const std::string& name) const { return path(name).string(); }
+
+    // fileSizeLimit: the largest file the tool may write, in bytes (0: no
+    // limit), which makes a write fail as on a full disk.
+    ToolRun run(const std::vector<std::string>& args, long fileSizeLimit = 0) const
+    {
+        QProcess process;
+#ifndef _WIN32
+        if (fileSizeLimit > 0)
+            process.setChildProcessModifier([fileSizeLimit] {
+                const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            });
+#endif
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // As from a console without a desktop session, where Qt has no
+        // runtime folder: its notes about that must not reach stderr.
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        process.setProcessEnvironment(env);
+        QStringList list;
+        for (const std::string& a : args)
+            list << QString::fromStdString(a);
+        process.start(QString::fromStdString(m_exe.string()), list);
+        ToolRun run;
+        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+            return run;
+        run.exitCode = process.exitCode();
+        run.out = process.readAllStandardOutput().toStdString();
+        run.err = process.readAllStandardError().toStdString();
+        return run;
+    }
+
+private:
+    TempDir m_dir;
+    fs::path m_exe;
+};
+
+inline std::set<std::string> filesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    if (fs::is_directory(folder))
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The window's flight: the program's reader and AdvanceFrame, with the
+// settings set the way the settings dialog sets them.
+class WindowFlight {
+public:
+    WindowFlight(const fs::path& scene, double beta, int step, int mode, int direction)
+        : m_state(std::make_unique<SharedState>())
+    {
+        const SceneReadResult read = ReadSceneFile(scene.string(), m_state->scene);
+        EXPECT_TRUE(read.ok) << read.reason;
+        SimulationSettings& s = m_state->settings;
+        s.Beta = beta;
+        s.InvGamma = std::sqrt(1.0 - beta * beta);
+        s.StepDx = static_cast<std::int16_t>(step);
+        s.DisplayMode = static_cast<std::int16_t>(mode);
+        s.TickInterval = 200.0;
+        m_state->playback.SceneLoaded = true;
+        m_state->playback.Direction = static_cast<std::int16_t>(direction);
+    }
+
+    void tick(DrawingArea& area) { AdvanceFrame(*m_state, area); }
+
+private:
+    std::unique_ptr<SharedState> m_state;
+};
+
+} // namespace rendertool

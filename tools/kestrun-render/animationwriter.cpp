@@ -1,0 +1,611 @@
+#include "animationwriter.h"
+
+#include "io/textfile.h"
+
+#include <QImage>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavfilter/avfilter.h>
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// QImage::Format_RGB32 is 0xffRRGGBB in the machine's byte order.
+constexpr AVPixelFormat kPictureFormat = AV_PIX_FMT_RGB32;
+
+std::string avError(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+AVPixelFormat encoderInput(FrameFormat format)
+{
+    switch (format) {
+    case FrameFormat::Mp4:
+    case FrameFormat::Webm:
+        return AV_PIX_FMT_YUV420P; // what browsers and slide programs play
+    case FrameFormat::Apng:
+        return AV_PIX_FMT_RGB24;
+    default:
+        return kPictureFormat; // the GIF filters take the picture itself
+    }
+}
+
+struct Muxer {
+    const char* format;
+    const char* codecName; // for messages
+    std::vector<std::string> encoders;
+};
+
+Muxer muxerFor(FrameFormat format)
+{
+    switch (format) {
+    case FrameFormat::Mp4:
+        // libx264 first; any other H.264 encoder the system has after it.
+        return {"mp4", "H.264", {"libx264", "*h264"}};
+    case FrameFormat::Webm:
+        return {"webm", "VP9", {"libvpx-vp9", "*vp9"}};
+    case FrameFormat::Gif:
+        return {"gif", "GIF", {"gif"}};
+    default:
+        return {"apng", "APNG", {"apng"}};
+    }
+}
+
+const AVCodec* findEncoder(const std::string& name)
+{
+    if (name == "*h264")
+        return avcodec_find_encoder(AV_CODEC_ID_H264);
+    if (name == "*vp9")
+        return avcodec_find_encoder(AV_CODEC_ID_VP9);
+    return avcodec_find_encoder_by_name(name.c_str());
+}
+
+struct CodecFree {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct GraphFree {
+    void operator()(AVFilterGraph* g) const { avfilter_graph_free(&g); }
+};
+struct PacketFree {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct DictFree {
+    void operator()(AVDictionary* d) const { av_dict_free(&d); }
+};
+struct SwsFree {
+    void operator()(SwsContext* s) const { sws_freeContext(s); }
+};
+
+std::string bufferArgs(int width, int height, AVPixelFormat format, int fps)
+{
+    return "video_size=" + std::to_string(width) + "x" + std::to_string(height)
+        + ":pix_fmt=" + av_get_pix_fmt_name(format) + ":time_base=1/" + std::to_string(fps)
+        + ":pixel_aspect=1/1";
+}
+
+bool addFilter(AVFilterGraph* graph, AVFilterContext** filter, const char* kind, const char* name,
+               const std::string& args, std::string& error)
+{
+    const int ret = avfilter_graph_create_filter(filter, avfilter_get_by_name(kind), name,
+                                                 args.empty() ? nullptr : args.c_str(), nullptr, graph);
+    if (ret < 0)
+        error = std::string("the ") + kind + " filter cannot be set up: " + avError(ret);
+    return ret >= 0;
+}
+
+// FFmpeg's own log would reach stderr: it is kept from there, and its last
+// error is added to the message of a failure, where it often says more.
+std::mutex g_logMutex;
+std::string g_lastLogError;
+
+void keepLastError(void* object, int level, const char* format, va_list args)
+{
+    if (level > AV_LOG_ERROR)
+        return;
+    char line[512];
+    int prefix = 1;
+    av_log_format_line2(object, level, format, args, line, sizeof line, &prefix);
+    std::string text = line;
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    const std::lock_guard lock(g_logMutex);
+    g_lastLogError = text;
+}
+
+void quietLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_callback(keepLastError); });
+    const std::lock_guard lock(g_logMutex);
+    g_lastLogError.clear();
+}
+
+std::string lastLogError()
+{
+    const std::lock_guard lock(g_logMutex);
+    return g_lastLogError;
+}
+
+} // namespace
+
+// --- converter ---------------------------------------------------------------
+
+struct FrameConverter::Context {
+    std::unique_ptr<SwsContext, SwsFree> sws;
+    AVPixelFormat target = AV_PIX_FMT_NONE;
+    int width = 0;
+    int height = 0;
+};
+
+FrameConverter::FrameConverter(const AnimationSpec& spec) : m_context(std::make_unique<Context>())
+{
+    Context& c = *m_context;
+    c.target = encoderInput(spec.format);
+    c.width = spec.width;
+    c.height = spec.height;
+    c.sws.reset(sws_getContext(spec.width, spec.height, kPictureFormat, spec.width, spec.height,
+                               c.target, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT,
+                               nullptr, nullptr, nullptr));
+    if (c.sws && c.target == AV_PIX_FMT_YUV420P) {
+        // BT.709 in the limited range, as the streams are tagged.
+        const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+        sws_setColorspaceDetails(c.sws.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    }
+}
+
+FrameConverter::~FrameConverter() = default;
+
+AvFramePtr FrameConverter::convert(const QImage& picture)
+{
+    const Context& c = *m_context;
+    AvFramePtr frame(av_frame_alloc());
+    if (!frame || !c.sws || picture.width() != c.width || picture.height() != c.height
+        || picture.format() != QImage::Format_RGB32)
+        return {};
+    frame->format = c.target;
+    frame->width = c.width;
+    frame->height = c.height;
+    if (av_frame_get_buffer(frame.get(), 0) < 0)
+        return {};
+    const uint8_t* source[1] = {picture.constBits()};
+    const int sourceStride[1] = {static_cast<int>(picture.bytesPerLine())};
+    sws_scale(c.sws.get(), source, sourceStride, 0, c.height, frame->data, frame->linesize);
+    return frame;
+}
+
+// --- palette -----------------------------------------------------------------
+
+struct GifPalette::Graph {
+    std::unique_ptr<AVFilterGraph, GraphFree> graph;
+    AVFilterContext* source = nullptr;
+    AVFilterContext* sink = nullptr;
+    int64_t next = 0;
+};
+
+GifPalette::GifPalette() : m_graph(std::make_unique<Graph>()) {}
+GifPalette::~GifPalette() = default;
+
+std::unique_ptr<GifPalette> GifPalette::create(const AnimationSpec& spec, std::string& error)
+{
+    std::unique_ptr<GifPalette> palette(new GifPalette);
+    Graph& g = *palette->m_graph;
+    g.graph.reset(avfilter_graph_alloc());
+    if (!g.graph) {
+        error = "out of memory";
+        return {};
+    }
+    g.graph->nb_threads = 1; // the same palette whatever the machine
+    AVFilterContext* gen = nullptr;
+    if (!addFilter(g.graph.get(), &g.source, "buffer", "frames",
+                   bufferArgs(spec.width, spec.height, kPictureFormat, spec.fps), error)
+        || !addFilter(g.graph.get(), &gen, "palettegen", "palette", "stats_mode=full", error)
+        || !addFilter(g.graph.get(), &g.sink, "buffersink", "out", {}, error))
+        return {};
+    int ret = avfilter_link(g.source, 0, gen, 0);
+    if (ret >= 0)
+        ret = avfilter_link(gen, 0, g.sink, 0);
+    if (ret >= 0)
+        ret = avfilter_graph_config(g.graph.get(), nullptr);
+    if (ret < 0) {
+        error = "the GIF palette filters cannot be set up: " + avError(ret);
+        return {};
+    }
+    return palette;
+}
+
+bool GifPalette::add(const AVFrame& frame, std::string& error)
+{
+    Graph& g = *m_graph;
+    AvFramePtr ref(av_frame_clone(&frame));
+    if (!ref) {
+        error = "out of memory";
+        return false;
+    }
+    ref->pts = g.next++;
+    const int ret = av_buffersrc_add_frame(g.source, ref.get());
+    if (ret < 0) {
+        error = "the GIF palette filter failed: " + avError(ret);
+        return false;
+    }
+    return true;
+}
+
+AvFramePtr GifPalette::finish(std::string& error)
+{
+    Graph& g = *m_graph;
+    AvFramePtr palette(av_frame_alloc());
+    int ret = av_buffersrc_add_frame(g.source, nullptr);
+    if (ret >= 0 && palette)
+        ret = av_buffersink_get_frame(g.sink, palette.get());
+    if (ret < 0 || !palette) {
+        error = "the GIF palette filter gave no palette: " + avError(ret);
+        return {};
+    }
+    return palette;
+}
+
+// --- writer ------------------------------------------------------------------
+
+struct AnimationWriter::Output {
+    FrameFormat format = FrameFormat::Mp4;
+    std::unique_ptr<AVCodecContext, CodecFree> codec;
+    AVFormatContext* container = nullptr;
+    AVStream* stream = nullptr;
+    std::unique_ptr<AVPacket, PacketFree> packet;
+    std::string encoderName;
+    fs::path target;
+    fs::path temporary;
+    std::string shownPath;
+    bool headerWritten = false;
+    bool finished = false;
+    int64_t next = 0;
+    // GIF: frames go through paletteuse onto the flight's palette.
+    std::unique_ptr<AVFilterGraph, GraphFree> graph;
+    AVFilterContext* frames = nullptr;
+    AVFilterContext* palette = nullptr;
+    AVFilterContext* mapped = nullptr;
+
+    ~Output()
+    {
+        if (container) {
+            if (container->pb)
+                avio_closep(&container->pb);
+            avformat_free_context(container);
+        }
+        if (!finished && !temporary.empty()) {
+            std::error_code ec;
+            fs::remove(temporary, ec);
+        }
+    }
+
+    bool fail(std::string& error, const std::string& what)
+    {
+        error = "cannot write \"" + shownPath + "\": " + what;
+        if (const std::string detail = lastLogError(); !detail.empty())
+            error += " (" + detail + ")";
+        return false;
+    }
+
+    bool writePackets(std::string& error)
+    {
+        for (;;) {
+            const int ret = avcodec_receive_packet(codec.get(), packet.get());
+            if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
+                return true;
+            if (ret < 0)
+                return fail(error, "the " + encoderName + " encoder failed: " + avError(ret));
+            av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            const int written = av_interleaved_write_frame(container, packet.get());
+            if (written < 0 || container->pb->error < 0)
+                return fail(error, avError(written < 0 ? written : container->pb->error));
+        }
+    }
+
+    bool encode(AVFrame* frame, std::string& error)
+    {
+        const int ret = avcodec_send_frame(codec.get(), frame);
+        if (ret < 0)
+            return fail(error, "the " + encoderName + " encoder failed: " + avError(ret));
+        return writePackets(error);
+    }
+
+    bool drainMapped(std::string& error)
+    {
+        for (;;) {
+            AvFramePtr out(av_frame_alloc());
+            if (!out)
+                return fail(error, "out of memory");
+            const int ret = av_buffersink_get_frame(mapped, out.get());
+            if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
+                return true;
+            if (ret < 0)
+                return fail(error, "the GIF palette filter failed: " + avError(ret));
+            out->pict_type = AV_PICTURE_TYPE_NONE;
+            if (!encode(out.get(), error))
+                return false;
+        }
+    }
+};
+
+AnimationWriter::AnimationWriter() : m_out(std::make_unique<Output>()) {}
+AnimationWriter::~AnimationWriter() = default;
+
+const std::string& AnimationWriter::encoderName() const
+{
+    return m_out->encoderName;
+}
+
+namespace {
+
+// Encoder settings: quality that keeps one-pixel lines sharp, at a speed
+// that keeps up with the frames.
+void tuneEncoder(FrameFormat format, AVCodecContext& c, AVDictionary** options, int threads)
+{
+    c.thread_count = threads;
+    switch (format) {
+    case FrameFormat::Mp4:
+        av_dict_set(options, "preset", "veryfast", 0);
+        av_dict_set(options, "crf", "20", 0);
+        av_dict_set(options, "profile", "high", 0);
+        break;
+    case FrameFormat::Webm:
+        c.bit_rate = 0; // constant quality
+        av_dict_set(options, "crf", "32", 0);
+        av_dict_set(options, "deadline", "good", 0);
+        av_dict_set(options, "cpu-used", "5", 0);
+        av_dict_set(options, "row-mt", "1", 0);
+        av_dict_set(options, "tile-columns", "2", 0);
+        break;
+    case FrameFormat::Apng:
+        c.thread_count = 1;
+        av_dict_set(options, "pred", "mixed", 0);
+        break;
+    default:
+        c.thread_count = 1;
+        break;
+    }
+    if (format == FrameFormat::Mp4 || format == FrameFormat::Webm) {
+        c.color_range = AVCOL_RANGE_MPEG;
+        c.colorspace = AVCOL_SPC_BT709;
+        c.color_primaries = AVCOL_PRI_BT709;
+        c.color_trc = AVCOL_TRC_BT709;
+        c.gop_size = 10 * c.time_base.den; // a key frame every 10 s for seeking
+    }
+}
+
+} // namespace
+
+std::unique_ptr<AnimationWriter> AnimationWriter::open(const AnimationSpec& spec,
+                                                       const std::string& path, std::string& error)
+{
+    quietLog();
+    std::unique_ptr<AnimationWriter> writer(new AnimationWriter);
+    Output& o = *writer->m_out;
+    o.format = spec.format;
+    o.shownPath = path;
+    o.target = PathFromUtf8(path);
+    const Muxer muxer = muxerFor(spec.format);
+
+    std::error_code ec;
+    if (fs::is_directory(o.target, ec)) {
+        o.fail(error, "it is a folder");
+        return {};
+    }
+
+    const AVCodec* encoder = nullptr;
+    for (const std::string& name : spec.encoders.empty() ? muxer.encoders : spec.encoders)
+        if ((encoder = findEncoder(name)) != nullptr)
+            break;
+    if (!encoder) {
+        error = std::string("this system's FFmpeg libraries have no ") + muxer.codecName
+            + " encoder, so " + FormatName(spec.format) + " cannot be written";
+        return {};
+    }
+    o.encoderName = encoder->name;
+
+    o.codec.reset(avcodec_alloc_context3(encoder));
+    o.packet.reset(av_packet_alloc());
+    if (!o.codec || !o.packet) {
+        error = "out of memory";
+        return {};
+    }
+    AVCodecContext& c = *o.codec;
+    c.width = spec.width;
+    c.height = spec.height;
+    c.sample_aspect_ratio = {1, 1};
+    c.time_base = {1, spec.fps};
+    c.framerate = {spec.fps, 1};
+    c.pix_fmt = spec.format == FrameFormat::Gif ? AV_PIX_FMT_PAL8 : encoderInput(spec.format);
+    // The same bytes on every run and with any number of jobs.
+    c.flags |= AV_CODEC_FLAG_BITEXACT;
+
+    if (avformat_alloc_output_context2(&o.container, nullptr, muxer.format, nullptr) < 0
+        || !o.container) {
+        error = std::string("FFmpeg cannot write ") + muxer.format + " files";
+        return {};
+    }
+    o.container->flags |= AVFMT_FLAG_BITEXACT;
+    if (o.container->oformat->flags & AVFMT_GLOBALHEADER)
+        c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+
+    std::unique_ptr<AVDictionary, DictFree> options;
+    AVDictionary* raw = nullptr;
+    tuneEncoder(spec.format, c, &raw, std::max(1, spec.threads));
+    int ret = avcodec_open2(&c, encoder, &raw);
+    options.reset(raw);
+    if (ret < 0) {
+        error = "the " + o.encoderName + " encoder refuses " + std::to_string(spec.width) + " x "
+            + std::to_string(spec.height) + " at " + std::to_string(spec.fps)
+            + " frames a second: " + avError(ret);
+        if (const std::string detail = lastLogError(); !detail.empty())
+            error += " (" + detail + ")";
+        return {};
+    }
+
+    o.stream = avformat_new_stream(o.container, nullptr);
+    if (!o.stream || avcodec_parameters_from_context(o.stream->codecpar, &c) < 0) {
+        error = "out of memory";
+        return {};
+    }
+    o.stream->time_base = c.time_base;
+    o.stream->avg_frame_rate = c.framerate;
+
+    // Beside the target, so that the rename stays on one file system.
+    const fs::path folder = o.target.has_parent_path() ? o.target.parent_path() : fs::path(".");
+#ifdef _WIN32
+    o.temporary = folder / ("." + o.target.filename().string() + ".part");
+#else
+    std::string pattern = (folder / ("." + o.target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) {
+        o.fail(error, std::strerror(errno));
+        return {};
+    }
+    // Made for the owner alone; the finished file gets what a new file gets.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    close(fd);
+    o.temporary = pattern;
+#endif
+    // The muxer opens the file again by this name to move the index of an
+    // mp4 to its front.
+    const std::string url = "file:" + o.temporary.string();
+    o.container->url = av_strdup(url.c_str());
+    ret = o.container->url ? avio_open(&o.container->pb, url.c_str(), AVIO_FLAG_WRITE)
+                           : AVERROR(ENOMEM);
+    if (ret < 0) {
+        o.fail(error, avError(ret));
+        return {};
+    }
+
+    AVDictionary* muxOptions = nullptr;
+    if (spec.format == FrameFormat::Mp4)
+        av_dict_set(&muxOptions, "movflags", "+faststart", 0); // plays while it loads
+    if (spec.format == FrameFormat::Gif)
+        av_dict_set(&muxOptions, "loop", "0", 0); // for ever
+    if (spec.format == FrameFormat::Apng)
+        av_dict_set(&muxOptions, "plays", "0", 0); // for ever
+    ret = avformat_write_header(o.container, &muxOptions);
+    av_dict_free(&muxOptions);
+    if (ret < 0 || o.container->pb->error < 0) {
+        o.fail(error, avError(ret < 0 ? ret : o.container->pb->error));
+        return {};
+    }
+    o.headerWritten = true;
+
+    if (spec.format == FrameFormat::Gif) {
+        o.graph.reset(avfilter_graph_alloc());
+        if (!o.graph) {
+            error = "out of memory";
+            return {};
+        }
+        o.graph->nb_threads = 1;
+        AVFilterContext* use = nullptr;
+        // No dithering: the antialiased edges of the lines take their
+        // nearest colours, which keeps the file small and the lines clean.
+        if (!addFilter(o.graph.get(), &o.frames, "buffer", "frames",
+                       bufferArgs(spec.width, spec.height, kPictureFormat, spec.fps), error)
+            || !addFilter(o.graph.get(), &o.palette, "buffer", "palette",
+                          bufferArgs(16, 16, kPictureFormat, spec.fps), error)
+            || !addFilter(o.graph.get(), &use, "paletteuse", "map", "dither=none", error)
+            || !addFilter(o.graph.get(), &o.mapped, "buffersink", "out", {}, error))
+            return {};
+        ret = avfilter_link(o.frames, 0, use, 0);
+        if (ret >= 0)
+            ret = avfilter_link(o.palette, 0, use, 1);
+        if (ret >= 0)
+            ret = avfilter_link(use, 0, o.mapped, 0);
+        if (ret >= 0)
+            ret = avfilter_graph_config(o.graph.get(), nullptr);
+        if (ret < 0) {
+            error = "the GIF palette filters cannot be set up: " + avError(ret);
+            return {};
+        }
+    }
+    return writer;
+}
+
+bool AnimationWriter::setPalette(const AVFrame& palette, std::string& error)
+{
+    Output& o = *m_out;
+    AvFramePtr ref(av_frame_clone(&palette));
+    if (!ref)
+        return o.fail(error, "out of memory");
+    ref->pts = 0;
+    int ret = av_buffersrc_add_frame(o.palette, ref.get());
+    if (ret >= 0)
+        ret = av_buffersrc_add_frame(o.palette, nullptr); // the one palette serves every frame
+    if (ret < 0)
+        return o.fail(error, "the GIF palette filter failed: " + avError(ret));
+    return true;
+}
+
+bool AnimationWriter::write(AvFramePtr frame, std::string& error)
+{
+    Output& o = *m_out;
+    if (!frame)
+        return o.fail(error, "out of memory");
+    frame->pts = o.next++;
+    frame->pict_type = AV_PICTURE_TYPE_NONE;
+    if (o.format != FrameFormat::Gif)
+        return o.encode(frame.get(), error);
+    const int ret = av_buffersrc_add_frame(o.frames, frame.get());
+    if (ret < 0)
+        return o.fail(error, "the GIF palette filter failed: " + avError(ret));
+    return o.drainMapped(error);
+}
+
+bool AnimationWriter::finish(std::string& error)
+{
+    Output& o = *m_out;
+    if (o.format == FrameFormat::Gif) {
+        const int ret = av_buffersrc_add_frame(o.frames, nullptr);
+        if (ret < 0)
+            return o.fail(error, "the GIF palette filter failed: " + avError(ret));
+        if (!o.drainMapped(error))
+            return false;
+    }
+    if (!o.encode(nullptr, error))
+        return false;
+    int ret = av_write_trailer(o.container);
+    if (ret < 0 || o.container->pb->error < 0)
+        return o.fail(error, avError(ret < 0 ? ret : o.container->pb->error));
+    ret = avio_closep(&o.container->pb);
+    if (ret < 0)
+        return o.fail(error, avError(ret));
+    std::error_code ec;
+    fs::rename(o.temporary, o.target, ec);
+    if (ec)
+        return o.fail(error, ec.message());
+    o.finished = true;
+    return true;
+}

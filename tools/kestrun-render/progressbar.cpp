@@ -1,0 +1,87 @@
+#include "progressbar.h"
+
+#include <cmath>
+#include <cstdio>
+
+#ifdef _WIN32
+#include <io.h>
+#define ORVANE_ISATTY _isatty
+#define ORVANE_FILENO _fileno
+#else
+#include <unistd.h>
+#define ORVANE_ISATTY isatty
+#define ORVANE_FILENO fileno
+#endif
+
+namespace {
+
+constexpr int kBarWidth = 24;
+constexpr int kFramesWithoutBar = 10;
+constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
+
+std::string duration(double seconds)
+{
+    const long total = std::lround(seconds);
+    char text[32];
+    if (total >= 3600)
+        std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", total / 3600, total / 60 % 60, total % 60);
+    else
+        std::snprintf(text, sizeof text, "%ld:%02ld", total / 60, total % 60);
+    return text;
+}
+
+} // namespace
+
+std::string ProgressLine(int done, int total, double seconds)
+{
+    const int filled = total > 0 ? done * kBarWidth / total : kBarWidth;
+    std::string line = "[" + std::string(static_cast<std::size_t>(filled), '#')
+        + std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "]";
+    char text[96];
+    std::snprintf(text, sizeof text, " %*d/%d frames", static_cast<int>(std::to_string(total).size()),
+                  done, total);
+    line += text;
+    if (done > 0 && seconds > 0.0) {
+        const double rate = done / seconds;
+        std::snprintf(text, sizeof text, "  %.1f fps  %s left", rate,
+                      duration((total - done) / rate).c_str());
+        line += text;
+    }
+    return line;
+}
+
+bool StderrIsTerminal()
+{
+    return ORVANE_ISATTY(ORVANE_FILENO(stderr)) != 0;
+}
+
+ProgressBar::ProgressBar(int total, bool shown) : m_total(total), m_shown(shown && total > kFramesWithoutBar)
+{
+}
+
+ProgressBar::~ProgressBar()
+{
+    finish();
+}
+
+void ProgressBar::update(int done)
+{
+    if (!m_shown)
+        return;
+    const Clock::time_point now = Clock::now();
+    if (done != m_total && m_drawn && now - m_lastDraw < kRedrawEvery)
+        return;
+    m_lastDraw = now;
+    m_drawn = true;
+    const double seconds = std::chrono::duration<double>(now - m_start).count();
+    // Clears to the end of the line: the new text may be shorter.
+    std::fprintf(stderr, "\r%s\033[K", ProgressLine(done, m_total, seconds).c_str());
+    std::fflush(stderr);
+}
+
+void ProgressBar::finish()
+{
+    if (m_drawn)
+        std::fputc('\n', stderr);
+    m_drawn = false;
+}
