@@ -37,6 +37,8 @@ if(ORVANE_BUILD_GUI)
 
     install(TARGETS Kestrun kestrun-render RUNTIME DESTINATION .)
     install(FILES
+        "${PROJECT_SOURCE_DIR}/LICENSE"
+        "${PROJECT_SOURCE_DIR}/packaging/THIRD-PARTY-NOTICES.txt"
         "${PROJECT_SOURCE_DIR}/resources/help.html"
         "${icon_png}"
         "${PROJECT_SOURCE_DIR}/packaging/${ORVANE_APP_ID}.desktop"
@@ -53,6 +55,10 @@ set(CPACK_PACKAGE_NAME "Orvane")
 set(CPACK_PACKAGE_VENDOR "The Orvane developers")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# MIT for Orvane's own code; the notices beside it name the libraries it links.
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+set(CPACK_RPM_PACKAGE_LICENSE "MIT")
+set(CPACK_DEBIAN_PACKAGE_LICENSE "MIT")
 set(CPACK_PACKAGE_FILE_NAME "Orvane-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_STRIP_FILES ON)

@@ -16,6 +16,7 @@ if(CMAKE_HOST_WIN32)
 endif()
 set(missing "")
 foreach(file IN ITEMS "Kestrun${suffix}" "kestrun-render${suffix}" help.html
+        LICENSE THIRD-PARTY-NOTICES.txt
         "${APP_ID}.png" "${APP_ID}.desktop" "${APP_ID}.metainfo.xml"
         scenes/tunnel.txt scenes/corridor.txt scenes/lattice.txt scenes/road.txt)
     if(NOT EXISTS "${PREFIX}/${file}")
@@ -27,6 +28,9 @@ if(missing)
 endif()
 
 file(READ "${PREFIX}/${APP_ID}.metainfo.xml" metainfo)
+if(NOT metainfo MATCHES "<project_license>MIT</project_license>")
+    message(FATAL_ERROR "The metainfo does not name the MIT licence")
+endif()
 if(NOT metainfo MATCHES "<release version=\"${VERSION}\"")
     message(FATAL_ERROR "The metainfo does not name the release ${VERSION}")
 endif()
