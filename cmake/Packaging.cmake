@@ -46,6 +46,16 @@ if(ORVANE_BUILD_GUI)
         DESTINATION .)
 endif()
 
+# The Windows program: one folder, unzip and run.
+if(ORVANE_BUILD_WIN32 AND TARGET Kestrun AND NOT ORVANE_BUILD_GUI)
+    install(TARGETS Kestrun RUNTIME DESTINATION .)
+    install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_SOURCE_DIR}/resources/help.html"
+        DESTINATION .)
+    # The compiler's runtime is built into Kestrun.exe; its notices go along.
+    install(FILES "${PROJECT_SOURCE_DIR}/packaging/THIRD-PARTY-NOTICES-windows.txt"
+        DESTINATION . RENAME THIRD-PARTY-NOTICES.txt)
+endif()
+
 # Configured on every platform, so that the resource compiler's test can
 # check it on Linux as well.
 configure_file("${PROJECT_SOURCE_DIR}/packaging/Kestrun.rc.in"
@@ -59,7 +69,11 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_RPM_PACKAGE_LICENSE "MIT")
 set(CPACK_DEBIAN_PACKAGE_LICENSE "MIT")
-set(CPACK_PACKAGE_FILE_NAME "Orvane-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
+if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(CPACK_PACKAGE_FILE_NAME "Orvane-${PROJECT_VERSION}-win64")
+else()
+    set(CPACK_PACKAGE_FILE_NAME "Orvane-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
+endif()
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
@@ -78,6 +92,19 @@ if(ORVANE_BUILD_TESTS)
             -P "${PROJECT_SOURCE_DIR}/packaging/check-version-resource.cmake")
     set_tests_properties(packaging.version_resource PROPERTIES
         SKIP_REGULAR_EXPRESSION "installed: skipped")
+    if(ORVANE_BUILD_WIN32 AND TARGET Kestrun AND NOT ORVANE_BUILD_GUI)
+        file(GLOB scene_files RELATIVE "${PROJECT_SOURCE_DIR}/resources"
+            CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/resources/scenes/*.txt")
+        add_test(NAME packaging.windows_zip
+            COMMAND ${CMAKE_COMMAND}
+                -DBUILD_DIR=${CMAKE_BINARY_DIR}
+                -DWORK_DIR=${ORVANE_PACKAGING_DIR}/zip-test
+                -DPACKAGE=Orvane-${PROJECT_VERSION}-win64
+                "-DSCENES=${scene_files}"
+                -DOBJDUMP=${CMAKE_OBJDUMP}
+                -DCPACK=${CMAKE_CPACK_COMMAND}
+                -P "${PROJECT_SOURCE_DIR}/packaging/check-windows-zip.cmake")
+    endif()
     if(ORVANE_BUILD_GUI)
         add_test(NAME packaging.install_tree
             COMMAND ${CMAKE_COMMAND}
