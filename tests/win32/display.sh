@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# A virtual X display for the Win32 window tests, and the Wine prefix that
+# shows their windows on it:
+#   display.sh start STATE_FILE PREFIX_DIR WINE_RUN
+#   display.sh stop  STATE_FILE PREFIX_DIR
+# start runs Xvfb on a free display number, writes the number and the
+# server's process id to STATE_FILE and has Wine draw its windows' frames
+# itself (no window manager runs). stop ends the prefix's wineserver, then
+# the X server. CTest runs them as the setup and cleanup of a fixture.
+set -euo pipefail
+
+action=$1
+state=$2
+prefix=$3
+
+stop_display() {
+    if [ -d "$prefix" ]; then
+        local wineserver=/usr/lib/wine/wineserver
+        [ -x "$wineserver" ] || wineserver=$(command -v wineserver || true)
+        [ -n "$wineserver" ] && WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
+    fi
+    if [ -f "$state" ]; then
+        local pid
+        pid=$(sed -n 's/^pid=//p' "$state")
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+        rm -f "$state"
+    fi
+}
+
+case $action in
+start)
+    wine_run=$4
+    stop_display
+    command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 1; }
+    number_file=$(mktemp)
+    # -displayfd picks a free number and writes it once the server is ready.
+    setsid Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp \
+        9>"$number_file" </dev/null >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 100); do
+        [ -s "$number_file" ] && break
+        sleep 0.1
+    done
+    number=$(tr -dc '0-9' <"$number_file")
+    rm -f "$number_file"
+    if [ -z "$number" ]; then
+        kill "$pid" 2>/dev/null || true
+        echo "Xvfb did not start" >&2
+        exit 1
+    fi
+    printf 'display=:%s\npid=%s\n' "$number" "$pid" >"$state"
+    # Unmanaged windows: Wine draws caption, borders and boxes as Windows does.
+    DISPLAY=:$number "$wine_run" "$prefix" reg.exe add 'HKCU\Software\Wine\X11 Driver' \
+        /v Managed /d N /f >/dev/null 2>&1
+    echo "X display :$number for the Win32 tests"
+    ;;
+stop)
+    stop_display
+    ;;
+*)
+    echo "usage: $0 start|stop STATE_FILE PREFIX_DIR [WINE_RUN]" >&2
+    exit 2
+    ;;
+esac

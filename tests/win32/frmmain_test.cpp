@@ -1,0 +1,410 @@
+#include "forms/frmmain.h"
+
+#include "fakes.h"
+#include "modalscript.h"
+#include "program/mainprogram.h"
+#include "shared/sharedstate.h"
+#include "tempdir.h"
+#include "win32test.h"
+#include "wingui/dibpicture.h"
+#include "wingui/framepanel.h"
+#include "wingui/utf.h"
+#include "wingui/wintimer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr Rgb kBlack{0, 0, 0};
+
+class MainWindow : public ::testing::Test {
+protected:
+    void start(const char* settings = nullptr)
+    {
+        if (settings != nullptr)
+            dir.write("Kestrun.ini", settings);
+        program = StartProgram(Utf8Path(dir.path()), SW_SHOWNOACTIVATE);
+        ASSERT_TRUE(program.window);
+        PumpMessages(50ms);
+    }
+    void TearDown() override
+    {
+        program = MainProgram();
+        // A quit left by a test must not end the next one's message loops.
+        MSG message;
+        while (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    }
+
+    frmmain& window() { return *program.window; }
+    SharedState& state() { return *program.state; }
+    bool timerOn() { return window().Timermain->enabled(); }
+
+    void command(std::string_view menuItem, std::int16_t index = -1)
+    {
+        SendMessageW(window().hwnd(), WM_COMMAND,
+                     MAKEWPARAM(frmmain::MenuCommandId(menuItem, index), 0), 0);
+    }
+    // A real click on the button: its notification goes through the frame.
+    static void click(const Control& button) { SendMessageW(button.hwnd(), BM_CLICK, 0, 0); }
+    void tick() { SendMessageW(window().hwnd(), WM_TIMER, frmmain::kTimermainId, 0); }
+
+    // Opens the scene through the open command with a scripted choice.
+    void openScene(std::string_view content)
+    {
+        const auto path = dir.write("scene.txt", content);
+        window().setSceneChooser(std::make_unique<ScriptedChooser>(Utf8Path(path)));
+        command("mnuopen");
+    }
+
+    // The exit status of a quit the window posted, or -1 for none.
+    static int postedQuit()
+    {
+        MSG message;
+        if (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+            return static_cast<int>(message.wParam);
+        return -1;
+    }
+
+    TempDir dir;
+    MainProgram program;
+};
+
+TEST_F(MainWindow, HasTheRunTimeSizeAndTheControlsInTheirPlaces)
+{
+    start();
+    const HWND main = window().hwnd();
+    EXPECT_EQ(ModalScript::windowText(main), "Orvane");
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(main, GWL_STYLE));
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME) << "the border is fixed";
+    EXPECT_NE(GetClassLongPtrW(main, GCLP_HICON), 0);
+
+    // 9300 x 7200 twips outside; inside, what the frame, caption and menu
+    // bar leave of it.
+    const Place outer = PlaceOf(main);
+    EXPECT_EQ(outer.width, 620);
+    EXPECT_EQ(outer.height, 480);
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, style, TRUE, static_cast<DWORD>(GetWindowLongPtrW(main, GWL_EXSTYLE)));
+    const SIZE client = ClientSizeOf(main);
+    EXPECT_EQ(client.cx, 620 - (frame.right - frame.left));
+    EXPECT_EQ(client.cy, 480 - (frame.bottom - frame.top));
+
+    EXPECT_EQ(PlaceOf(window().picmain->hwnd()), (Place{8, 8, 602, 362}));
+    const SIZE image = ClientSizeOf(window().picmain->hwnd());
+    EXPECT_EQ(image.cx, 600);
+    EXPECT_EQ(image.cy, 360);
+    // 217.5 pixels, rounded half up.
+    EXPECT_EQ(PlaceOf(window().frameButton->hwnd()), (Place{218, 370, 185, 49}));
+    EXPECT_EQ(window().Timermain->interval(), 200u);
+    EXPECT_FALSE(timerOn());
+}
+
+TEST_F(MainWindow, TransportButtonsShowTheirCaptionsToolTipsAndFonts)
+{
+    start();
+    struct Button {
+        const ButtonCtrl& button;
+        Place place;
+        const char* caption;
+        const char* toolTip;
+        bool bold;
+    };
+    const Button buttons[] = {
+        {window().CmdCtrl[2], {8, 16, 25, 25}, "<", "逆再生", true},
+        {window().CmdCtrl[1], {40, 16, 25, 25}, "II", "一時停止/再開", true},
+        {window().CmdCtrl[0], {72, 16, 25, 25}, ">", "再生", true},
+        {window().CmdStop, {120, 16, 25, 25}, "■", "閉じる", false},
+        {window().CmdEject, {152, 16, 25, 25}, "▲", "開く", false},
+    };
+    for (const Button& b : buttons) {
+        EXPECT_EQ(GetParent(b.button.hwnd()), window().frameButton->hwnd());
+        EXPECT_EQ(PlaceOf(b.button.hwnd()), b.place) << b.caption;
+        EXPECT_EQ(b.button.text(), b.caption);
+        EXPECT_EQ(window().toolTips.textOf(b.button.hwnd()), b.toolTip);
+        LOGFONTW font{};
+        const auto handle = reinterpret_cast<HFONT>(SendMessageW(b.button.hwnd(), WM_GETFONT, 0, 0));
+        ASSERT_TRUE(GetObjectW(handle, sizeof font, &font)) << b.caption;
+        EXPECT_EQ(font.lfWeight >= FW_BOLD, b.bold) << b.caption;
+        if (b.bold) {
+            // 12 pt at the screen's pixels per inch.
+            HDC screen = GetDC(nullptr);
+            EXPECT_EQ(font.lfHeight, -MulDiv(12, GetDeviceCaps(screen, LOGPIXELSY), 72));
+            ReleaseDC(nullptr, screen);
+            EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
+        }
+    }
+}
+
+TEST_F(MainWindow, MenusShowEveryItemWithItsAccessKeyAndShortcut)
+{
+    start();
+    const HMENU bar = GetMenu(window().hwnd());
+    ASSERT_EQ(GetMenuItemCount(bar), 3);
+    const auto text = [](HMENU menu, UINT position) {
+        wchar_t buffer[128] = {};
+        GetMenuStringW(menu, position, buffer, 128, MF_BYPOSITION);
+        return Narrow(buffer);
+    };
+    EXPECT_EQ(text(bar, 0), "ﾌｧｲﾙ(&F)");
+    EXPECT_EQ(text(bar, 1), "表示(&V)");
+    EXPECT_EQ(text(bar, 2), "ﾍﾙﾌﾟ(&H)");
+
+    const std::vector<std::vector<std::string>> items{
+        {"ﾃﾞｰﾀを開く(&O)...\tCtrl+O", "", "終了(&X)\tCtrl+Q"},
+        {"設定(&O)...", "", "相対のみ(&R)\tCtrl+R", "非相対のみ(&N)\tCtrl+N",
+         "相対 + 非相対(&B)\tCtrl+B"},
+        {"ﾍﾙﾌﾟ(&C)", "", "ﾊﾞｰｼﾞｮﾝ情報(&A)..."},
+    };
+    for (UINT m = 0; m < 3; ++m) {
+        const HMENU popup = GetSubMenu(bar, static_cast<int>(m));
+        ASSERT_EQ(GetMenuItemCount(popup), static_cast<int>(items[m].size()));
+        for (UINT i = 0; i < items[m].size(); ++i) {
+            EXPECT_EQ(text(popup, i), items[m][i]);
+            EXPECT_EQ((GetMenuState(popup, i, MF_BYPOSITION) & MF_SEPARATOR) != 0,
+                      items[m][i].empty());
+        }
+    }
+}
+
+bool isChecked(HMENU menu, std::int16_t mode)
+{
+    return GetMenuState(menu, static_cast<UINT>(frmmain::MenuCommandId("mnumode", mode)),
+                        MF_BYCOMMAND)
+        & MF_CHECKED;
+}
+
+TEST_F(MainWindow, OnlyTheStoredDisplayModeIsTickedAfterStart)
+{
+    start("0.5,20,2\r\n");
+    const HMENU menu = GetMenu(window().hwnd());
+    EXPECT_FALSE(isChecked(menu, 0));
+    EXPECT_FALSE(isChecked(menu, 1));
+    EXPECT_TRUE(isChecked(menu, 2));
+}
+
+TEST_F(MainWindow, CtrlShortcutsChooseTheDisplayMode)
+{
+    start();
+    const HMENU menu = GetMenu(window().hwnd());
+    SetHeldKeys(false, true, false);
+    MSG key{window().hwnd(), WM_KEYDOWN, 'N', 0, 0, {}};
+    EXPECT_TRUE(TranslateAcceleratorW(window().hwnd(), window().accelerators(), &key));
+    SetHeldKeys(false, false, false);
+    EXPECT_EQ(state().settings.DisplayMode, 1);
+    EXPECT_FALSE(isChecked(menu, 0));
+    EXPECT_TRUE(isChecked(menu, 1));
+
+    command("mnumode", 2);
+    EXPECT_EQ(state().settings.DisplayMode, 2);
+    EXPECT_TRUE(isChecked(menu, 2));
+    EXPECT_FALSE(isChecked(menu, 1));
+}
+
+constexpr char kFlatSegment[] = "-50,10,100,50,10,100\r\n";
+
+TEST_F(MainWindow, TransportFollowsTheButtonsAndEveryClickFocusesThePicture)
+{
+    start();
+    SetFocus(window().CmdCtrl[0].hwnd());
+    click(window().CmdCtrl[0]);
+    EXPECT_FALSE(timerOn()) << "nothing plays before a scene is opened";
+    EXPECT_EQ(GetFocus(), window().picmain->hwnd());
+
+    openScene(kFlatSegment);
+    EXPECT_TRUE(timerOn());
+    EXPECT_TRUE(state().playback.SceneLoaded);
+
+    click(window().CmdCtrl[1]);
+    EXPECT_FALSE(timerOn()) << "II pauses";
+    click(window().CmdCtrl[2]);
+    EXPECT_TRUE(timerOn());
+    EXPECT_EQ(state().playback.Direction, -1);
+    click(window().CmdCtrl[1]);
+    click(window().CmdCtrl[1]);
+    EXPECT_TRUE(timerOn()) << "II twice resumes";
+    EXPECT_EQ(state().playback.Direction, -1);
+
+    SetFocus(window().CmdStop.hwnd());
+    click(window().CmdStop);
+    EXPECT_FALSE(timerOn());
+    EXPECT_FALSE(state().playback.SceneLoaded);
+    EXPECT_EQ(state().playback.Direction, 1);
+    EXPECT_EQ(GetFocus(), window().picmain->hwnd());
+    click(window().CmdCtrl[0]);
+    EXPECT_FALSE(timerOn()) << "after stop a scene must be opened again";
+}
+
+TEST_F(MainWindow, ACancelledOpenRunsTheTimerAndTheEjectButtonFocusesThePicture)
+{
+    start();
+    window().setSceneChooser(std::make_unique<ScriptedChooser>());
+    click(window().CmdEject);
+    EXPECT_TRUE(timerOn());
+    EXPECT_FALSE(state().playback.SceneLoaded);
+    EXPECT_EQ(GetFocus(), window().picmain->hwnd());
+}
+
+TEST_F(MainWindow, AFailedReadShowsTheMessageAndLeavesTheTimerOff)
+{
+    start();
+    std::string title;
+    std::string text;
+    ModalScript script;
+    script.then([&](HWND box) {
+        title = ModalScript::windowText(box);
+        text = ModalScript::dialogText(box);
+        SendMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    openScene("1,2,3\r\n");
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(title, "Orvane");
+    EXPECT_EQ(text, "ﾃﾞｰﾀの読込に失敗しました。");
+    EXPECT_FALSE(timerOn());
+    EXPECT_FALSE(state().playback.SceneLoaded);
+}
+
+TEST_F(MainWindow, ATickDrawsTheSceneIntoThePictureAndTheScreen)
+{
+    start("0.5,20,1\r\n");
+    openScene(kFlatSegment);
+    tick();
+    // Classical, one step of 20 nearer: z = 80, so x = 300 -/+ 62.5 and
+    // y = 180 + 12.5; each point lights the pixel it lies in, both ends too.
+    DibPicture& picture = *window().picmain;
+    EXPECT_EQ(picture.pixel(300, 192), kYellow);
+    EXPECT_EQ(picture.pixel(237, 192), kYellow);
+    EXPECT_EQ(picture.pixel(362, 192), kYellow);
+    EXPECT_EQ(picture.pixel(236, 192), kBlack);
+    EXPECT_EQ(picture.pixel(363, 192), kBlack);
+    EXPECT_EQ(picture.pixel(300, 191), kBlack);
+    EXPECT_EQ(picture.pixel(300, 193), kBlack);
+
+    // What the screen shows is the image, also after the window was covered.
+    InvalidateRect(picture.hwnd(), nullptr, TRUE);
+    UpdateWindow(picture.hwnd());
+    HDC dc = GetDC(picture.hwnd());
+    EXPECT_EQ(GetPixel(dc, 300, 192), RGB(255, 255, 0));
+    EXPECT_EQ(GetPixel(dc, 300, 100), RGB(0, 0, 0));
+    ReleaseDC(picture.hwnd(), dc);
+
+    // Relativistic in white: the aberration pulls the line towards the centre.
+    command("mnumode", 0);
+    tick();
+    int whiteRow = -1;
+    for (int y = 0; y < 360; ++y) {
+        if (picture.pixel(300, y) == kWhite)
+            whiteRow = y;
+        EXPECT_NE(picture.pixel(300, y), kYellow);
+    }
+    EXPECT_GT(whiteRow, 180);
+    EXPECT_LT(whiteRow, 192);
+
+    click(window().CmdStop);
+    for (int y = 0; y < 360; y += 7)
+        for (int x = 0; x < 600; x += 7)
+            ASSERT_EQ(picture.pixel(x, y), kBlack) << x << "," << y;
+}
+
+TEST_F(MainWindow, TheTimerTicksOnlyWhileOn)
+{
+    start();
+    openScene(kFlatSegment);
+    const double startZ = state().scene.ScenePoints[0][0].z;
+    PumpMessages(700ms);
+    EXPECT_LT(state().scene.ScenePoints[0][0].z, startZ) << "a 200 ms timer ticked";
+    click(window().CmdCtrl[1]);
+    const double pausedZ = state().scene.ScenePoints[0][0].z;
+    PumpMessages(500ms);
+    EXPECT_EQ(state().scene.ScenePoints[0][0].z, pausedZ);
+}
+
+TEST_F(MainWindow, ModalBoxesPauseTheFlightWhileTheyAreOpen)
+{
+    start();
+    openScene(kFlatSegment);
+    struct Row {
+        const char* menuItem;
+        const char* caption;
+        bool playing;
+    };
+    for (const Row row : {Row{"mnuconfig", "設定", true}, Row{"mnuversion", "ﾊﾞｰｼﾞｮﾝ情報", true},
+                          Row{"mnuconfig", "設定", false}, Row{"mnuversion", "ﾊﾞｰｼﾞｮﾝ情報", false}}) {
+        window().Timermain->setEnabled(row.playing);
+        bool timerWhileOpen = true;
+        std::string caption;
+        HWND owner = nullptr;
+        ModalScript script;
+        script.then([&](HWND box) {
+            timerWhileOpen = timerOn();
+            caption = ModalScript::windowText(box);
+            owner = GetWindow(box, GW_OWNER);
+            PostMessageW(box, WM_CLOSE, 0, 0);
+        });
+        command(row.menuItem);
+        EXPECT_TRUE(script.finished()) << row.menuItem;
+        EXPECT_EQ(caption, row.caption);
+        EXPECT_EQ(owner, window().hwnd()) << "the box is modal to the main window";
+        EXPECT_FALSE(timerWhileOpen) << row.menuItem;
+        EXPECT_EQ(timerOn(), row.playing) << row.menuItem;
+        EXPECT_TRUE(IsWindowEnabled(window().hwnd()));
+    }
+}
+
+TEST_F(MainWindow, HelpWithoutItsPageShowsNothing)
+{
+    start();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("help.html")));
+    command("mnuhelp");
+    PumpMessages(100ms);
+    EXPECT_EQ(ModalScript::activeDialog(), nullptr);
+    EXPECT_TRUE(IsWindow(window().hwnd()));
+}
+
+TEST_F(MainWindow, ExitEndsTheLoopWithoutWritingTheSettings)
+{
+    start();
+    command("mnumode", 2);
+    command("mnuend");
+    EXPECT_EQ(postedQuit(), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Kestrun.ini")));
+    EXPECT_TRUE(IsWindow(window().hwnd())) << "the window is not closed";
+}
+
+TEST_F(MainWindow, ClosingWritesTheSettingsAndEndsTheLoop)
+{
+    start();
+    command("mnumode", 2);
+    SendMessageW(window().hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(postedQuit(), 0);
+    EXPECT_FALSE(window().hwnd()) << "the window is gone";
+    EXPECT_EQ(TempDir::read(dir.file("Kestrun.ini")), "0.5,20,2\r\n");
+}
+
+TEST_F(MainWindow, ASettingsFileThatCannotBeWrittenIsReportedWithExitStatusOne)
+{
+    start();
+    state().paths.SettingsPath = Utf8Path(dir.file("missing-folder") / "Kestrun.ini");
+    std::string title;
+    std::string text;
+    ModalScript script;
+    script.then([&](HWND box) {
+        title = ModalScript::windowText(box);
+        text = ModalScript::dialogText(box);
+        SendMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    SendMessageW(window().hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(title, "Orvane");
+    EXPECT_NE(text.find("Kestrun.ini"), std::string::npos) << text;
+    EXPECT_EQ(postedQuit(), 1);
+}
+
+} // namespace
