@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Kestrun.exe as a user meets it, under Wine on the fixture's X display:
+# start it from a fresh folder, open a shipped scene through the real open
+# dialog (typing the path into its name box), fly, stop with the mouse,
+# check that a second start ends at once, close the window and read the
+# settings file it wrote.
+#   e2e-flight.sh STATE_FILE PREFIX_DIR WINE_RUN BIN_DIR PROBE_EXE WORK_DIR
+# Every wait has a time limit; whatever the test started is ended on exit.
+set -euo pipefail
+
+state=$1
+prefix=$2
+wine_run=$3
+bin=$4
+probe=$5
+work=$6
+
+for tool in xdotool import convert; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
+done
+display=$(sed -n 's/^display=//p' "$state")
+[ -n "$display" ] || { echo "no virtual display" >&2; exit 1; }
+export DISPLAY=$display
+
+rm -rf "$work"
+mkdir -p "$work"
+cp "$bin/Kestrun.exe" "$bin/help.html" "$work/"
+cp -r "$bin/scenes" "$work/scenes"
+
+program_pid=
+cleanup() {
+    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
+        kill "$program_pid" 2>/dev/null || true
+    fi
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAILED: $*" >&2
+    import -window root "$work/failure.png" 2>/dev/null || true
+    echo "screen at the failure: $work/failure.png" >&2
+    exit 1
+}
+
+# Waits up to $1 seconds for the command after it to succeed.
+wait_for() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -lt "$deadline" ] || return 1
+        sleep 0.2
+    done
+}
+
+probe() {
+    "$wine_run" "$prefix" "$probe" "$@" | tr -d '\r'
+}
+
+# Mean brightness (0 to 1) of the picture on the screen.
+picture_brightness() {
+    local place
+    place=$(probe Orvane class:OrvanePicture) || return 1
+    read -r x y w h <<<"$place"
+    import -window root -crop "${w}x${h}+${x}+${y}" "$work/picture.png"
+    convert "$work/picture.png" -colorspace gray -format '%[fx:mean]' info:
+}
+
+click_control() {
+    local place
+    place=$(probe Orvane "$1") || fail "no control $1"
+    read -r x y w h <<<"$place"
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+}
+
+"$wine_run" "$prefix" "$work/Kestrun.exe" &
+program_pid=$!
+wait_for 60 probe Orvane || fail "the main window did not appear"
+read -r _ _ width height <<<"$(probe Orvane)"
+[ "$width" = 620 ] && [ "$height" = 480 ] || fail "the window measures ${width}x${height}"
+echo "main window ${width}x${height}"
+dark=$(picture_brightness) || fail "no picture"
+[ "$dark" = 0 ] || fail "the picture is not black at start ($dark)"
+
+window=$(xdotool search --name '^Orvane$' | head -1)
+xdotool windowfocus --sync "$window" || true
+xdotool key --clearmodifiers ctrl+o
+wait_for 30 xdotool search --name '^(Open|開く)$' || fail "the open dialog did not appear"
+sleep 0.5
+scene="Z:$(printf '%s' "$work/scenes/tunnel.txt" | tr '/' '\\')"
+xdotool type --delay 15 "$scene"
+xdotool key Return
+wait_for 20 bash -c '! xdotool search --name "^(Open|開く)$"' || fail "the open dialog stayed"
+
+deadline=$((SECONDS + 10))
+until brightness=$(picture_brightness) && [ "$brightness" != 0 ]; do
+    [ $SECONDS -lt $deadline ] || fail "nothing was drawn after the scene was opened"
+    sleep 0.3
+done
+cp "$work/picture.png" "$work/flying-1.png"
+sleep 1
+picture_brightness >/dev/null
+cmp -s "$work/picture.png" "$work/flying-1.png" && fail "the picture does not move"
+echo "the scene flies"
+
+# A second start ends at once and shows no window of its own.
+timeout 60 "$wine_run" "$prefix" "$work/Kestrun.exe" || fail "the second start failed"
+[ "$(xdotool search --name '^Orvane$' | wc -l)" = 1 ] || fail "a second window appeared"
+
+click_control "■"
+sleep 0.5
+[ "$(picture_brightness)" = 0 ] || fail "the picture is not black after stop"
+echo "stopped"
+
+xdotool windowfocus --sync "$window" || true
+xdotool key --clearmodifiers alt+F4
+for _ in $(seq 150); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.2
+done
+kill -0 "$program_pid" 2>/dev/null && fail "the program did not end when its window closed"
+status=0
+wait "$program_pid" || status=$?
+program_pid=
+[ "$status" = 0 ] || fail "exit status $status"
+settings=$(od -An -c "$work/Kestrun.ini" | tr -s ' ')
+[ "$(cat "$work/Kestrun.ini")" = $'0.5,20,0\r' ] || fail "Kestrun.ini holds:$settings"
+echo "closed; Kestrun.ini holds:$settings"
