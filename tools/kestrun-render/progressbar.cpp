@@ -35,8 +35,10 @@ std::string duration(double seconds)
 std::string ProgressLine(int done, int total, double seconds)
 {
     const int filled = total > 0 ? done * kBarWidth / total : kBarWidth;
-    std::string line = "[" + std::string(static_cast<std::size_t>(filled), '#')
-        + std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "]";
+    std::string line(1, '[');
+    line.append(static_cast<std::size_t>(filled), '#');
+    line.append(static_cast<std::size_t>(kBarWidth - filled), '.');
+    line += ']';
     char text[96];
     std::snprintf(text, sizeof text, " %*d/%d frames", static_cast<int>(std::to_string(total).size()),
                   done, total);

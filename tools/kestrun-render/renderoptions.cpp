@@ -181,7 +181,9 @@ QStringList namesOf(const OptionSpec& spec)
 
 std::string dashed(const QString& name)
 {
-    return (name.size() == 1 ? "-" : "--") + name.toStdString();
+    std::string text(name.size() == 1 ? 1 : 2, '-');
+    text += name.toStdString();
+    return text;
 }
 
 ParsedOptions fail(std::string message)
@@ -235,9 +237,13 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args)
         for (const QString& value : values) {
             const std::string text = value.toStdString();
             const std::string broken = spec.set(o, text);
-            if (!broken.empty())
-                return fail("--" + std::string(spec.name) + (spec.valueName ? " " + text : "")
-                            + ": " + broken);
+            if (!broken.empty()) {
+                std::string message(2, '-');
+                message += spec.name;
+                if (spec.valueName)
+                    message += ' ' + text;
+                return fail(message + ": " + broken);
+            }
         }
     }
     if (o.help)
@@ -282,12 +288,18 @@ std::string RenderUsage()
     std::string text = RenderUsageLine();
     text += "Flies through SCENE as the Kestrun window does and writes the pictures.\n";
     for (const OptionSpec& spec : kOptions) {
-        std::string left = "  ";
-        if (spec.shortName)
-            left += "-" + std::string(spec.shortName) + ", ";
-        left += "--" + std::string(spec.name);
-        if (spec.valueName)
-            left += " " + std::string(spec.valueName);
+        std::string left(2, ' ');
+        if (spec.shortName) {
+            left += '-';
+            left += spec.shortName;
+            left += ", ";
+        }
+        left += "--";
+        left += spec.name;
+        if (spec.valueName) {
+            left += ' ';
+            left += spec.valueName;
+        }
         left.append(left.size() < kColumn ? kColumn - left.size() : 1, ' ');
         text += left + spec.description + "\n";
     }
