@@ -53,7 +53,7 @@ void BM_FlightFrames(benchmark::State& st)
 }
 BENCHMARK(BM_FlightFrames)
     ->ArgNames({"scale", "jobs"})
-    ->ArgsProduct({{1, 3}, {1, 0}}) // jobs 0: every core
+    ->ArgsProduct({{1, 3}, {1, 2, 4, 8, 0}}) // jobs 0: every core
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
