@@ -49,9 +49,13 @@ start)
         exit 1
     fi
     printf 'display=:%s\npid=%s\n' "$number" "$pid" >"$state"
-    # Unmanaged windows: Wine draws caption, borders and boxes as Windows does.
+    # Unmanaged windows: Wine draws caption, borders and boxes as Windows does,
+    # the boxes' symbols in Marlett (from Debian's fonts-wine).
     DISPLAY=:$number "$wine_run" "$prefix" reg.exe add 'HKCU\Software\Wine\X11 Driver' \
         /v Managed /d N /f >/dev/null 2>&1
+    if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+        cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
+    fi
     echo "X display :$number for the Win32 tests"
     ;;
 stop)
