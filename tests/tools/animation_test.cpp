@@ -1,4 +1,5 @@
 #include "animationwriter.h"
+#include "contactsheet.h"
 #include "rendertool.h"
 #include "rowname.h"
 #include "tempdir.h"
@@ -192,6 +193,22 @@ TEST(KestrunRender, AnimationsLoopForEver)
             ASSERT_NE(at, std::string::npos);
             EXPECT_EQ(bytes.substr(at + 4, 8), std::string("\x00\x00\x00\x02\x00\x00\x00\x00", 8));
         }
+    }
+}
+
+TEST(KestrunRender, AnAnimationHasAContactSheetOfAllItsFrames)
+{
+    RenderTool tool;
+    for (const char* format : {"gif", "mp4"}) {
+        SCOPED_TRACE(format);
+        const fs::path sheet = tool.path(std::string("sheet-") + format + ".png");
+        const ToolRun run = tool.run({kCorridor, "--format", format, "--fps", "10", "--frames", "6",
+                                      "--out", tool.arg(std::string("a.") + format), "--sheet",
+                                      sheet.string()});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const QImage written(QString::fromStdString(sheet.string()));
+        ContactSheet expected(12);
+        EXPECT_EQ(written.size(), expected.image().size());
     }
 }
 

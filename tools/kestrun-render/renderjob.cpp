@@ -149,8 +149,14 @@ int renderAnimation(const Job& job)
     std::vector<std::unique_ptr<FrameConverter>> converters;
     for (int i = 0; i < job.jobs; ++i)
         converters.push_back(std::make_unique<FrameConverter>(spec));
+    std::optional<ContactSheet> sheet;
+    if (!options.sheetPath.empty())
+        sheet.emplace(job.frameCount);
+    bool sheetPass = false; // a GIF's frames go into the sheet on its second pass
     const MakeFrame make = [&](int worker, const FrameRenderer& renderer, int, FrameProduct& product) {
         product.video = converters[static_cast<std::size_t>(worker)]->convert(renderer.image());
+        if (sheet && sheetPass)
+            product.picture = renderer.image().copy();
     };
 
     // A GIF's palette is made from the whole flight first; the flight is
@@ -176,14 +182,22 @@ int renderAnimation(const Job& job)
         if (!colours || !writer->setPalette(*colours, error))
             return fail();
     }
-    const TakeFrame write = [&](int, FrameProduct& product) {
+    const TakeFrame write = [&](int frame, FrameProduct& product) {
         progress.update(++done);
+        if (sheet)
+            sheet->add(product.picture, frame);
         return writer->write(std::move(product.video), error);
     };
+    sheetPass = true;
     const bool finished = RunFlight(job.work(), make, write) && writer->finish(error);
     progress.finish();
     if (!finished)
         return fail();
+    if (sheet && !writeFile(PathFromUtf8(options.sheetPath), pngBytes(sheet->image()), error)) {
+        std::fprintf(stderr, "kestrun-render: cannot write the contact sheet \"%s\": %s\n",
+                     options.sheetPath.c_str(), error.c_str());
+        return kExitOutputFailed;
+    }
     if (!options.quiet)
         std::printf("%s written: %d frames of %d x %d at %d per second, %.1f s (%s)\n",
                     options.out.c_str(), job.frameCount, spec.width, spec.height, spec.fps,
