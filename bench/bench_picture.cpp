@@ -2,7 +2,9 @@
 
 #include "render/lineclip.h"
 #include "platform/pictureimage.h"
+#include "light/lightscale.h"
 #include "render/frametick.h"
+#include "render/piececolours.h"
 #include "shared/interfaces.h"
 
 #include <benchmark/benchmark.h>
@@ -35,6 +37,27 @@ void BM_AdvanceFrameIntoPicture(benchmark::State& st)
 BENCHMARK(BM_AdvanceFrameIntoPicture)
     ->ArgNames({"antialiased", "ratio"})
     ->ArgsProduct({{1, 0}, {1, 2}})
+    ->Unit(benchmark::kMillisecond);
+
+// The same frame with the relativistic image coloured, in each colour mode.
+void BM_AdvanceFrameColouredIntoPicture(benchmark::State& st)
+{
+    const auto mode = static_cast<ColourMode>(st.range(0));
+    auto state = makeWorstCaseState();
+    PieceColours colours;
+    FillPieceColours({mode, kDefaultTemperature, DefaultSearchlight(mode)}, state->settings,
+                     colours);
+    PictureImage picture(1.0, true);
+    for (auto _ : st) {
+        AdvanceFrame(*state, picture, &colours);
+        benchmark::DoNotOptimize(picture.image().constBits());
+        state->playback.Direction = static_cast<std::int16_t>(-state->playback.Direction);
+    }
+}
+BENCHMARK(BM_AdvanceFrameColouredIntoPicture)
+    ->ArgName("mode")
+    ->Arg(static_cast<int>(ColourMode::Doppler))
+    ->Arg(static_cast<int>(ColourMode::Spectrum))
     ->Unit(benchmark::kMillisecond);
 
 struct RecordedLine {

@@ -1,6 +1,7 @@
 #include "render/classical.h"
 
 #include "render/lineoutput.h"
+#include "render/projection.h"
 #include "shared/interfaces.h"
 #include "shared/sharedstate.h"
 
@@ -12,16 +13,12 @@ namespace {
 
 constexpr double kRayLength = 960.0;
 
-struct Point2 {
-    double x, y;
-};
-
-bool isFinite(Point2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool isFinite(ImagePoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 // Only for z > 0; an endpoint very near the plane z = 0 may overflow.
-Point2 project(const ScenePoint& p) { return {100.0 * p.x / p.z, 100.0 * p.y / p.z}; }
+ImagePoint project(const ScenePoint& p) { return ClassicalImageOf(p); }
 
-void drawIfFinite(LineSink& picmain, Point2 a, Point2 b)
+void drawIfFinite(LineSink& picmain, ImagePoint a, ImagePoint b)
 {
     if (isFinite(a) && isFinite(b))
         DrawSegment(picmain, a.x, a.y, b.x, b.y);
@@ -31,7 +28,7 @@ void drawIfFinite(LineSink& picmain, Point2 a, Point2 b)
 // image; its first 960 pixels are drawn.
 void drawRay(LineSink& picmain, const ScenePoint& front, const ScenePoint& back)
 {
-    const Point2 start = project(front);
+    const ImagePoint start = project(front);
     double l = back.x * front.z - back.z * front.x;
     double g = back.y * front.z - back.z * front.y;
     double length = std::sqrt(l * l + g * g);

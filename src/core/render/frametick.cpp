@@ -32,18 +32,25 @@ void MoveScene(SharedState& state)
     moveSamples(state.scene, step);
 }
 
-void DrawFrame(const SceneModel& scene, const SimulationSettings& settings, DrawingArea& picmain)
+void DrawFrame(const SceneModel& scene, const SimulationSettings& settings, DrawingArea& picmain,
+               const PieceColours* colours)
 {
+    const auto drawRelativistic = [&] {
+        if (colours)
+            DrawRelativistic(scene, settings, picmain, *colours);
+        else
+            DrawRelativistic(scene, settings, picmain);
+    };
     picmain.clear();
     switch (settings.DisplayMode) {
     case 0:
-        DrawRelativistic(scene, settings, picmain);
+        drawRelativistic();
         break;
     case 1:
         DrawClassical(scene, picmain);
         break;
     case 2:
-        DrawRelativistic(scene, settings, picmain);
+        drawRelativistic();
         DrawClassical(scene, picmain);
         break;
     default:
@@ -52,18 +59,18 @@ void DrawFrame(const SceneModel& scene, const SimulationSettings& settings, Draw
     picmain.refresh();
 }
 
-void AdvanceFrame(SharedState& state, DrawingArea& picmain)
+void AdvanceFrame(SharedState& state, DrawingArea& picmain, const PieceColours* colours)
 {
     MoveScene(state);
-    DrawFrame(state.scene, state.settings, picmain);
+    DrawFrame(state.scene, state.settings, picmain, colours);
 }
 
 void DrawBetweenTicks(const SharedState& state, double fraction, SceneModel& between,
-                      DrawingArea& picmain)
+                      DrawingArea& picmain, const PieceColours* colours)
 {
     assert(fraction >= 0.0 && fraction < 1.0);
     between = state.scene;
     if (fraction > 0.0)
         moveSamples(between, state.playback.Direction * state.settings.StepDx * fraction);
-    DrawFrame(between, state.settings, picmain);
+    DrawFrame(between, state.settings, picmain, colours);
 }

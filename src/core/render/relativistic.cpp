@@ -1,9 +1,12 @@
 #include "render/relativistic.h"
 
 #include "render/lineoutput.h"
+#include "render/piececolours.h"
+#include "render/projection.h"
 #include "shared/interfaces.h"
 #include "shared/sharedstate.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cmath>
@@ -51,16 +54,17 @@ void projectSegment(const SceneModel& scene, const SimulationSettings& settings,
         const double r = radius[j];
         const double z = points[j].z;
         const double R = std::sqrt(r * r + z * z);
-        const double den = R * settings.Beta + z;
-        const double t = (r * settings.InvGamma) / den;
+        const SeenDirection seen = SeenDirectionOf(r, z, R, settings);
+        const double den = seen.along;
+        const double t = seen.across / den;
         const double x = direction[j].dx * t;
         const double y = direction[j].dy * t;
         // On the cone the denominator is zero; there, and wherever the numbers
         // overflow, the sample is not seen. The comparisons are false for NaN.
-        const bool seen = (den != 0.0) + (std::abs(x) <= kLargest) + (std::abs(y) <= kLargest) == 3;
-        image.t[j] = seen ? t : 0.0;
-        image.x[j] = seen ? x : 0.0;
-        image.y[j] = seen ? y : 0.0;
+        const bool finite = (den != 0.0) + (std::abs(x) <= kLargest) + (std::abs(y) <= kLargest) == 3;
+        image.t[j] = finite ? t : 0.0;
+        image.x[j] = finite ? x : 0.0;
+        image.y[j] = finite ? y : 0.0;
     }
 }
 
@@ -76,19 +80,97 @@ void placeSamples(int n, SegmentImage& image)
     }
 }
 
+// The white image needs nothing per piece: the segment's lines go out in the
+// colour already set.
+struct WhitePieces {
+    void prepare(const SceneModel&, int) {}
+    void keep(int, int) {}
+    void emit(LineSink& picmain, const PictureLine* lines, int count)
+    {
+        picmain.drawLines(lines, count);
+    }
+};
+
+// The step of the colour table for every piece of a segment. The sum of the
+// two samples points the same way as their midpoint. Single precision is
+// ample for 2048 steps and handles twice as many pieces at once; the samples
+// are converted once, as every one of them ends two pieces.
+ORVANE_VECTOR_CLONES
+void stepsOfPieces(const SceneModel& scene, int segment, std::uint16_t* steps)
+{
+    constexpr float kHalfSteps = PieceColours::kSteps / 2.0f;
+    constexpr float kLastStep = PieceColours::kSteps - 1;
+    const int n = scene.SegmentDivisions[segment];
+    assert(n < SceneModel::kMaxSamples);
+    const auto& points = scene.ScenePoints[segment];
+    std::array<float, SceneModel::kMaxSamples> px, py, pz;
+    for (int j = 0; j <= n; ++j) {
+        px[j] = static_cast<float>(points[j].x);
+        py[j] = static_cast<float>(points[j].y);
+        pz[j] = static_cast<float>(points[j].z);
+    }
+    for (int j = 0; j < n; ++j) {
+        const float x = px[j] + px[j + 1];
+        const float y = py[j] + py[j + 1];
+        const float z = pz[j] + pz[j + 1];
+        const float u = (z / std::sqrt(x * x + y * y + z * z) + 1.0f) * kHalfSteps;
+        // A middle at the viewer's own position, or too far for a float, has
+        // no direction (NaN): the first step.
+        steps[j] = static_cast<std::uint16_t>(u >= 0.0f ? std::min(u, kLastStep) : 0.0f);
+    }
+}
+
+// Each line that is kept takes its piece's band along; every run of one band
+// goes to the picture as one call in its colour.
+class ColouredPieces {
+public:
+    explicit ColouredPieces(const PieceColours& colours)
+        : m_colours(colours), m_bandOfStep(colours.bandsOfSteps())
+    {
+    }
+
+    void prepare(const SceneModel& scene, int segment)
+    {
+        stepsOfPieces(scene, segment, m_steps.data());
+    }
+    // Written for every piece, kept or not, like the line itself.
+    void keep(int piece, int slot) { m_kept[slot] = m_bandOfStep[m_steps[piece]]; }
+    void emit(LineSink& picmain, const PictureLine* lines, int count)
+    {
+        for (int first = 0; first < count;) {
+            const std::uint16_t band = m_kept[first];
+            int last = first + 1;
+            while (last < count && m_kept[last] == band)
+                ++last;
+            picmain.setForeColor(m_colours.colourOfBand(band));
+            picmain.drawLines(lines + first, last - first);
+            first = last;
+        }
+    }
+
+private:
+    const PieceColours& m_colours;
+    const std::uint16_t* m_bandOfStep;
+    std::array<std::uint16_t, SceneModel::kMaxDivisions> m_steps;
+    std::array<std::uint16_t, SceneModel::kMaxDivisions> m_kept;
+};
+
 // Joins the neighbouring samples that are both seen, and hands the segment's
 // lines to the picture in one call.
+template <class Pieces>
 void drawSegmentImage(const SceneModel& scene, int segment, SegmentImage& image,
-                      LineSink& picmain)
+                      Pieces& pieces, LineSink& picmain)
 {
     const int n = scene.SegmentDivisions[segment];
     assert(n < SceneModel::kMaxSamples);
     placeSamples(n, image);
+    pieces.prepare(scene, segment);
     std::array<PictureLine, SceneModel::kMaxDivisions> lines;
     int count = 0;
     for (int j = 0; j < n; ++j) {
         // Two neighbouring points are laid out as one line.
         std::memcpy(&lines[count], &image.point[j], sizeof(PictureLine));
+        pieces.keep(j, count);
         if (image.plain[j] & image.plain[j + 1]) [[likely]]
             ++count;
         else if (image.t[j] > 0.0 && image.t[j + 1] > 0.0)
@@ -96,7 +178,20 @@ void drawSegmentImage(const SceneModel& scene, int segment, SegmentImage& image,
                                   lines[count]);
     }
     if (count > 0)
-        picmain.drawLines(lines.data(), count);
+        pieces.emit(picmain, lines.data(), count);
+}
+
+template <class Pieces>
+void drawScene(const SceneModel& scene, const SimulationSettings& settings, Pieces& pieces,
+               LineSink& picmain)
+{
+    SegmentImage image;
+    const int count = scene.SegmentCount;
+    assert(count <= SceneModel::kMaxSegments);
+    for (int i = 0; i < count; ++i) {
+        projectSegment(scene, settings, i, image);
+        drawSegmentImage(scene, i, image, pieces, picmain);
+    }
 }
 
 } // namespace
@@ -105,11 +200,13 @@ void DrawRelativistic(const SceneModel& scene, const SimulationSettings& setting
                       LineSink& picmain)
 {
     picmain.setForeColor(kWhite);
-    SegmentImage image;
-    const int count = scene.SegmentCount;
-    assert(count <= SceneModel::kMaxSegments);
-    for (int i = 0; i < count; ++i) {
-        projectSegment(scene, settings, i, image);
-        drawSegmentImage(scene, i, image, picmain);
-    }
+    WhitePieces pieces;
+    drawScene(scene, settings, pieces, picmain);
+}
+
+void DrawRelativistic(const SceneModel& scene, const SimulationSettings& settings,
+                      LineSink& picmain, const PieceColours& colours)
+{
+    ColouredPieces pieces(colours);
+    drawScene(scene, settings, pieces, picmain);
 }

@@ -2,6 +2,7 @@
 
 struct SceneModel;
 struct SimulationSettings;
+class PieceColours;
 class LineSink;
 
 // The scene as seen by a traveller moving along +z at Beta: every sample is
@@ -9,3 +10,9 @@ class LineSink;
 // segment are joined by white lines.
 void DrawRelativistic(const SceneModel& scene, const SimulationSettings& settings,
                       LineSink& picmain);
+
+// The same lines, each piece in the colour the table gives for the direction
+// of its middle (the point halfway between its two samples, in the scene
+// frame), so that a long segment shows its gradient.
+void DrawRelativistic(const SceneModel& scene, const SimulationSettings& settings,
+                      LineSink& picmain, const PieceColours& colours);

@@ -1,5 +1,7 @@
 #include "render/frametick.h"
 
+#include "render/piececolours.h"
+
 #include "recordingarea.h"
 
 #include <gtest/gtest.h>
@@ -80,17 +82,25 @@ TEST_F(AdvanceFrameTest, MovesEverySampleOfEverySegmentByOneStepPerTick)
 struct ModeCase {
     const char* name;
     int mode;
+    bool coloured;
     std::vector<Rgb> lineColors;
 };
 
 TEST_F(AdvanceFrameTest, ClearsDrawsByDisplayModeAndRefreshes)
 {
+    constexpr Rgb kTableColour{10, 20, 30};
+    auto colours = std::make_unique<PieceColours>();
+    colours->assign([&](double) { return kTableColour; });
     const ModeCase cases[] = {
-        {"relativistic", 0, {kWhite}},
-        {"classical", 1, {kYellow}},
-        {"both, yellow over white", 2, {kWhite, kYellow}},
-        {"unknown mode", 7, {}},
-        {"negative mode", -1, {}},
+        {"relativistic", 0, false, {kWhite}},
+        {"classical", 1, false, {kYellow}},
+        {"both, yellow over white", 2, false, {kWhite, kYellow}},
+        {"unknown mode", 7, false, {}},
+        {"negative mode", -1, false, {}},
+        {"coloured relativistic", 0, true, {kTableColour}},
+        {"coloured, the classical image stays yellow", 1, true, {kYellow}},
+        {"coloured both, yellow over the colours", 2, true, {kTableColour, kYellow}},
+        {"coloured, unknown mode", 7, true, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,7 +108,10 @@ TEST_F(AdvanceFrameTest, ClearsDrawsByDisplayModeAndRefreshes)
         addSegment(state->scene, {{3, 4, 32}, {3, 4, 32}});
         state->settings.DisplayMode = static_cast<std::int16_t>(c.mode);
         area.events.clear();
-        AdvanceFrame(*state, area);
+        if (c.coloured)
+            AdvanceFrame(*state, area, colours.get());
+        else
+            AdvanceFrame(*state, area);
 
         ASSERT_GE(area.events.size(), 2u);
         EXPECT_EQ(area.events.front().kind, Kind::Clear);

@@ -1,6 +1,7 @@
 #include "render/relativistic.h"
 
 #include "render/lineoutput.h"
+#include "render/piececolours.h"
 #include "recordingarea.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,95 @@ TEST_F(DrawRelativisticTest, JoinsNeighbouringSamplesThatAreBothSeen)
     }
 }
 
+// A table whose every step has a colour of its own, so that a line's colour
+// names the step it was looked up at.
+std::unique_ptr<PieceColours> numberedSteps()
+{
+    auto colours = std::make_unique<PieceColours>();
+    colours->assign([](double cosTheta) {
+        const auto k = std::lround((cosTheta + 1.0) * PieceColours::kSteps / 2 - 0.5);
+        return Rgb{static_cast<std::uint8_t>(k & 0xff), static_cast<std::uint8_t>(k >> 8), 7};
+    });
+    return colours;
+}
+
+int stepOf(Rgb c) { return c.r | (c.g << 8); }
+
+// The step of cos θ at the piece's middle, θ measured in the scene frame.
+int stepOfMiddle(const ScenePoint& a, const ScenePoint& b)
+{
+    const double x = (a.x + b.x) / 2, y = (a.y + b.y) / 2, z = (a.z + b.z) / 2;
+    return static_cast<int>((z / std::sqrt(x * x + y * y + z * z) + 1) * PieceColours::kSteps / 2);
+}
+
+struct ColouredCase {
+    const char* name;
+    double beta;
+    std::vector<ScenePoint> samples;
+    std::vector<int> drawnPieces;
+};
+
+TEST_F(DrawRelativisticTest, ColoursEachPieceByTheDirectionOfItsMiddle)
+{
+    const auto colours = numberedSteps();
+    const ColouredCase cases[] = {
+        {"ahead, beside and behind", 0.8, {{10, 0, 10}, {10, 0, 0}, {10, 0, -10}}, {0, 1}},
+        {"a long segment shows its gradient", 0.5,
+         {{-50, 5, 1}, {-20, 5, 100}, {10, 5, 200}, {40, 5, 300}, {70, 5, 400}},
+         {0, 1, 2, 3}},
+        // A line left out must not shift the colours of those after it.
+        {"unseen pieces keep the colours in step", 0.5,
+         {{10, 0, 10}, {10, 0, -10}, {10, 0, 10}, {20, 0, 10}, {20, 0, 300}},
+         {2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = std::make_unique<SceneModel>();
+        addSegment(*scene, c.samples);
+        RecordingArea white;
+        DrawRelativistic(*scene, speed(c.beta), white);
+        area.events.clear();
+        DrawRelativistic(*scene, speed(c.beta), area, *colours);
+        EXPECT_TRUE(area.allFinite());
+        const auto lines = area.lines();
+        const auto whiteLines = white.lines();
+        ASSERT_EQ(lines.size(), c.drawnPieces.size());
+        ASSERT_EQ(whiteLines.size(), lines.size());
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            const auto j = static_cast<std::size_t>(c.drawnPieces[k]);
+            EXPECT_EQ(stepOf(lines[k].color), stepOfMiddle(c.samples[j], c.samples[j + 1]))
+                << "piece " << j;
+            // The same lines as the white image.
+            EXPECT_EQ(lines[k].x1, whiteLines[k].x1);
+            EXPECT_EQ(lines[k].y1, whiteLines[k].y1);
+            EXPECT_EQ(lines[k].x2, whiteLines[k].x2);
+            EXPECT_EQ(lines[k].y2, whiteLines[k].y2);
+        }
+    }
+}
+
+TEST_F(DrawRelativisticTest, ColouredLinesSetTheirColourOncePerRun)
+{
+    auto colours = std::make_unique<PieceColours>();
+    colours->assign([](double) { return kYellow; });
+    addSegment(*scene, {{10, 0, 10}, {10, 0, 20}, {10, 0, 30}, {10, 0, 40}});
+    addSegment(*scene, {{10, 0, 50}, {10, 0, 60}});
+    DrawRelativistic(*scene, speed(0.5), area, *colours);
+    EXPECT_EQ(area.colors(), (std::vector<Rgb>{kYellow, kYellow}));
+    EXPECT_EQ(area.lines().size(), 4u);
+}
+
+// (10, 0, -10) and (-10, 0, 10) are both seen at 0.8; halfway between them is
+// the viewer, which has no direction.
+TEST_F(DrawRelativisticTest, APieceWhoseMiddleIsTheViewerTakesTheFirstStep)
+{
+    const auto colours = numberedSteps();
+    addSegment(*scene, {{10, 0, -10}, {-10, 0, 10}});
+    DrawRelativistic(*scene, speed(0.8), area, *colours);
+    const auto lines = area.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(stepOf(lines[0].color), 0);
+}
 
 TEST_F(DrawRelativisticTest, AnEmptySceneSetsTheColourAndDrawsNothing)
 {

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "shared/interfaces.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct LightOptions;
+struct SimulationSettings;
+
+// The colour scale of a coloured picture, laid out in the picture's own
+// pixels in its bottom-left corner, well clear of the centre of view. The
+// PNG and the SVG frames draw it from this alone.
+struct LegendTick {
+    enum class Align { Start, Middle, End };
+    int x = 0; // where the tick stands under the bar
+    std::string label;
+    Align align = Align::Middle;
+};
+
+struct Legend {
+    int boxX = 0, boxY = 0, boxWidth = 0, boxHeight = 0; // a dark backing
+    Rgb boxColour{};
+    int barX = 0, barY = 0, barWidth = 0, barHeight = 0;
+    std::vector<Rgb> bar; // the colour of every pixel column of the bar, left to right
+    int tickLength = 0;
+    std::vector<LegendTick> ticks;
+    std::string title; // UTF-8
+    int titleX = 0, titleBaseline = 0;
+    int labelBaseline = 0;
+    int fontPixels = 0;
+    Rgb textColour{};
+};
+
+// Doppler mode: the fixed false-colour scale of D, 1/4 to 4. Spectrum mode: the
+// seen temperature over the Doppler factors this speed reaches, γ(1 - β) to
+// γ(1 + β). Both with β, in the colours the pieces get. Nothing in plain mode.
+std::optional<Legend> MakeLegend(const LightOptions& options, const SimulationSettings& settings);

@@ -1,0 +1,190 @@
+#include "light/probe.h"
+
+#include "light/doppler.h"
+#include "render/lineoutput.h"
+#include "render/projection.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace {
+
+constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+
+std::optional<double> parseCoordinate(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    double v = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<ScenePoint> parsePoint(std::string_view text)
+{
+    std::array<double, 3> xyz{};
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t comma = text.find(',');
+        if ((comma == std::string_view::npos) != (i == 2))
+            return std::nullopt;
+        const std::optional<double> v = parseCoordinate(text.substr(0, comma));
+        if (!v)
+            return std::nullopt;
+        xyz[i] = *v;
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    return ScenePoint{xyz[0], xyz[1], xyz[2]};
+}
+
+bool withinLimit(double x, double y) { return x <= kMaxCoordinate && y <= kMaxCoordinate; }
+
+void place(ProbeImage& image, double x, double y)
+{
+    image.exists = std::isfinite(x) && std::isfinite(y);
+    image.x = x;
+    image.y = y;
+    image.pictureX = x + kCentreX;
+    image.pictureY = y + kCentreY;
+    image.sight = image.exists && withinLimit(x, y) ? ProbeSight::Drawn : ProbeSight::Beyond32000;
+}
+
+// As the frame projects a sample: the reader's radius and direction, then the
+// projection's own formula.
+ProbeImage relativisticImage(const ScenePoint& p, double r, double R,
+                             const SimulationSettings& settings)
+{
+    ProbeImage image;
+    const SeenDirection seen = SeenDirectionOf(r, p.z, R, settings);
+    if (seen.along <= 0.0) {
+        image.sight = seen.along < 0.0 ? ProbeSight::BehindViewer : ProbeSight::OnCone;
+        return image;
+    }
+    const double t = seen.across / seen.along;
+    place(image, (p.x * 100.0 / r) * t, (p.y * 100.0 / r) * t);
+    return image;
+}
+
+ProbeImage classicalImage(const ScenePoint& p)
+{
+    ProbeImage image;
+    if (!(p.z > 0.0)) {
+        image.sight = ProbeSight::BehindViewer;
+        return image;
+    }
+    const ImagePoint at = ClassicalImageOf(p);
+    place(image, at.x, at.y);
+    return image;
+}
+
+std::string number(double v, bool shortest)
+{
+    std::array<char, 40> buffer{};
+    const auto result = shortest
+        ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), v)
+        : std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
+                        std::chars_format::general, 6);
+    return std::string(buffer.data(), result.ptr);
+}
+
+const char* sightText(ProbeSight sight)
+{
+    switch (sight) {
+    case ProbeSight::Drawn:
+        return "drawn";
+    case ProbeSight::Beyond32000:
+        return "beyond 32000";
+    case ProbeSight::BehindViewer:
+        return "behind the viewer";
+    case ProbeSight::OnCone:
+        return "on the cone";
+    }
+    return "";
+}
+
+std::string imageText(const ProbeImage& image)
+{
+    std::string out;
+    if (image.exists)
+        out = "x " + number(image.x, false) + ", y " + number(image.y, false) + ", picture "
+            + number(image.pictureX, false) + ", " + number(image.pictureY, false) + ", ";
+    else
+        out = "no position, ";
+    out += image.drawn() ? std::string("drawn")
+                         : std::string("not drawn (") + sightText(image.sight) + ")";
+    return out;
+}
+
+std::string jsonNumber(double v, bool exists) { return exists ? number(v, true) : "null"; }
+
+std::string imageJson(const ProbeImage& image)
+{
+    return "{\"x\": " + jsonNumber(image.x, image.exists) + ", \"y\": "
+        + jsonNumber(image.y, image.exists) + ", \"picture_x\": "
+        + jsonNumber(image.pictureX, image.exists) + ", \"picture_y\": "
+        + jsonNumber(image.pictureY, image.exists) + ", \"drawn\": "
+        + (image.drawn() ? "true" : "false") + ", \"sight\": \"" + sightText(image.sight)
+        + "\"}";
+}
+
+} // namespace
+
+ProbeResult ProbePoint(std::string_view text, const SimulationSettings& settings,
+                       double temperature)
+{
+    const std::optional<ScenePoint> point = parsePoint(text);
+    if (!point)
+        return {std::nullopt, "the point \"" + std::string(text)
+                                  + "\" is not three numbers X,Y,Z separated by commas"};
+    const ScenePoint& p = *point;
+    const double r = std::sqrt(p.x * p.x + p.y * p.y);
+    const double R = std::sqrt(r * r + p.z * p.z);
+    if (!std::isfinite(R))
+        return {std::nullopt, "the point \"" + std::string(text) + "\" is too far away"};
+    if (r == 0.0)
+        return {std::nullopt, "the point \"" + std::string(text)
+                                  + "\" lies on the z axis, where no line of a scene lies: "
+                                    "it has no direction across the picture"};
+
+    ProbeReport report;
+    report.R = R;
+    const double cosTheta = std::clamp(p.z / R, -1.0, 1.0);
+    report.thetaDeg = std::acos(cosTheta) * kDegreesPerRadian;
+    const SeenDirection seen = SeenDirectionOf(r, p.z, R, settings);
+    report.thetaSeenDeg = std::atan2(seen.across, seen.along) * kDegreesPerRadian;
+    report.doppler = DopplerFactor(cosTheta, settings);
+    report.temperatureSeen = temperature * report.doppler;
+    report.searchlight = SearchlightFactor(report.doppler);
+    report.relativistic = relativisticImage(p, r, R, settings);
+    report.classical = classicalImage(p);
+    return {report, {}};
+}
+
+std::string ProbeText(const ProbeReport& report)
+{
+    return "R: " + number(report.R, false) + "\ntheta_deg: " + number(report.thetaDeg, false)
+        + "\ntheta_seen_deg: " + number(report.thetaSeenDeg, false)
+        + "\ndoppler: " + number(report.doppler, false)
+        + "\ntemperature_seen: " + number(report.temperatureSeen, false)
+        + "\nsearchlight: " + number(report.searchlight, false)
+        + "\nrelativistic: " + imageText(report.relativistic)
+        + "\nclassical: " + imageText(report.classical) + "\n";
+}
+
+std::string ProbeJson(const ProbeReport& report)
+{
+    return "{\"R\": " + number(report.R, true) + ", \"theta_deg\": "
+        + number(report.thetaDeg, true) + ", \"theta_seen_deg\": "
+        + number(report.thetaSeenDeg, true) + ", \"doppler\": " + number(report.doppler, true)
+        + ", \"temperature_seen\": " + number(report.temperatureSeen, true)
+        + ", \"searchlight\": " + number(report.searchlight, true)
+        + ", \"relativistic\": " + imageJson(report.relativistic)
+        + ", \"classical\": " + imageJson(report.classical) + "}\n";
+}

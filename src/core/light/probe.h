@@ -1,0 +1,51 @@
+#pragma once
+
+#include "shared/sharedstate.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// What the traveller sees of one scene point, without drawing anything.
+
+// Why a point's image is drawn or not, by the rules of the frame.
+enum class ProbeSight {
+    Drawn,
+    Beyond32000,  // a coordinate beyond the line output's limit
+    BehindViewer, // seen behind the traveller (classical: z <= 0)
+    OnCone,       // seen at exactly 90°, where the projection has no value
+};
+
+struct ProbeImage {
+    ProbeSight sight = ProbeSight::Drawn;
+    bool exists = false; // false behind the viewer and on the cone: no position
+    double x = 0.0, y = 0.0; // centre-relative pixels
+    double pictureX = 0.0, pictureY = 0.0;
+    bool drawn() const { return sight == ProbeSight::Drawn; }
+};
+
+struct ProbeReport {
+    double R = 0.0;
+    double thetaDeg = 0.0;     // from the direction of travel, scene frame
+    double thetaSeenDeg = 0.0; // as the traveller sees it
+    double doppler = 0.0;
+    double temperatureSeen = 0.0; // kelvin
+    double searchlight = 0.0;     // D⁴
+    ProbeImage relativistic;
+    ProbeImage classical;
+};
+
+struct ProbeResult {
+    std::optional<ProbeReport> report;
+    std::string error; // why the point is refused, when there is no report
+};
+
+// "X,Y,Z": three finite decimal numbers. A point on the z axis is refused: the
+// program's scenes never hold one, and it has no direction across the picture.
+ProbeResult ProbePoint(std::string_view point, const SimulationSettings& settings,
+                       double temperature);
+
+// One "name: value" line per quantity.
+std::string ProbeText(const ProbeReport& report);
+// One JSON object, the positions null where the image does not exist.
+std::string ProbeJson(const ProbeReport& report);

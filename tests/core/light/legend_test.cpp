@@ -1,0 +1,95 @@
+#include "light/legend.h"
+
+#include "light/lightscale.h"
+
+#include "recordingarea.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr int kPictureWidth = 600;
+constexpr int kPictureHeight = 360;
+
+std::vector<std::string> labels(const Legend& legend)
+{
+    std::vector<std::string> result;
+    for (const LegendTick& t : legend.ticks)
+        result.push_back(t.label);
+    return result;
+}
+
+TEST(MakeLegend, IsLeftOutOfPlainPictures)
+{
+    EXPECT_FALSE(MakeLegend({ColourMode::Plain, kDefaultTemperature, false}, speed(0.5)));
+}
+
+TEST(MakeLegend, SitsInTheBottomLeftCornerClearOfTheCentre)
+{
+    for (const ColourMode mode : {ColourMode::Doppler, ColourMode::Spectrum}) {
+        for (const double beta : {0.05, 0.5, 0.95}) {
+            SCOPED_TRACE(beta);
+            const auto legend = MakeLegend({mode, 40000.0, true}, speed(beta));
+            ASSERT_TRUE(legend);
+            EXPECT_GE(legend->boxX, 0);
+            EXPECT_LE(legend->boxY + legend->boxHeight, kPictureHeight);
+            // The middle half of the picture, where the flight is seen, stays free.
+            EXPECT_LE(legend->boxX + legend->boxWidth, kPictureWidth / 2 - 40);
+            EXPECT_GE(legend->boxY, kPictureHeight * 3 / 4);
+            // Bar, ticks and labels inside the box.
+            EXPECT_GT(legend->barX, legend->boxX);
+            EXPECT_LT(legend->barX + legend->barWidth, legend->boxX + legend->boxWidth);
+            EXPECT_GT(legend->titleBaseline - legend->fontPixels, legend->boxY);
+            EXPECT_LT(legend->titleBaseline, legend->barY);
+            EXPECT_LT(legend->labelBaseline, legend->boxY + legend->boxHeight);
+            EXPECT_EQ(static_cast<int>(legend->bar.size()), legend->barWidth);
+            for (const LegendTick& t : legend->ticks) {
+                EXPECT_GE(t.x, legend->barX) << t.label;
+                EXPECT_LT(t.x, legend->barX + legend->barWidth) << t.label;
+            }
+        }
+    }
+}
+
+TEST(MakeLegend, ShowsTheFixedScaleOfDWithBeta)
+{
+    const LightOptions options{ColourMode::Doppler, kDefaultTemperature, false};
+    const auto legend = MakeLegend(options, speed(0.45));
+    ASSERT_TRUE(legend);
+    EXPECT_EQ(legend->title, "ドップラー因子 D　β 0.45");
+    EXPECT_EQ(labels(*legend), (std::vector<std::string>{"0.25", "0.5", "1", "2", "4"}));
+    // Logarithmic: the octaves are evenly spaced and 1 is in the middle.
+    const auto& t = legend->ticks;
+    EXPECT_EQ(t[0].x, legend->barX);
+    EXPECT_EQ(t[4].x, legend->barX + legend->barWidth - 1);
+    EXPECT_NEAR(t[2].x - t[0].x, t[4].x - t[2].x, 1);
+    EXPECT_NEAR(t[1].x - t[0].x, t[2].x - t[1].x, 1);
+    // In the bands of the pieces: the end bands hold all beyond the scale.
+    EXPECT_EQ(legend->bar.front(), PieceColour(options, speed(0.45), 0.1));
+    EXPECT_EQ(legend->bar.back(), PieceColour(options, speed(0.45), 10.0));
+    EXPECT_NEAR(legend->bar.front().g, kDopplerRed.g, 6);
+    EXPECT_NEAR(legend->bar.back().g, kDopplerBlue.g, 6);
+    const Rgb middle = legend->bar[legend->bar.size() / 2];
+    EXPECT_GE(std::min({middle.r, middle.g, middle.b}), 250);
+}
+
+TEST(MakeLegend, ShowsTheSeenTemperaturesThisSpeedReaches)
+{
+    const LightOptions options{ColourMode::Spectrum, 5800.0, true};
+    const auto legend = MakeLegend(options, speed(0.5));
+    ASSERT_TRUE(legend);
+    EXPECT_EQ(legend->title, "見える温度・明るさ D⁴　β 0.50　静止時 5800 K");
+    // D runs from γ(1 - β) = 0.57735 to γ(1 + β) = 1.73205.
+    EXPECT_EQ(labels(*legend), (std::vector<std::string>{"3349 K", "5800 K", "10046 K"}));
+    EXPECT_EQ(legend->ticks.front().align, LegendTick::Align::Start);
+    EXPECT_EQ(legend->ticks.back().align, LegendTick::Align::End);
+    // Dim and red behind, bright and blue ahead.
+    EXPECT_LT(legend->bar.front().b, legend->bar.front().r);
+    EXPECT_GT(legend->bar.back().b, legend->bar.back().r);
+    EXPECT_GT(legend->bar.back().b, legend->bar.front().r);
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+#include "light/probe.h"
+
+#include "recordingarea.h"
+#include "rowname.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+struct ImageCase {
+    ProbeSight sight;
+    std::optional<double> x, y; // centre-relative, when the image exists
+};
+
+struct ProbeCase {
+    const char* name;
+    const char* point;
+    double beta;
+    double R, thetaDeg, thetaSeenDeg, doppler, searchlight;
+    ImageCase relativistic, classical;
+    double tolerance; // half a unit of the last digit of the values above
+};
+
+class ProbePointTest : public ::testing::TestWithParam<ProbeCase> {};
+
+void expectImage(const ProbeImage& got, const ImageCase& want, double tolerance)
+{
+    EXPECT_EQ(got.sight, want.sight);
+    EXPECT_EQ(got.drawn(), want.sight == ProbeSight::Drawn);
+    ASSERT_EQ(got.exists, want.x.has_value());
+    if (!want.x)
+        return;
+    EXPECT_NEAR(got.x, *want.x, tolerance * std::max(1.0, std::abs(*want.x)));
+    EXPECT_NEAR(got.y, *want.y, tolerance * std::max(1.0, std::abs(*want.y)));
+    EXPECT_DOUBLE_EQ(got.pictureX, got.x + 300.0);
+    EXPECT_DOUBLE_EQ(got.pictureY, got.y + 180.0);
+}
+
+TEST_P(ProbePointTest, GivesWhatTheTravellerSeesOfThePoint)
+{
+    const ProbeCase& c = GetParam();
+    const ProbeResult result = ProbePoint(c.point, speed(c.beta), 5800.0);
+    ASSERT_TRUE(result.report) << result.error;
+    const ProbeReport& r = *result.report;
+    EXPECT_NEAR(r.R, c.R, c.tolerance * c.R);
+    EXPECT_NEAR(r.thetaDeg, c.thetaDeg, 5e-3);
+    EXPECT_NEAR(r.thetaSeenDeg, c.thetaSeenDeg, 5e-3);
+    EXPECT_NEAR(r.doppler, c.doppler, 5e-5);
+    EXPECT_NEAR(r.temperatureSeen, 5800.0 * c.doppler, 5800.0 * 5e-5);
+    EXPECT_NEAR(r.searchlight, c.searchlight, 5e-4);
+    {
+        SCOPED_TRACE("relativistic");
+        expectImage(r.relativistic, c.relativistic, c.tolerance);
+    }
+    {
+        SCOPED_TRACE("classical");
+        expectImage(r.classical, c.classical, c.tolerance);
+    }
+}
+
+using S = ProbeSight;
+
+INSTANTIATE_TEST_SUITE_P(
+    CheckValues, ProbePointTest,
+    ::testing::Values(
+        // 100 · tan 60° to the right; the classical image needs z > 0.
+        ProbeCase{"beside at half light speed", "1,0,0", 0.5, 1, 90, 60, 1.1547, 1.7778,
+                  {S::Drawn, 173.205, 0}, {S::BehindViewer, {}, {}}, 5e-6},
+        // The z axis itself is refused, so a hair beside it.
+        ProbeCase{"ahead at half light speed", "1e-9,0,1", 0.5, 1, 0, 0, 1.7321, 9.0,
+                  {S::Drawn, 5.7735e-8, 0}, {S::Drawn, 1e-7, 0}, 5e-5},
+        ProbeCase{"behind at half light speed", "0,-1e-9,-1", 0.5, 1, 180, 180, 0.5774, 0.1111,
+                  {S::BehindViewer, {}, {}}, {S::BehindViewer, {}, {}}, 5e-5},
+        ProbeCase{"beside at 0.95", "0,2,0", 0.95, 2, 90, 18.19, 3.2026, 105.194,
+                  {S::Drawn, 0, 32.8684}, {S::BehindViewer, {}, {}}, 5e-6},
+        // The projection's own example: R 13, t = 4 / 19.8.
+        ProbeCase{"in front at 0.6", "3,4,12", 0.6, 13, 22.6199, 11.4212, 1.94231, 14.2322,
+                  {S::Drawn, 12.1212, 16.1616}, {S::Drawn, 25, 33.3333}, 5e-6},
+        // Seen at 90°: tan θ′ has no value.
+        ProbeCase{"on the cone", "4,0,-3", 0.6, 5, 126.8699, 90, 0.8, 0.4096,
+                  {S::OnCone, {}, {}}, {S::BehindViewer, {}, {}}, 5e-6},
+        ProbeCase{"classical image beyond 32000", "10,0,0.01", 0.5, 10.000005, 89.9427, 59.9504,
+                  1.15528, 1.7813, {S::Drawn, 172.859, 0}, {S::Beyond32000, 1e5, 0}, 5e-4},
+        // No lower limit: far left of the picture is still handed to it.
+        ProbeCase{"far left is still drawn", "-10,0,0.001", 0.5, 10, 89.9943, 59.995, 1.15476,
+                  1.7781, {S::Drawn, -173.17, 0}, {S::Drawn, -1e6, 0}, 5e-4}),
+    RowName());
+
+struct RefusedCase {
+    const char* name;
+    const char* point;
+    const char* reason; // part of the message
+};
+
+class RefusedPoints : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedPoints, AreRefusedWithAClearMessage)
+{
+    const ProbeResult result = ProbePoint(GetParam().point, speed(0.5), 5800.0);
+    EXPECT_FALSE(result.report);
+    EXPECT_NE(result.error.find(GetParam().reason), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find(GetParam().point), std::string::npos) << result.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Probe, RefusedPoints,
+    ::testing::Values(RefusedCase{"on the z axis", "0,0,5", "z axis"},
+                      RefusedCase{"at the viewer", "0,-0,0", "z axis"},
+                      RefusedCase{"two numbers", "1,2", "three numbers"},
+                      RefusedCase{"four numbers", "1,2,3,4", "three numbers"},
+                      RefusedCase{"an empty field", "1,,3", "three numbers"},
+                      RefusedCase{"a trailing comma", "1,2,3,", "three numbers"},
+                      RefusedCase{"a word", "1,2,east", "three numbers"},
+                      RefusedCase{"not a number", "nan,1,1", "three numbers"},
+                      RefusedCase{"beyond double", "1e400,0,1", "three numbers"},
+                      RefusedCase{"empty", "", "three numbers"},
+                      RefusedCase{"too far for the projection", "1e200,1e200,1e200", "too far"}),
+    RowName());
+
+TEST(ProbePoint, TakesSpacesAroundTheNumbers)
+{
+    const ProbeResult result = ProbePoint(" 3, 4 ,12 ", speed(0.6), 5800.0);
+    ASSERT_TRUE(result.report) << result.error;
+    EXPECT_DOUBLE_EQ(result.report->R, 13.0);
+}
+
+TEST(ProbeText, IsOneNameAndValuePerLine)
+{
+    const ProbeResult result = ProbePoint("1,0,0", speed(0.5), 5800.0);
+    ASSERT_TRUE(result.report);
+    EXPECT_EQ(ProbeText(*result.report),
+              "R: 1\n"
+              "theta_deg: 90\n"
+              "theta_seen_deg: 60\n"
+              "doppler: 1.1547\n"
+              "temperature_seen: 6697.26\n"
+              "searchlight: 1.77778\n"
+              "relativistic: x 173.205, y 0, picture 473.205, 180, drawn\n"
+              "classical: no position, not drawn (behind the viewer)\n");
+}
+
+// Reads the number after "key": in the text, as a JSON reader would.
+std::optional<double> jsonValue(const std::string& json, const std::string& key)
+{
+    const std::size_t at = json.find("\"" + key + "\": ");
+    if (at == std::string::npos)
+        return std::nullopt;
+    const char* start = json.c_str() + at + key.size() + 4;
+    char* end = nullptr;
+    const double v = std::strtod(start, &end);
+    return end == start ? std::nullopt : std::optional<double>(v);
+}
+
+TEST(ProbeJson, IsOneObjectWithEveryValueAndNullWhereThereIsNoImage)
+{
+    const ProbeResult result = ProbePoint("3,4,12", speed(0.6), 5800.0);
+    ASSERT_TRUE(result.report);
+    const std::string json = ProbeJson(*result.report);
+    EXPECT_EQ(json.front(), '{');
+    EXPECT_EQ(json.substr(json.size() - 2), "}\n");
+    EXPECT_EQ(jsonValue(json, "R"), 13.0);
+    EXPECT_NEAR(jsonValue(json, "theta_deg").value_or(0), 22.619865, 1e-6);
+    EXPECT_NEAR(jsonValue(json, "doppler").value_or(0), 1.9423077, 1e-6);
+    // Full precision, not the six digits of the text.
+    EXPECT_EQ(jsonValue(json, "doppler"), result.report->doppler);
+    EXPECT_NE(json.find("\"relativistic\": {\"x\": 12.12121212121212"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"classical\": {\"x\": 25, \"y\": 33.33333333333333"), std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"drawn\": true"), std::string::npos);
+
+    const ProbeResult beside = ProbePoint("1,0,0", speed(0.5), 5800.0);
+    ASSERT_TRUE(beside.report);
+    EXPECT_NE(ProbeJson(*beside.report)
+                  .find("\"classical\": {\"x\": null, \"y\": null, \"picture_x\": null, "
+                        "\"picture_y\": null, \"drawn\": false, \"sight\": \"behind the viewer\"}"),
+              std::string::npos);
+}
+
+} // namespace
