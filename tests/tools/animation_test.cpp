@@ -18,8 +18,10 @@ extern "C" {
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -374,6 +376,36 @@ TEST(KestrunRender, AFailedAnimationLeavesTheOldFileAsItWas)
     EXPECT_EQ(TempDir::read(out), "the old animation");
     EXPECT_EQ(strays(tool.dir().path(), {"flight.gif", "kestrun-render"}), std::set<std::string>{});
 }
+
+#ifndef _WIN32
+TEST(KestrunRender, AnInterruptedAnimationLeavesNoTemporaryBehind)
+{
+    RenderTool tool;
+    fs::create_directories(tool.path("out"));
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(QString::fromStdString(tool.arg("kestrun-render")),
+                  {QString::fromStdString(kCorridor), QStringLiteral("--format"), QStringLiteral("apng"),
+                   QStringLiteral("--scale"), QStringLiteral("4"), QStringLiteral("--fps"),
+                   QStringLiteral("60"), QStringLiteral("--frames"), QStringLiteral("2000"),
+                   QStringLiteral("--out"), QString::fromStdString(tool.arg("out/flight.png"))});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    // Interrupted once the temporary file is there and growing.
+    bool writing = false;
+    for (int i = 0; i < 200 && !writing; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (const std::string& name : filesIn(tool.path("out")))
+            writing = writing || fs::file_size(tool.path("out") / name) > 1000;
+    }
+    ASSERT_TRUE(writing) << "no temporary file appeared";
+    process.terminate(); // SIGTERM, as a closed terminal or kill would send
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << "ended by the signal";
+    EXPECT_EQ(filesIn(tool.path("out")), std::set<std::string>{});
+}
+#endif
 
 // In-process: encoders that are missing or refuse, and a writer given up.
 struct WriterCase {

@@ -17,6 +17,7 @@ extern "C" {
 }
 
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -152,6 +153,42 @@ std::string lastLogError()
     const std::lock_guard lock(g_logMutex);
     return g_lastLogError;
 }
+
+#ifndef _WIN32
+// The temporary file of the animation being written, removed when the run
+// is interrupted (Ctrl+C, a terminal closed, kill), so that not even a
+// hidden half file stays behind. Only what is async-signal-safe is used.
+char g_interruptedFile[4096];
+volatile std::sig_atomic_t g_haveInterruptedFile = 0;
+
+extern "C" void removeTemporaryAndStop(int signal)
+{
+    if (g_haveInterruptedFile != 0)
+        unlink(g_interruptedFile);
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+void watchForInterrupts(const fs::path& temporary)
+{
+    const std::string path = temporary.string();
+    if (path.size() >= sizeof g_interruptedFile)
+        return;
+    g_haveInterruptedFile = 0;
+    std::memcpy(g_interruptedFile, path.c_str(), path.size() + 1);
+    g_haveInterruptedFile = 1;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signal, removeTemporaryAndStop);
+}
+
+void stopWatching()
+{
+    g_haveInterruptedFile = 0;
+}
+#else
+void watchForInterrupts(const fs::path&) {}
+void stopWatching() {}
+#endif
 
 } // namespace
 
@@ -300,6 +337,7 @@ struct AnimationWriter::Output {
             avformat_free_context(container);
         }
         if (!finished && !temporary.empty()) {
+            stopWatching();
             std::error_code ec;
             fs::remove(temporary, ec);
         }
@@ -496,6 +534,7 @@ std::unique_ptr<AnimationWriter> AnimationWriter::open(const AnimationSpec& spec
     close(fd);
     o.temporary = pattern;
 #endif
+    watchForInterrupts(o.temporary);
     // The muxer opens the file again by this name to move the index of an
     // mp4 to its front.
     const std::string url = "file:" + o.temporary.string();
@@ -606,6 +645,7 @@ bool AnimationWriter::finish(std::string& error)
     fs::rename(o.temporary, o.target, ec);
     if (ec)
         return o.fail(error, ec.message());
+    stopWatching();
     o.finished = true;
     return true;
 }
