@@ -1,5 +1,6 @@
 #include "forms/frmmain.h"
 
+#include "designcases.h"
 #include "program/mainprogram.h"
 #include "platform/picturebox.h"
 #include "shared/sharedstate.h"
@@ -50,28 +51,20 @@ TEST_F(MainWindowAfterStart, HasTheRunTimeSizeAndTheControlsInTheirPlaces)
     EXPECT_EQ(window().picmain->contentsRect().size(), QSize(600, 360));
     EXPECT_EQ(window().frameButton->geometry(), QRect(218, 370, 185, 49));
 
-    struct Button {
-        QPushButton* button;
-        QRect place;
-        const char* caption;
-        const char* toolTip;
-        bool bold;
+    const auto button = [this](const TransportButtonCase& c) {
+        if (c.index >= 0)
+            return window().CmdCtrl[static_cast<std::size_t>(c.index)];
+        return std::string_view(c.name) == "CmdStop" ? window().CmdStop : window().CmdEject;
     };
-    const Button buttons[] = {
-        {window().CmdCtrl[2], {8, 16, 25, 25}, "<", "逆再生", true},
-        {window().CmdCtrl[1], {40, 16, 25, 25}, "II", "一時停止/再開", true},
-        {window().CmdCtrl[0], {72, 16, 25, 25}, ">", "再生", true},
-        {window().CmdStop, {120, 16, 25, 25}, "■", "閉じる", false},
-        {window().CmdEject, {152, 16, 25, 25}, "▲", "開く", false},
-    };
-    for (const Button& b : buttons) {
-        EXPECT_EQ(b.button->parentWidget(), window().frameButton);
-        EXPECT_EQ(b.button->geometry(), b.place) << b.caption;
-        EXPECT_EQ(b.button->text(), QString::fromUtf8(b.caption));
-        EXPECT_EQ(b.button->toolTip(), QString::fromUtf8(b.toolTip));
-        EXPECT_EQ(b.button->font().bold(), b.bold) << b.caption;
+    for (const TransportButtonCase& b : kTransportButtonCases) {
+        QPushButton* pushButton = button(b);
+        EXPECT_EQ(pushButton->parentWidget(), window().frameButton);
+        EXPECT_EQ(pushButton->geometry(), QRect(b.left, b.top, b.width, b.height)) << b.caption;
+        EXPECT_EQ(pushButton->text(), QString::fromUtf8(b.caption));
+        EXPECT_EQ(pushButton->toolTip(), QString::fromUtf8(b.toolTip));
+        EXPECT_EQ(pushButton->font().bold(), b.bold) << b.caption;
         if (b.bold) {
-            EXPECT_EQ(b.button->font().pointSize(), 12) << b.caption;
+            EXPECT_EQ(pushButton->font().pointSize(), 12) << b.caption;
         }
     }
 }

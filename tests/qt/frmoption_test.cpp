@@ -1,5 +1,6 @@
 #include "forms/frmoption.h"
 
+#include "designcases.h"
 #include "shared/sharedstate.h"
 #include "rowname.h"
 
@@ -104,34 +105,11 @@ TEST_F(OptionDialog, HasTheDesignedWindowAndControls)
     }
 }
 
-struct LoadCase {
-    const char* name;
-    double beta;
-    std::int16_t stepDx;
-    int betaPosition;
-    const char* betaLabel;
-    int stepPosition;
-    const char* stepLabel;
-};
-
-void PrintTo(const LoadCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-const LoadCase kLoadCases[] = {
-    {"defaults", 0.5, 20, 10, "0.5", 4, "20"},
-    {"lower_ends", 0.05, 5, 1, "0.05", 1, "5"},
-    {"upper_ends", 0.95, 100, 19, "0.95", 20, "100"},
-    {"beta_a_hair_above_its_step", 0.35, 35, 7, "0.35", 7, "35"},
-    {"step_0_from_the_settings_file", 0.5, 0, 10, "0.5", 1, "0"},
-};
-
-class OptionDialogLoad : public OptionDialog, public ::testing::WithParamInterface<LoadCase> {};
+class OptionDialogLoad : public OptionDialog, public ::testing::WithParamInterface<SettingsLoadCase> {};
 
 TEST_P(OptionDialogLoad, PutsTheBarsAndLabelsAtTheStoredSettings)
 {
-    const LoadCase& c = GetParam();
+    const SettingsLoadCase& c = GetParam();
     SimulationSettings s = Settings(c.beta, c.stepDx);
     frmOption dialog(s);
     EXPECT_EQ(dialog.scbOpt[0]->value(), c.betaPosition);
@@ -140,7 +118,7 @@ TEST_P(OptionDialogLoad, PutsTheBarsAndLabelsAtTheStoredSettings)
     EXPECT_EQ(label(dialog, 1), QString::fromUtf8(c.stepLabel));
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, OptionDialogLoad, ::testing::ValuesIn(kLoadCases),
+INSTANTIATE_TEST_SUITE_P(Settings, OptionDialogLoad, ::testing::ValuesIn(kSettingsLoadCases),
                          RowName());
 
 TEST_F(OptionDialog, StepLabelFollowsTheBarOnceMovedFromZero)

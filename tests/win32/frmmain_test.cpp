@@ -1,6 +1,8 @@
 #include "forms/frmmain.h"
 
+#include "designcases.h"
 #include "fakes.h"
+#include "rowname.h"
 #include "modalscript.h"
 #include "program/mainprogram.h"
 #include "shared/sharedstate.h"
@@ -62,6 +64,16 @@ protected:
         command("mnuopen");
     }
 
+    // Reads the next message box and presses its OK.
+    static void answerMessage(ModalScript& script, std::string& title, std::string& text)
+    {
+        script.then([&title, &text](HWND box) {
+            title = ModalScript::windowText(box);
+            text = ModalScript::dialogText(box);
+            SendMessageW(box, WM_COMMAND, IDOK, 0);
+        });
+    }
+
     // The exit status of a quit the window posted, or -1 for none.
     static int postedQuit()
     {
@@ -110,27 +122,19 @@ TEST_F(MainWindow, HasTheRunTimeSizeAndTheControlsInTheirPlaces)
 TEST_F(MainWindow, TransportButtonsShowTheirCaptionsToolTipsAndFonts)
 {
     start();
-    struct Button {
-        const ButtonCtrl& button;
-        Place place;
-        const char* caption;
-        const char* toolTip;
-        bool bold;
+    const auto button = [this](const TransportButtonCase& c) -> const ButtonCtrl& {
+        if (c.index >= 0)
+            return window().CmdCtrl[static_cast<std::size_t>(c.index)];
+        return std::string_view(c.name) == "CmdStop" ? window().CmdStop : window().CmdEject;
     };
-    const Button buttons[] = {
-        {window().CmdCtrl[2], {8, 16, 25, 25}, "<", "逆再生", true},
-        {window().CmdCtrl[1], {40, 16, 25, 25}, "II", "一時停止/再開", true},
-        {window().CmdCtrl[0], {72, 16, 25, 25}, ">", "再生", true},
-        {window().CmdStop, {120, 16, 25, 25}, "■", "閉じる", false},
-        {window().CmdEject, {152, 16, 25, 25}, "▲", "開く", false},
-    };
-    for (const Button& b : buttons) {
-        EXPECT_EQ(GetParent(b.button.hwnd()), window().frameButton->hwnd());
-        EXPECT_EQ(PlaceOf(b.button.hwnd()), b.place) << b.caption;
-        EXPECT_EQ(b.button.text(), b.caption);
-        EXPECT_EQ(window().toolTips.textOf(b.button.hwnd()), b.toolTip);
+    for (const TransportButtonCase& b : kTransportButtonCases) {
+        const HWND control = button(b).hwnd();
+        EXPECT_EQ(GetParent(control), window().frameButton->hwnd());
+        EXPECT_EQ(PlaceOf(control), (Place{b.left, b.top, b.width, b.height})) << b.caption;
+        EXPECT_EQ(button(b).text(), b.caption);
+        EXPECT_EQ(window().toolTips.textOf(control), b.toolTip);
         LOGFONTW font{};
-        const auto handle = reinterpret_cast<HFONT>(SendMessageW(b.button.hwnd(), WM_GETFONT, 0, 0));
+        const auto handle = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
         ASSERT_TRUE(GetObjectW(handle, sizeof font, &font)) << b.caption;
         EXPECT_EQ(font.lfWeight >= FW_BOLD, b.bold) << b.caption;
         if (b.bold) {
@@ -252,24 +256,47 @@ TEST_F(MainWindow, ACancelledOpenRunsTheTimerAndTheEjectButtonFocusesThePicture)
     EXPECT_EQ(GetFocus(), window().picmain->hwnd());
 }
 
-TEST_F(MainWindow, AFailedReadShowsTheMessageAndLeavesTheTimerOff)
+struct BadSceneRow {
+    const char* name;
+    const char* fileName; // in the test's folder; nullptr: the folder itself
+    const char* content;  // written unless nullptr
+};
+
+class MainWindowBadScene : public MainWindow, public ::testing::WithParamInterface<BadSceneRow> {};
+
+TEST_P(MainWindowBadScene, IsRefusedAtOnceWithTheMessageAndTheTimerOff)
 {
+    const BadSceneRow& row = GetParam();
     start();
+    openScene(kFlatSegment);
+    const std::int16_t segments = state().scene.SegmentCount;
+    std::filesystem::path path = dir.path();
+    if (row.fileName != nullptr)
+        path = row.content != nullptr ? dir.write(row.fileName, row.content) : dir.file(row.fileName);
+    window().setSceneChooser(std::make_unique<ScriptedChooser>(Utf8Path(path)));
     std::string title;
     std::string text;
     ModalScript script;
-    script.then([&](HWND box) {
-        title = ModalScript::windowText(box);
-        text = ModalScript::dialogText(box);
-        SendMessageW(box, WM_COMMAND, IDOK, 0);
-    });
-    openScene("1,2,3\r\n");
+    answerMessage(script, title, text);
+    command("mnuopen");
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(title, "Orvane");
     EXPECT_EQ(text, "ﾃﾞｰﾀの読込に失敗しました。");
     EXPECT_FALSE(timerOn());
     EXPECT_FALSE(state().playback.SceneLoaded);
+    EXPECT_EQ(state().scene.SegmentCount, segments);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MainWindowBadScene,
+    ::testing::Values(BadSceneRow{"ends within a segment", "short.txt", "1,2,3\r\n"},
+                      BadSceneRow{"a sample on the axis", "axis.txt", "0,0,100,10,10,100\r\n"},
+                      BadSceneRow{"missing", "missing.txt", nullptr},
+                      BadSceneRow{"a folder", nullptr, nullptr},
+                      BadSceneRow{"the console device", "CON", nullptr},
+                      BadSceneRow{"the null device", "NUL", nullptr},
+                      BadSceneRow{"a serial port", "COM1", nullptr}),
+    RowName());
 
 TEST_F(MainWindow, ATickDrawsTheSceneIntoThePictureAndTheScreen)
 {
@@ -395,11 +422,7 @@ TEST_F(MainWindow, ASettingsFileThatCannotBeWrittenIsReportedWithExitStatusOne)
     std::string title;
     std::string text;
     ModalScript script;
-    script.then([&](HWND box) {
-        title = ModalScript::windowText(box);
-        text = ModalScript::dialogText(box);
-        SendMessageW(box, WM_COMMAND, IDOK, 0);
-    });
+    answerMessage(script, title, text);
     SendMessageW(window().hwnd(), WM_CLOSE, 0, 0);
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(title, "Orvane");

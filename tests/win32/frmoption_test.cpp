@@ -1,5 +1,6 @@
 #include "forms/frmoption.h"
 
+#include "designcases.h"
 #include "modalscript.h"
 #include "rowname.h"
 #include "shared/sharedstate.h"
@@ -85,21 +86,11 @@ TEST(SettingsDialog, IsLaidOutAsDesigned)
     });
 }
 
-struct LoadRow {
-    const char* name;
-    double beta;
-    std::int16_t stepDx;
-    int betaPosition;
-    const char* betaLabel;
-    int stepPosition;
-    const char* stepLabel;
-};
-
-class SettingsDialogLoad : public ::testing::TestWithParam<LoadRow> {};
+class SettingsDialogLoad : public ::testing::TestWithParam<SettingsLoadCase> {};
 
 TEST_P(SettingsDialogLoad, PutsTheBarsAndLabelsAtTheSettings)
 {
-    const LoadRow& row = GetParam();
+    const SettingsLoadCase& row = GetParam();
     SimulationSettings settings = settingsOf(row.beta, row.stepDx);
     frmOption dialog(settings);
     runDialog(dialog, [&](frmOption& d) {
@@ -120,12 +111,7 @@ TEST_P(SettingsDialogLoad, PutsTheBarsAndLabelsAtTheSettings)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, SettingsDialogLoad,
-                         ::testing::Values(LoadRow{"defaults", 0.5, 20, 10, "0.5", 4, "20"},
-                                           LoadRow{"lowest", 0.05, 5, 1, "0.05", 1, "5"},
-                                           LoadRow{"highest", 0.95, 100, 19, "0.95", 20, "100"},
-                                           LoadRow{"a step of 0 from the file", 0.5, 0, 10,
-                                                   "0.5", 1, "0"}),
+INSTANTIATE_TEST_SUITE_P(Rows, SettingsDialogLoad, ::testing::ValuesIn(kSettingsLoadCases),
                          RowName());
 
 struct ScrollRow {

@@ -2,6 +2,7 @@
 
 #include "about/aboutinfo.h"
 #include "app/appinfo.h"
+#include "forms/controlids.h"
 #include "platform/appicon.h"
 #include "platform/messagebox.h"
 #include "ui/frmaboutui.h"
@@ -9,8 +10,6 @@
 #include "wingui/iconbox.h"
 
 namespace {
-
-constexpr int kFirstControlId = 100;
 
 ModalDialog::Frame aboutFrame()
 {
@@ -32,8 +31,7 @@ int frmAbout::ControlId(std::string_view name)
     // OK carries the dialog manager's IDOK, so that Enter presses it.
     if (name == "cmdOK")
         return IDOK;
-    const ControlSpec& control = FrmAboutControl(name);
-    return kFirstControlId + static_cast<int>(&control - kFrmAboutControls.data());
+    return ControlIdOf(kFrmAboutControls, FrmAboutControl(name));
 }
 
 frmAbout::frmAbout() : ModalDialog(aboutFrame()), m_font(CreateMessageFont())

@@ -3,6 +3,7 @@
 #include "about/aboutinfo.h"
 #include "app/startup.h"
 #include "app/transport.h"
+#include "forms/controlids.h"
 #include "forms/frmabout.h"
 #include "forms/frmoption.h"
 #include "platform/appicon.h"
@@ -30,11 +31,8 @@ constexpr DWORD kMainStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kMainExStyle = 0;
 
-// Command ids: menu items by their row in the menu table, controls by theirs
-// in the control table.
+// Menu items' command ids: their rows in the menu table, from 1000 on.
 constexpr int kFirstMenuId = 1000;
-constexpr int kFirstControlId = 100;
-
 const Window::Class& mainClass()
 {
     static const Window::Class windowClass{L"OrvaneMain", nullptr,
@@ -57,8 +55,7 @@ int frmmain::MenuCommandId(std::string_view name, std::int16_t index)
 
 int frmmain::ControlCommandId(std::string_view name, std::int16_t index)
 {
-    const ControlSpec& control = FrmmainControl(name, index);
-    return kFirstControlId + static_cast<int>(&control - kFrmmainControls.data());
+    return ControlIdOf(kFrmmainControls, FrmmainControl(name, index));
 }
 
 frmmain::frmmain(SharedState& state)

@@ -1,5 +1,6 @@
 #include "forms/frmoption.h"
 
+#include "forms/controlids.h"
 #include "platform/appicon.h"
 #include "settings/optionscale.h"
 #include "shared/sharedstate.h"
@@ -9,8 +10,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kFirstControlId = 100;
 
 ModalDialog::Frame optionFrame()
 {
@@ -42,8 +41,7 @@ std::string userDecimalPoint()
 
 int frmOption::ControlId(std::string_view name, std::int16_t index)
 {
-    const ControlSpec& control = FrmOptionControl(name, index);
-    return kFirstControlId + static_cast<int>(&control - kFrmOptionControls.data());
+    return ControlIdOf(kFrmOptionControls, FrmOptionControl(name, index));
 }
 
 frmOption::frmOption(SimulationSettings& settings)

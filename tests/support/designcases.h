@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+
+// What the design says the user meets, written out by hand, for the tests of
+// both front ends: each checks its own windows against these rows, never
+// against the core's tables that the windows are built from.
+
+// The transport buttons, left to right, in pixels of the button frame.
+struct TransportButtonCase {
+    const char* name;       // "CmdCtrl", "CmdStop", "CmdEject"
+    std::int16_t index;     // the CmdCtrl element, -1 for the others
+    int left, top, width, height;
+    const char* caption;
+    const char* toolTip;
+    bool bold;              // 12 pt bold "ＭＳ Ｐゴシック" or its replacement
+};
+
+inline constexpr TransportButtonCase kTransportButtonCases[] = {
+    {"CmdCtrl", 2, 8, 16, 25, 25, "<", "逆再生", true},
+    {"CmdCtrl", 1, 40, 16, 25, 25, "II", "一時停止/再開", true},
+    {"CmdCtrl", 0, 72, 16, 25, 25, ">", "再生", true},
+    {"CmdStop", -1, 120, 16, 25, 25, "■", "閉じる", false},
+    {"CmdEject", -1, 152, 16, 25, 25, "▲", "開く", false},
+};
+
+// The settings dialog as it opens on the stored settings.
+struct SettingsLoadCase {
+    const char* name;
+    double beta;
+    std::int16_t stepDx;
+    int betaPosition;
+    const char* betaLabel;
+    int stepPosition;
+    const char* stepLabel;
+};
+
+inline void PrintTo(const SettingsLoadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+inline constexpr SettingsLoadCase kSettingsLoadCases[] = {
+    {"defaults", 0.5, 20, 10, "0.5", 4, "20"},
+    {"lower_ends", 0.05, 5, 1, "0.05", 1, "5"},
+    {"upper_ends", 0.95, 100, 19, "0.95", 20, "100"},
+    {"beta_a_hair_above_its_step", 0.35, 35, 7, "0.35", 7, "35"},
+    {"step_0_from_the_settings_file", 0.5, 0, 10, "0.5", 1, "0"},
+};
