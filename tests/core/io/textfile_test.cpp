@@ -1,6 +1,7 @@
 #include "io/textfile.h"
 #include "io/widetext.h"
 
+#include "heldfile.h"
 #include "rowname.h"
 #include "tempdir.h"
 
@@ -15,12 +16,6 @@
 #include <vector>
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 #else
 #include <unistd.h>
@@ -196,9 +191,6 @@ bool setAttributes(const fs::path& path, DWORD attributes)
 {
     return SetFileAttributesW(path.c_str(), attributes) != 0;
 }
-
-// The handle of "another program" that holds the file during one test.
-HANDLE g_held = INVALID_HANDLE_VALUE;
 #endif
 
 // True when this process may still create a file in the folder, as root may
@@ -249,15 +241,8 @@ std::vector<FailedWrite> failedWrites()
              setAttributes(target, FILE_ATTRIBUTE_NORMAL);
          }},
         {"another program holds the target open without sharing",
-         [](const TempDir&, const fs::path& target) {
-             g_held = CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-             return g_held != INVALID_HANDLE_VALUE;
-         },
-         [](const TempDir&, const fs::path&) {
-             CloseHandle(g_held);
-             g_held = INVALID_HANDLE_VALUE;
-         }},
+         [](const TempDir&, const fs::path& target) { return HeldFile::shared().hold(target); },
+         [](const TempDir&, const fs::path&) { HeldFile::shared().release(); }},
 #endif
         {"the folder is read-only",
          [](const TempDir& d, const fs::path&) {

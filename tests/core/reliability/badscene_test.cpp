@@ -6,6 +6,7 @@
 #include "ui/uitext.h"
 
 #include "fakes.h"
+#include "heldfile.h"
 #include "rowname.h"
 #include "tempdir.h"
 
@@ -29,15 +30,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
-#ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
 #endif
 
 namespace {
@@ -91,20 +83,6 @@ std::string repeated(const std::string& text, std::size_t times)
     for (std::size_t i = 0; i < times; ++i)
         out += text;
     return out;
-}
-
-#ifdef _WIN32
-// The handle of "another program" that holds a scene open during one test.
-HANDLE g_held = INVALID_HANDLE_VALUE;
-#endif
-
-void releaseHeldFile()
-{
-#ifdef _WIN32
-    if (g_held != INVALID_HANDLE_VALUE)
-        CloseHandle(g_held);
-    g_held = INVALID_HANDLE_VALUE;
-#endif
 }
 
 std::vector<BadSceneFile> badSceneFiles()
@@ -162,9 +140,7 @@ std::vector<BadSceneFile> badSceneFiles()
     cases.push_back({"a file another program holds open without sharing",
                      [](const TempDir& d) -> Path {
                          const auto file = d.write("scene.txt", "10,0,0,10,0,10\r\n");
-                         g_held = CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr,
-                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-                         if (g_held == INVALID_HANDLE_VALUE)
+                         if (!HeldFile::shared().hold(file))
                              return std::nullopt;
                          return file;
                      }});
@@ -232,10 +208,10 @@ TEST_P(BadSceneFileTest, IsRefusedWithTheMessageAndTheSceneInMemoryStaysWhole)
     if (load.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
         unblockFifo(*path);
         load.wait();
-        releaseHeldFile();
+        HeldFile::shared().release();
         FAIL() << "the open waited for the file";
     }
-    releaseHeldFile();
+    HeldFile::shared().release();
 
     EXPECT_EQ(state->playback.Direction, -1);
     if (c.segmentsRead >= 0) {

@@ -2,6 +2,7 @@
 #include "settings/settingsfile.h"
 #include "shared/sharedstate.h"
 
+#include "heldfile.h"
 #include "rowname.h"
 #include "tempdir.h"
 
@@ -20,12 +21,6 @@
 #include <vector>
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 #endif
 #ifdef __unix__
@@ -67,19 +62,6 @@ struct BadSettingsFile {
     Expected expected;
 };
 
-#ifdef _WIN32
-// The handle of "another program" that holds the file during one test.
-HANDLE g_held = INVALID_HANDLE_VALUE;
-#endif
-
-void releaseHeldFile()
-{
-#ifdef _WIN32
-    if (g_held != INVALID_HANDLE_VALUE)
-        CloseHandle(g_held);
-    g_held = INVALID_HANDLE_VALUE;
-#endif
-}
 
 std::vector<BadSettingsFile> badSettingsFiles()
 {
@@ -129,10 +111,7 @@ std::vector<BadSettingsFile> badSettingsFiles()
     }
     cases.push_back({"a file another program holds open without sharing",
                      [](const TempDir& d) {
-                         const auto path = d.write("Kestrun.ini", "0.3,45,1\r\n");
-                         g_held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr,
-                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-                         return g_held != INVALID_HANDLE_VALUE;
+                         return HeldFile::shared().hold(d.write("Kestrun.ini", "0.3,45,1\r\n"));
                      },
                      {0.5, 20, 0}});
 #endif
@@ -166,7 +145,7 @@ TEST_P(BadSettingsFileTest, GivesTheDefaultsWithoutFailing)
     if (!GetParam().make(dir))
         GTEST_SKIP() << "this system cannot make such a file";
     const SimulationSettings s = loaded(dir.file("Kestrun.ini"));
-    releaseHeldFile();
+    HeldFile::shared().release();
     expectSettings(s, GetParam().expected);
 }
 
