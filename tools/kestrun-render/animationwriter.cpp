@@ -424,7 +424,7 @@ void tuneEncoder(FrameFormat format, AVCodecContext& c, AVDictionary** options, 
         break;
     case FrameFormat::Apng:
         c.thread_count = 1;
-        av_dict_set(options, "pred", "mixed", 0);
+        av_dict_set(options, "pred", "none", 0); // as small as "mixed" for line art, and faster
         break;
     default:
         c.thread_count = 1;
