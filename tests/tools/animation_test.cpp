@@ -390,6 +390,7 @@ TEST(KestrunRender, AnInterruptedAnimationLeavesNoTemporaryBehind)
                   {QString::fromStdString(kCorridor), QStringLiteral("--format"), QStringLiteral("apng"),
                    QStringLiteral("--scale"), QStringLiteral("4"), QStringLiteral("--fps"),
                    QStringLiteral("60"), QStringLiteral("--frames"), QStringLiteral("2000"),
+                   QStringLiteral("--jobs"), QStringLiteral("2"),
                    QStringLiteral("--out"), QString::fromStdString(tool.arg("out/flight.png"))});
     ASSERT_TRUE(process.waitForStarted(10000));
     // Interrupted once the temporary file is there and growing.

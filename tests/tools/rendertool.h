@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -71,6 +72,10 @@ public:
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         process.setProcessEnvironment(env);
         QStringList list;
+        // Tests run side by side: a run draws and encodes on two threads
+        // unless the test chooses, so that the machine is not flooded.
+        if (std::find(args.begin(), args.end(), "--jobs") == args.end())
+            list << QStringLiteral("--jobs") << QStringLiteral("2");
         for (const std::string& a : args)
             list << QString::fromStdString(a);
         process.start(QString::fromStdString(m_exe.string()), list);
