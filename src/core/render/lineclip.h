@@ -2,6 +2,10 @@
 
 #include <optional>
 
+// A picture clips its lines this far beyond its edges, so that the pen's
+// pixels at the edges are those of the unclipped line.
+inline constexpr double kPictureClipMargin = 2.0;
+
 struct ClipRect {
     double left;
     double top;

@@ -9,9 +9,7 @@
 
 namespace {
 
-// The clip reaches a little beyond the picture, so that the pen's pixels at
-// the edges are those of the unclipped line.
-constexpr double kMargin = 2.0;
+constexpr double kMargin = kPictureClipMargin;
 constexpr ClipRect kClipRect{-kMargin, -kMargin, PictureImage::kWidth + kMargin,
                              PictureImage::kHeight + kMargin};
 

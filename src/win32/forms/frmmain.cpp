@@ -173,9 +173,11 @@ void frmmain::setSceneChooser(std::unique_ptr<FileChooser> chooser)
 
 void frmmain::CheckModeMenu(std::int16_t index)
 {
-    for (std::int16_t i = 0; i < 3; ++i)
-        CheckMenuItem(m_menuBar, static_cast<UINT>(MenuCommandId("mnumode", i)),
-                      MF_BYCOMMAND | MF_UNCHECKED);
+    for (const MenuItemSpec& item : kFrmmainMenuItems) {
+        if (item.name == "mnumode")
+            CheckMenuItem(m_menuBar, static_cast<UINT>(MenuCommandId(item.name, item.index)),
+                          MF_BYCOMMAND | MF_UNCHECKED);
+    }
     CheckMenuItem(m_menuBar, static_cast<UINT>(MenuCommandId("mnumode", index)),
                   MF_BYCOMMAND | MF_CHECKED);
 }

@@ -9,9 +9,8 @@ namespace {
 
 constexpr Window::Class kPictureClass{L"OrvanePicture", nullptr, nullptr, nullptr, 0};
 
-// Beyond the image's edges by this much, so that the pen's pixels at the
-// edges are those of the unclipped line; GDI clips the rest to the bitmap.
-constexpr double kMargin = 2.0;
+// GDI clips what lies in the margin to the bitmap.
+constexpr double kMargin = kPictureClipMargin;
 
 // Long chains are handed over in pieces, so that memory stays bounded.
 constexpr std::size_t kMaxChain = 4096;
