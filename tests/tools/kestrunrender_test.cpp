@@ -1,4 +1,5 @@
 #include "platform/pictureimage.h"
+#include "renderoptions.h"
 #include "render/frametick.h"
 #include "scene/scenereader.h"
 #include "shared/interfaces.h"
@@ -56,7 +57,15 @@ struct PngCase {
     int mode;
     int direction;
     int scale;
+    const char* colour = "plain"; // drawn without the legend, which has tests of its own
 };
+
+LightOptions lightOf(const std::string& colour)
+{
+    const ParsedOptions parsed = ParseRenderOptions({"scene.txt", "--colour", colour});
+    EXPECT_TRUE(parsed.options) << parsed.error;
+    return parsed.options ? LightOf(*parsed.options) : LightOptions{};
+}
 
 class PngFrames : public ::testing::TestWithParam<PngCase> {};
 
@@ -68,13 +77,15 @@ TEST_P(PngFrames, AreTheWindowsPicturesOfTheSameTicks)
     const ToolRun run = tool.run({scene.string(), "--beta", c.beta, "--step", "20", "--mode",
                                   std::to_string(c.mode), "--direction", std::to_string(c.direction),
                                   "--frames", "6", "--every", "2", "--scale", std::to_string(c.scale),
-                                  "--out", tool.arg("out")});
+                                  "--colour", c.colour, "--no-legend", "--out", tool.arg("out")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(filesIn(tool.path("out")),
               (std::set<std::string>{"frame_0002.png", "frame_0004.png", "frame_0006.png"}));
 
     WindowFlight flight(scene, std::stod(c.beta), 20, c.mode, c.direction);
+    if (std::string(c.colour) != "plain")
+        flight.colour(lightOf(c.colour));
     PictureImage picture(c.scale); // the window's drawing area on a screen of that density
     for (int frame = 1; frame <= 6; ++frame) {
         flight.tick(picture);
@@ -96,7 +107,9 @@ INSTANTIATE_TEST_SUITE_P(KestrunRender, PngFrames,
                                            PngCase{"ClassicalBackwards", "0.5", 1, -1, 1},
                                            PngCase{"BothAtTopSpeed", "0.95", 2, 1, 1},
                                            PngCase{"RelativisticAtScaleTwo", "0.5", 0, 1, 2},
-                                           PngCase{"BothAtScaleThree", "0.95", 2, -1, 3}),
+                                           PngCase{"BothAtScaleThree", "0.95", 2, -1, 3},
+                                           PngCase{"DopplerColours", "0.8", 0, 1, 1, "doppler"},
+                                           PngCase{"SpectrumUnderYellow", "0.95", 2, 1, 2, "spectrum"}),
                          RowName());
 
 // --- SVG frames --------------------------------------------------------------
@@ -182,6 +195,7 @@ struct SvgCase {
     int singleLines; // yellow: one per segment
     int scale = 1;
     const char* lineWidth = "1"; // one device pixel
+    const char* colour = "plain";
 };
 
 class SvgFrames : public ::testing::TestWithParam<SvgCase> {};
@@ -193,7 +207,8 @@ TEST_P(SvgFrames, HoldExactlyTheLinesTheCoreEmits)
     const fs::path scene = tool.dir().write("scene.txt", c.scene);
     const ToolRun run = tool.run({scene.string(), "--beta", "0.5", "--step", "20", "--mode",
                                   std::to_string(c.mode), "--frames", "1", "--format", "svg",
-                                  "--scale", std::to_string(c.scale), "--out", tool.arg("out")});
+                                  "--scale", std::to_string(c.scale), "--colour", c.colour,
+                                  "--no-legend", "--out", tool.arg("out")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const QString svg = QString::fromStdString(TempDir::read(tool.path("out") / "frame_0001.svg"));
     EXPECT_TRUE(svg.contains(QStringLiteral("width=\"%1\" height=\"%2\" viewBox=\"0 0 600 360\" overflow=\"hidden\"")
@@ -203,6 +218,8 @@ TEST_P(SvgFrames, HoldExactlyTheLinesTheCoreEmits)
     EXPECT_TRUE(svg.contains(QStringLiteral("<rect width=\"600\" height=\"360\" fill=\"#000000\"/>")));
 
     WindowFlight flight(scene, 0.5, 20, c.mode, 1);
+    if (std::string(c.colour) != "plain")
+        flight.colour(lightOf(c.colour));
     LineRecorder core;
     flight.tick(core);
     const SvgContent content = parseSvg(svg);
@@ -222,7 +239,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Behind the viewer, the middle of this segment is not seen.
         SvgCase{"SegmentWithItsMiddleUnseen", "-300,10,-20,300,10,-20\r\n", 0, 2, 0},
         // The same lines on a larger page, one device pixel wide.
-        SvgCase{"BothAtScaleThree", kTwoSegments, 2, 2, 2, 3, "0.33333334"}),
+        SvgCase{"BothAtScaleThree", kTwoSegments, 2, 2, 2, 3, "0.33333334"},
+        // Each segment lies in one band of colour, under the yellow image.
+        SvgCase{"DopplerUnderYellow", kTwoSegments, 2, 2, 2, 1, "1", "doppler"},
+        // From behind to ahead, a new polyline in each band of the spectrum:
+        // 101 pieces, the first 21 behind the cone, the rest seen from 5116 K
+        // to 9621 K in 16 bands.
+        SvgCase{"SpectrumAlongASegment", "200,0,-300,200,0,700\r\n", 0, 16, 0, 1, "1", "spectrum"}),
     RowName());
 
 // --- Errors --------------------------------------------------------------------

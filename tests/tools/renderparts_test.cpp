@@ -92,8 +92,65 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"AnimationWithoutAFile", {"scene.txt", "--format", "webm"}, "--format webm needs --out FILE"},
         RefusedCase{"NoScene", {"--format", "gif", "--out", "a.gif"}, "no scene file given"},
         RefusedCase{"JobsAbove256", {"scene.txt", "--jobs", "257"}, "--jobs 257: must be a whole number from 1 to 256"},
-        RefusedCase{"FpsNotANumber", {"scene.txt", "--fps", "ten"}, "--fps ten:"}),
+        RefusedCase{"FpsNotANumber", {"scene.txt", "--fps", "ten"}, "--fps ten:"},
+        RefusedCase{"UnknownColour", {"scene.txt", "--colour", "sepia"},
+                    "--colour sepia: must be plain, doppler or spectrum"},
+        RefusedCase{"TemperatureTooCold", {"scene.txt", "--temperature", "999"},
+                    "--temperature 999: must be a temperature from 1000 to 40000"},
+        RefusedCase{"TemperatureTooHot", {"scene.txt", "--temperature=40000.5"}, "--temperature 40000.5:"},
+        RefusedCase{"TemperatureNotANumber", {"scene.txt", "--temperature", "hot"}, "--temperature hot:"},
+        RefusedCase{"SearchlightOnAndOff", {"scene.txt", "--no-searchlight", "--searchlight"},
+                    "cannot be given with"},
+        RefusedCase{"JsonWithoutAProbe", {"scene.txt", "--json"}, "--json goes with --probe"},
+        RefusedCase{"ProbeWithAScene", {"scene.txt", "--probe", "1,2,3"}, "--probe reads no scene: scene.txt"},
+        RefusedCase{"ProbeWithoutAPoint", {"--probe="}, "--probe : needs a point X,Y,Z"}),
     RowName());
+
+struct LightCase {
+    const char* name;
+    std::vector<std::string> args;
+    ColourMode mode;
+    double temperature;
+    bool searchlight;
+    bool legend;
+};
+
+class LightOptionsTest : public ::testing::TestWithParam<LightCase> {};
+
+TEST_P(LightOptionsTest, ChooseTheColoursAndTheSearchlight)
+{
+    const LightCase& c = GetParam();
+    std::vector<std::string> args{"scene.txt"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ParsedOptions parsed = ParseRenderOptions(args);
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const LightOptions light = LightOf(*parsed.options);
+    EXPECT_EQ(light.mode, c.mode);
+    EXPECT_EQ(light.temperature, c.temperature);
+    EXPECT_EQ(light.searchlight, c.searchlight);
+    EXPECT_EQ(parsed.options->legend, c.legend);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RenderOptions, LightOptionsTest,
+    ::testing::Values(
+        LightCase{"PlainByDefault", {}, ColourMode::Plain, 5800, false, true},
+        LightCase{"DopplerWithoutSearchlight", {"--colour", "doppler"}, ColourMode::Doppler, 5800, false, true},
+        LightCase{"DopplerWithSearchlight", {"--colour=doppler", "--searchlight"}, ColourMode::Doppler, 5800, true, true},
+        LightCase{"SpectrumWithSearchlight", {"--colour", "spectrum"}, ColourMode::Spectrum, 5800, true, true},
+        LightCase{"SpectrumWithout", {"--colour", "spectrum", "--no-searchlight"}, ColourMode::Spectrum, 5800, false, true},
+        LightCase{"AnotherTemperature", {"--colour", "spectrum", "--temperature", "3000.5"}, ColourMode::Spectrum, 3000.5, true, true},
+        LightCase{"NoLegend", {"--colour", "doppler", "--no-legend"}, ColourMode::Doppler, 5800, false, false}),
+    RowName());
+
+TEST(RenderOptions, AProbeNeedsNoScene)
+{
+    const ParsedOptions parsed = ParseRenderOptions({"--probe", "-1,2,3", "--beta", "0.9", "--json"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->probe, "-1,2,3");
+    EXPECT_TRUE(parsed.options->json);
+    EXPECT_EQ(parsed.options->betaPosition, 18);
+}
 
 TEST(RenderOptions, AnimationsTakeEveryFrameRateUpTo60AndGifUpTo50)
 {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "light/lightscale.h"
 #include "render/frametick.h"
+#include "render/piececolours.h"
 #include "scene/scenereader.h"
 #include "shared/interfaces.h"
 #include "shared/sharedstate.h"
@@ -121,10 +123,20 @@ public:
         m_state->playback.Direction = static_cast<std::int16_t>(direction);
     }
 
-    void tick(DrawingArea& area) { AdvanceFrame(*m_state, area); }
+    // From now on the relativistic image in the colours of the light.
+    void colour(const LightOptions& light)
+    {
+        m_colours = std::make_unique<PieceColours>();
+        FillPieceColours(light, m_state->settings, *m_colours);
+    }
+
+    void tick(DrawingArea& area) { AdvanceFrame(*m_state, area, m_colours.get()); }
+
+    const SimulationSettings& settings() const { return m_state->settings; }
 
 private:
     std::unique_ptr<SharedState> m_state;
+    std::unique_ptr<PieceColours> m_colours;
 };
 
 } // namespace rendertool

@@ -12,10 +12,18 @@ struct RecordedLine {
     float x1, y1, x2, y2; // picture pixels, as the core emitted them
 };
 
+// The lines of one call: drawLines hands over a chain of the relativistic
+// image (a segment's lines, or the part of them in one colour), drawLine a
+// line of its own.
+struct LineGroup {
+    std::size_t start; // in lines()
+    bool chain;
+};
+
 // The tool's drawing area: every call goes on to the window's own picture
 // code, and the lines of the frame being drawn are kept as well, so that a
-// vector frame holds exactly what the picture was given. The core hands over
-// one segment's lines per call, so each call's lines are kept as a group.
+// vector frame holds exactly what the picture was given, each call's lines
+// as a group.
 class FrameArea : public DrawingArea {
 public:
     explicit FrameArea(PictureImage& picture);
@@ -27,12 +35,12 @@ public:
     void refresh() override;
 
     const std::vector<RecordedLine>& lines() const { return m_lines; }
-    // Where each group starts in lines(), in drawing order.
-    const std::vector<std::size_t>& groupStarts() const { return m_groupStarts; }
+    // In drawing order.
+    const std::vector<LineGroup>& groups() const { return m_groups; }
 
 private:
     PictureImage& m_picture;
     Rgb m_color{};
     std::vector<RecordedLine> m_lines;
-    std::vector<std::size_t> m_groupStarts;
+    std::vector<LineGroup> m_groups;
 };

@@ -1,13 +1,16 @@
 #include "framerenderer.h"
 
+#include "legendpicture.h"
+
 #include "render/frametick.h"
 #include "shared/sharedstate.h"
 
 #include <cassert>
 
-FrameRenderer::FrameRenderer(const SharedState& start, int scale)
+FrameRenderer::FrameRenderer(const SharedState& start, int scale, FrameLight light)
     : m_state(std::make_unique<SharedState>(start)),
       m_between(std::make_unique<SceneModel>()),
+      m_light(light),
       m_picture(static_cast<qreal>(scale)),
       m_area(m_picture)
 {
@@ -23,7 +26,12 @@ void FrameRenderer::render(FramePosition position)
         ++m_ticks;
     }
     if (position.part == 0)
-        DrawFrame(m_state->scene, m_state->settings, m_area);
+        DrawFrame(m_state->scene, m_state->settings, m_area, m_light.colours);
     else
-        DrawBetweenTicks(*m_state, position.fraction(), *m_between, m_area);
+        DrawBetweenTicks(*m_state, position.fraction(), *m_between, m_area, m_light.colours);
+    if (m_light.legend) {
+        // The picture itself stays as the core drew it, for the vector frame.
+        m_framed = m_picture.image().copy();
+        PaintLegend(m_framed, *m_light.legend);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "flightclock.h"
 #include "framearea.h"
+#include "framelight.h"
 
 #include "platform/pictureimage.h"
 
@@ -13,11 +14,12 @@ struct SharedState;
 // One thread's copy of the flight and its picture. The flight moves on by
 // the window's own whole ticks, so that a frame on a tick is the window's
 // frame to the bit however many renderers share the work; between ticks the
-// core draws a moved copy.
+// core draws a moved copy. A coloured flight draws its pieces in the light's
+// colours and lays the legend over each frame.
 class FrameRenderer {
 public:
     // `start` is the flight before its first tick.
-    FrameRenderer(const SharedState& start, int scale);
+    FrameRenderer(const SharedState& start, int scale, FrameLight light = {});
     ~FrameRenderer();
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
@@ -25,13 +27,16 @@ public:
     // Positions never go back: each call flies on from the last.
     void render(FramePosition position);
 
-    const QImage& image() const { return m_picture.image(); }
+    // The picture, with the legend when there is one.
+    const QImage& image() const { return m_light.legend ? m_framed : m_picture.image(); }
     const FrameArea& area() const { return m_area; }
 
 private:
     std::unique_ptr<SharedState> m_state;
     std::unique_ptr<SceneModel> m_between;
     int m_ticks = 0;
+    FrameLight m_light;
     PictureImage m_picture;
     FrameArea m_area;
+    QImage m_framed;
 };

@@ -43,5 +43,7 @@ int main(int argc, char* argv[])
         return kExitOk;
     }
     const AppPaths paths = MakeAppPaths(AppObject::exeDirectory().toStdString(), NativeSeparator());
+    if (!parsed.options->probe.empty())
+        return RunProbe(*parsed.options, paths.SettingsPath);
     return RunRender(*parsed.options, paths.SettingsPath);
 }

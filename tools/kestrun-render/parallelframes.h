@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framelight.h"
+
 #include <QByteArray>
 #include <QImage>
 
@@ -30,6 +32,7 @@ struct FlightWork {
     int frames = 0; // of the whole flight
     int every = 1;  // only frames every, 2 x every, ... are made
     int jobs = 1;
+    FrameLight light;
 };
 
 // Runs on worker number `worker` (0 to jobs - 1) once its renderer has drawn

@@ -11,6 +11,9 @@
 
 #include "app/startup.h"
 #include "io/textfile.h"
+#include "light/legend.h"
+#include "light/probe.h"
+#include "render/piececolours.h"
 #include "scene/scenereader.h"
 #include "settings/settingsfile.h"
 #include "shared/sharedstate.h"
@@ -54,10 +57,11 @@ struct Job {
     int jobs;
     int frameCount;
     bool progressShown;
+    FrameLight light;
 
     FlightWork work(int every = 1) const
     {
-        return {&start, options.scale, options.fps, frameCount, every, jobs};
+        return {&start, options.scale, options.fps, frameCount, every, jobs, light};
     }
 };
 
@@ -84,7 +88,7 @@ int renderFrames(const Job& job)
         product.bytes = options.format == FrameFormat::Png
             ? pngBytes(renderer.image())
             : QByteArray::fromStdString(
-                  SvgFrame(renderer.area().lines(), renderer.area().groupStarts(), options.scale));
+                  SvgFrame(renderer.area(), options.scale, job.light.legend));
         if (sheet)
             product.picture = renderer.image().copy(); // the renderer draws on into its own
     };
@@ -224,7 +228,38 @@ int RunRender(const RenderOptions& options, const std::string& settingsPath)
     }
     state->playback.SceneLoaded = true;
 
-    const Job job{options, *state, options.jobs > 0 ? options.jobs : AvailableCores(),
-                  FrameCount(options.frames, options.fps), !options.quiet && StderrIsTerminal()};
+    // The colours are worked out once for the whole flight; every renderer reads them.
+    const LightOptions light = LightOf(options);
+    std::unique_ptr<PieceColours> colours;
+    std::optional<Legend> legend;
+    if (light.mode != ColourMode::Plain) {
+        colours = std::make_unique<PieceColours>();
+        FillPieceColours(light, settings, *colours);
+        // A classical picture alone has no colours to explain.
+        if (options.legend && settings.DisplayMode != 1)
+            legend = MakeLegend(light, settings);
+    }
+
+    const Job job{options,
+                  *state,
+                  options.jobs > 0 ? options.jobs : AvailableCores(),
+                  FrameCount(options.frames, options.fps),
+                  !options.quiet && StderrIsTerminal(),
+                  {colours.get(), legend ? &*legend : nullptr}};
     return IsAnimation(options.format) ? renderAnimation(job) : renderFrames(job);
+}
+
+int RunProbe(const RenderOptions& options, const std::string& settingsPath)
+{
+    SimulationSettings settings;
+    LoadSettings(settings, settingsPath);
+    ApplyRenderOptions(options, settings);
+    const ProbeResult result = ProbePoint(options.probe, settings, options.temperature);
+    if (!result.report) {
+        std::fprintf(stderr, "kestrun-render: %s\n", result.error.c_str());
+        return kExitRefused;
+    }
+    const std::string text = options.json ? ProbeJson(*result.report) : ProbeText(*result.report);
+    std::fputs(text.c_str(), stdout);
+    return kExitOk;
 }

@@ -13,3 +13,8 @@ inline constexpr int kExitRefused = 2;      // a bad option, or a scene the prog
 // gives every value the options leave open; it is never written. Reports
 // on stderr and returns the exit status.
 int RunRender(const RenderOptions& options, const std::string& settingsPath);
+
+// Prints what the traveller sees of the point options.probe at the speed of
+// the options and the settings file, as lines or as JSON; draws nothing.
+// A point that is malformed or on the z axis is refused with exit status 2.
+int RunProbe(const RenderOptions& options, const std::string& settingsPath);

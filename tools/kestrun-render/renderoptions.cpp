@@ -65,15 +65,37 @@ struct OptionSpec {
 
 const std::string kOk;
 
-struct FormatWord {
-    FrameFormat format;
+// The words an option takes for the values of an enumeration.
+template <typename T>
+struct Word {
+    T value;
     const char* name;
 };
 
-constexpr FormatWord kFormatNames[] = {
+template <typename T, std::size_t N>
+std::optional<T> valueOfWord(const Word<T> (&words)[N], std::string_view text)
+{
+    for (const Word<T>& w : words)
+        if (text == w.name)
+            return w.value;
+    return std::nullopt;
+}
+
+constexpr Word<FrameFormat> kFormatNames[] = {
     {FrameFormat::Png, "png"}, {FrameFormat::Svg, "svg"},  {FrameFormat::Mp4, "mp4"},
     {FrameFormat::Webm, "webm"}, {FrameFormat::Gif, "gif"}, {FrameFormat::Apng, "apng"},
 };
+
+std::string setSearchlight(RenderOptions& o, bool on)
+{
+    if (o.searchlight == !on)
+        return on ? "cannot be given with --no-searchlight" : "cannot be given with --searchlight";
+    o.searchlight = on;
+    return kOk;
+}
+
+constexpr Word<ColourMode> kColourNames[] = {
+    {ColourMode::Plain, "plain"}, {ColourMode::Doppler, "doppler"}, {ColourMode::Spectrum, "spectrum"}};
 
 // Every option of the tool, in the order --help lists them. A new option is
 // one more row: the parser, the checks and the help all read this table.
@@ -121,13 +143,9 @@ const OptionSpec kOptions[] = {
     {"format", nullptr, "F",
      "png (default), svg: frames; mp4, webm, gif, apng: one animation",
      [](RenderOptions& o, std::string_view v) {
-         for (const FormatWord& f : kFormatNames) {
-             if (v != f.name)
-                 continue;
-             o.format = f.format;
-             return kOk;
-         }
-         return std::string("must be png, svg, mp4, webm, gif or apng");
+         const std::optional<FrameFormat> format = valueOfWord(kFormatNames, v);
+         o.format = format.value_or(o.format);
+         return format ? kOk : "must be png, svg, mp4, webm, gif or apng";
      }},
     {"out", nullptr, "PATH",
      "folder for the frames (default .), file for an animation",
@@ -161,6 +179,41 @@ const OptionSpec kOptions[] = {
     {"quiet", "q", nullptr, "print nothing but errors",
      [](RenderOptions& o, std::string_view) {
          o.quiet = true;
+         return kOk;
+     }},
+    {"colour", nullptr, "C",
+     "plain (default), doppler: false colour of D, spectrum: black body",
+     [](RenderOptions& o, std::string_view v) {
+         const std::optional<ColourMode> colour = valueOfWord(kColourNames, v);
+         o.colour = colour.value_or(o.colour);
+         return colour ? kOk : "must be plain, doppler or spectrum";
+     }},
+    {"temperature", nullptr, "T", "the lines' glow at rest, 1000 to 40000 K (default 5800)",
+     [](RenderOptions& o, std::string_view v) {
+         const std::optional<double> t = parseNumber<double>(v);
+         if (!t || !(*t >= kLowestTemperature && *t <= kHighestTemperature))
+             return std::string("must be a temperature from 1000 to 40000 (kelvin)");
+         o.temperature = *t;
+         return kOk;
+     }},
+    {"searchlight", nullptr, nullptr, "brightness follows D^4 (the default with spectrum)",
+     [](RenderOptions& o, std::string_view) { return setSearchlight(o, true); }},
+    {"no-searchlight", nullptr, nullptr, "the same brightness everywhere",
+     [](RenderOptions& o, std::string_view) { return setSearchlight(o, false); }},
+    {"no-legend", nullptr, nullptr, "leave the colour scale out of coloured pictures",
+     [](RenderOptions& o, std::string_view) {
+         o.legend = false;
+         return kOk;
+     }},
+    {"probe", nullptr, "X,Y,Z",
+     "print what is seen of that point at --beta; reads no scene",
+     [](RenderOptions& o, std::string_view v) {
+         o.probe = std::string(v);
+         return v.empty() ? "needs a point X,Y,Z" : kOk;
+     }},
+    {"json", nullptr, nullptr, "with --probe: one JSON object instead of lines",
+     [](RenderOptions& o, std::string_view) {
+         o.json = true;
          return kOk;
      }},
 };
@@ -200,8 +253,8 @@ bool IsAnimation(FrameFormat format)
 
 const char* FormatName(FrameFormat format)
 {
-    for (const FormatWord& f : kFormatNames)
-        if (f.format == format)
+    for (const Word<FrameFormat>& f : kFormatNames)
+        if (f.value == format)
             return f.name;
     return "";
 }
@@ -250,6 +303,13 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args)
         return {o, {}};
 
     const QStringList scenes = parser.positionalArguments();
+    if (!o.probe.empty()) {
+        if (!scenes.isEmpty())
+            return fail("--probe reads no scene: " + scenes.first().toStdString());
+        return {o, {}};
+    }
+    if (o.json)
+        return fail("--json goes with --probe");
     if (scenes.isEmpty())
         return fail("no scene file given");
     if (scenes.size() > 1)
@@ -279,7 +339,8 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args)
 
 std::string RenderUsageLine()
 {
-    return "usage: kestrun-render SCENE [options]\n";
+    return "usage: kestrun-render SCENE [options]\n"
+           "       kestrun-render --probe X,Y,Z [--beta B] [--temperature T] [--json]\n";
 }
 
 std::string RenderUsage()
@@ -306,6 +367,12 @@ std::string RenderUsage()
     text += "Without --beta, --step or --mode the value comes from Kestrun.ini beside this\n"
             "program (the defaults 0.5, 20 and 0 when there is none); the file is only read.\n";
     return text;
+}
+
+LightOptions LightOf(const RenderOptions& options)
+{
+    return {options.colour, options.temperature,
+            options.searchlight.value_or(DefaultSearchlight(options.colour))};
 }
 
 void ApplyRenderOptions(const RenderOptions& options, SimulationSettings& settings)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "light/lightscale.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +32,17 @@ struct RenderOptions {
     int jobs = 0; // 0: one per core
     bool quiet = false;
     bool help = false;
+    // The light: plain is the window's white.
+    ColourMode colour = ColourMode::Plain;
+    double temperature = kDefaultTemperature;
+    std::optional<bool> searchlight; // unset: as the colour mode has it
+    bool legend = true;
+    std::string probe; // X,Y,Z: what is seen of that point, instead of a flight
+    bool json = false;
 };
+
+// The light the options ask for.
+LightOptions LightOf(const RenderOptions& options);
 
 inline constexpr int kMaxFrames = 9999; // four digits keep the file names in order
 inline constexpr int kWindowFps = 5;    // one frame per 200 ms tick

@@ -1,5 +1,8 @@
 #include "svgframe.h"
 
+#include "framearea.h"
+#include "legendpicture.h"
+
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -67,9 +70,10 @@ void appendLine(std::string& out, const RecordedLine& l)
 
 } // namespace
 
-std::string SvgFrame(const std::vector<RecordedLine>& lines,
-                     const std::vector<std::size_t>& groupStarts, int scale)
+std::string SvgFrame(const FrameArea& area, int scale, const Legend* legend)
 {
+    const std::vector<RecordedLine>& lines = area.lines();
+    const std::vector<LineGroup>& groups = area.groups();
     std::string out;
     out.reserve(64 + lines.size() * 24);
     // The document's own viewport clips: lines run far beyond the picture.
@@ -91,19 +95,21 @@ std::string SvgFrame(const std::vector<RecordedLine>& lines,
     appendNumber(out, pixel);
     out += "\" stroke-linejoin=\"round\">\n";
 
-    // A white segment's lines make polylines; every other line stands alone.
-    for (std::size_t g = 0; g < groupStarts.size(); ++g) {
-        const std::size_t first = groupStarts[g];
-        const std::size_t last = g + 1 < groupStarts.size() ? groupStarts[g + 1] : lines.size();
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const std::size_t first = groups[g].start;
+        const std::size_t last = g + 1 < groups.size() ? groups[g + 1].start : lines.size();
         if (first == last)
             continue;
-        if (lines[first].color == kWhite) {
+        if (groups[g].chain) {
             appendPolylines(out, lines, first, last);
         } else {
             for (std::size_t i = first; i < last; ++i)
                 appendLine(out, lines[i]);
         }
     }
-    out += "</g>\n</svg>\n";
+    out += "</g>\n";
+    if (legend)
+        out += SvgLegend(*legend);
+    out += "</svg>\n";
     return out;
 }

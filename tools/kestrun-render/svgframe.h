@@ -1,15 +1,13 @@
 #pragma once
 
-#include "framearea.h"
-
-#include <cstddef>
 #include <string>
-#include <vector>
+
+class FrameArea;
+struct Legend;
 
 // One frame as SVG in the picture's coordinates, clipped to 600 x 360 on
-// black: each segment's white lines, in drawing order, form polylines (a new
-// one where lines are missing), every other line is a line of its own.
-// groupStarts says where each segment's lines begin, as FrameArea kept them.
-// At a scale K the document is K times as large, its lines as thin.
-std::string SvgFrame(const std::vector<RecordedLine>& lines,
-                     const std::vector<std::size_t>& groupStarts, int scale = 1);
+// black: the relativistic image's chains, in drawing order, form polylines in
+// their colours (a new one where lines are missing or the colour changes),
+// every other line is a line of its own; the legend, when given, lies over
+// them. At a scale K the document is K times as large, its lines as thin.
+std::string SvgFrame(const FrameArea& area, int scale = 1, const Legend* legend = nullptr);

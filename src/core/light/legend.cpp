@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr int kBoxX = 6;
+// Bottom right: the contact sheets number their frames bottom left.
+constexpr int kBoxX = 344;
 constexpr int kBoxY = 298;
 constexpr int kBoxWidth = 250;
 constexpr int kBoxHeight = 56;
@@ -82,11 +83,11 @@ std::optional<Legend> MakeLegend(const LightOptions& options, const SimulationSe
     };
     using Align = LegendTick::Align;
     if (doppler) {
-        tickAt(0.25, "0.25", Align::Middle);
         tickAt(0.5, "0.5", Align::Middle);
+        tickAt(0.7, "0.7", Align::Middle);
         tickAt(1.0, "1", Align::Middle);
+        tickAt(1.4, "1.4", Align::Middle);
         tickAt(2.0, "2", Align::Middle);
-        tickAt(4.0, "4", Align::Middle);
     } else {
         tickAt(low, kelvinText(options.temperature * low), Align::Start);
         tickAt(1.0, kelvinText(options.temperature), Align::Middle);

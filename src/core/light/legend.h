@@ -2,15 +2,17 @@
 
 #include "shared/interfaces.h"
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct LightOptions;
 struct SimulationSettings;
 
 // The colour scale of a coloured picture, laid out in the picture's own
-// pixels in its bottom-left corner, well clear of the centre of view. The
+// pixels in its bottom-right corner, well clear of the centre of view. The
 // PNG and the SVG frames draw it from this alone.
 struct LegendTick {
     enum class Align { Start, Middle, End };
@@ -32,6 +34,10 @@ struct Legend {
     int fontPixels = 0;
     Rgb textColour{};
 };
+
+// The legend's text: Japanese and Greek, in the first face the system has.
+inline constexpr std::array<std::string_view, 3> kLegendFontFaces{"IPAPGothic", "IPAPゴシック",
+                                                                  "sans-serif"};
 
 // Doppler mode: the fixed false-colour scale of D, 1/4 to 4. Spectrum mode: the
 // seen temperature over the Doppler factors this speed reaches, γ(1 - β) to

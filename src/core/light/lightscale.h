@@ -23,10 +23,11 @@ inline bool DefaultSearchlight(ColourMode mode) { return mode == ColourMode::Spe
 
 // The false-colour scale of the Doppler factor is logarithmic and fixed, so
 // that flights at different speeds compare: white at D = 1, blending towards
-// blue above and red below, the full colour from D = 4 and from D = 1/4 on
-// (two octaves of frequency each way; at Beta 0.95 the front reaches 6.2, the
-// back 0.16, and stays at the full colour there).
-inline constexpr double kDopplerScaleLimit = 4.0;
+// blue above and red below, the full colour from D = 2 and from D = 1/2 on
+// (an octave of frequency each way). Within the picture D is at least
+// 1 / (γ (1 - β cos 74°)) (its corners), 0.77 at 0.8 and 0.42 at 0.95, so a
+// narrower scale would leave the red-shift unseen, a wider one pale.
+inline constexpr double kDopplerScaleLimit = 2.0;
 inline constexpr Rgb kDopplerBlue{40, 100, 255};
 inline constexpr Rgb kDopplerRed{255, 40, 30};
 Rgb DopplerFalseColour(double doppler);
@@ -50,7 +51,7 @@ Rgb LightColour(const LightOptions& options, double doppler);
 // centred on D = 1 (white, or the temperature at rest): a frame changes
 // colour only where a line crosses into the next band, and each change costs
 // the picture a line call.
-inline constexpr int kDopplerBands = 49;  // a twelfth of an octave each
+inline constexpr int kDopplerBands = 41;  // about a twentieth of an octave each
 inline constexpr int kSpectrumBands = 25; // at 0.5 about 4.5% of temperature each
 double ScaleLow(const LightOptions& options, const SimulationSettings& settings);
 double ScaleHigh(const LightOptions& options, const SimulationSettings& settings);

@@ -112,9 +112,9 @@ TEST_P(DopplerFalseColourTest, IsLogarithmicWhiteAtOneBlueAboveRedBelow)
 INSTANTIATE_TEST_SUITE_P(
     Scale, DopplerFalseColourTest,
     ::testing::Values(FalseColourCase{"unshifted", 1.0, kWhite},
-                      // One octave is half way along the scale.
-                      FalseColourCase{"one octave up", 2.0, {148, 178, 255}},
-                      FalseColourCase{"one octave down", 0.5, {255, 148, 143}},
+                      // A quarter octave is a quarter of the way to the full colour.
+                      FalseColourCase{"a quarter octave up", 1.189207115002721, {201, 216, 255}},
+                      FalseColourCase{"a quarter octave down", 0.8408964152537145, {255, 201, 199}},
                       FalseColourCase{"at the top", kDopplerScaleLimit, kDopplerBlue},
                       FalseColourCase{"beyond the top", 6.2, kDopplerBlue},
                       FalseColourCase{"at the bottom", 1.0 / kDopplerScaleLimit, kDopplerRed},
@@ -182,7 +182,7 @@ struct BandCase {
 
 class BandDopplerTest : public ::testing::TestWithParam<BandCase> {};
 
-// Doppler: 49 bands over 4 octaves; spectrum at 0.5: 25 bands over D 1/√3 to √3.
+// Doppler: 41 bands over 2 octaves; spectrum at 0.5: 25 bands over D 1/√3 to √3.
 TEST_P(BandDopplerTest, IsTheMiddleOfTheBandAndOneBandIsCentredOnRest)
 {
     const BandCase& c = GetParam();
@@ -193,10 +193,10 @@ TEST_P(BandDopplerTest, IsTheMiddleOfTheBandAndOneBandIsCentredOnRest)
 INSTANTIATE_TEST_SUITE_P(
     Scale, BandDopplerTest,
     ::testing::Values(BandCase{"doppler at rest", ColourMode::Doppler, 1.0, 1.0},
-                      BandCase{"doppler inside the rest band", ColourMode::Doppler, 1.028, 1.0},
-                      BandCase{"doppler the next band up", ColourMode::Doppler, 1.03, 1.0582149},
-                      BandCase{"doppler beyond the top", ColourMode::Doppler, 100, 3.8884190},
-                      BandCase{"doppler beyond the bottom", ColourMode::Doppler, 0.01, 0.2571739},
+                      BandCase{"doppler inside the rest band", ColourMode::Doppler, 1.016, 1.0},
+                      BandCase{"doppler the next band up", ColourMode::Doppler, 1.018, 1.0343902},
+                      BandCase{"doppler beyond the top", ColourMode::Doppler, 100, 1.9664722},
+                      BandCase{"doppler beyond the bottom", ColourMode::Doppler, 0.01, 0.5085249},
                       BandCase{"spectrum at rest", ColourMode::Spectrum, 1.0, 1.0},
                       BandCase{"spectrum the next band down", ColourMode::Spectrum, 0.97,
                                0.9570071},
@@ -217,12 +217,12 @@ TEST(FillPieceColours, RunsFromRedBehindThroughWhiteToBlueAhead)
         const Rgb c = colours->colourOfStep(k);
         EXPECT_GE(std::min({c.r, c.g, c.b}), 254) << k;
     }
-    // The white band is a twelfth of an octave wide: D 0.972 to 1.029, about
-    // 100 steps of cos θ at 0.5, centred on D = 1.
-    EXPECT_EQ(colours->colourOfStep(unshifted + 40), kWhite);
-    EXPECT_EQ(colours->colourOfStep(unshifted - 40), kWhite);
-    EXPECT_NE(colours->colourOfStep(unshifted + 60), kWhite);
-    EXPECT_NE(colours->colourOfStep(unshifted - 60), kWhite);
+    // The white band is a twentieth of an octave wide: D 0.983 to 1.017, about
+    // 60 steps of cos θ at 0.5, centred on D = 1.
+    EXPECT_EQ(colours->colourOfStep(unshifted + 20), kWhite);
+    EXPECT_EQ(colours->colourOfStep(unshifted - 20), kWhite);
+    EXPECT_NE(colours->colourOfStep(unshifted + 40), kWhite);
+    EXPECT_NE(colours->colourOfStep(unshifted - 40), kWhite);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -27,17 +28,18 @@ TEST(MakeLegend, IsLeftOutOfPlainPictures)
     EXPECT_FALSE(MakeLegend({ColourMode::Plain, kDefaultTemperature, false}, speed(0.5)));
 }
 
-TEST(MakeLegend, SitsInTheBottomLeftCornerClearOfTheCentre)
+TEST(MakeLegend, SitsInTheBottomRightCornerClearOfTheCentre)
 {
     for (const ColourMode mode : {ColourMode::Doppler, ColourMode::Spectrum}) {
         for (const double beta : {0.05, 0.5, 0.95}) {
             SCOPED_TRACE(beta);
             const auto legend = MakeLegend({mode, 40000.0, true}, speed(beta));
             ASSERT_TRUE(legend);
-            EXPECT_GE(legend->boxX, 0);
+            EXPECT_LE(legend->boxX + legend->boxWidth, kPictureWidth);
             EXPECT_LE(legend->boxY + legend->boxHeight, kPictureHeight);
-            // The middle half of the picture, where the flight is seen, stays free.
-            EXPECT_LE(legend->boxX + legend->boxWidth, kPictureWidth / 2 - 40);
+            // Well away from the centre, where the flight is seen, and from the
+            // bottom-left corner, where a contact sheet numbers its frames.
+            EXPECT_GE(legend->boxX, kPictureWidth / 2 + 40);
             EXPECT_GE(legend->boxY, kPictureHeight * 3 / 4);
             // Bar, ticks and labels inside the box.
             EXPECT_GT(legend->barX, legend->boxX);
@@ -60,13 +62,15 @@ TEST(MakeLegend, ShowsTheFixedScaleOfDWithBeta)
     const auto legend = MakeLegend(options, speed(0.45));
     ASSERT_TRUE(legend);
     EXPECT_EQ(legend->title, "ドップラー因子 D　β 0.45");
-    EXPECT_EQ(labels(*legend), (std::vector<std::string>{"0.25", "0.5", "1", "2", "4"}));
+    EXPECT_EQ(labels(*legend), (std::vector<std::string>{"0.5", "0.7", "1", "1.4", "2"}));
     // Logarithmic: the octaves are evenly spaced and 1 is in the middle.
     const auto& t = legend->ticks;
     EXPECT_EQ(t[0].x, legend->barX);
     EXPECT_EQ(t[4].x, legend->barX + legend->barWidth - 1);
     EXPECT_NEAR(t[2].x - t[0].x, t[4].x - t[2].x, 1);
-    EXPECT_NEAR(t[1].x - t[0].x, t[2].x - t[1].x, 1);
+    const double perOctave = (legend->barWidth - 1) / 2.0;
+    EXPECT_NEAR(t[1].x - t[0].x, perOctave * std::log2(1.4), 1);
+    EXPECT_NEAR(t[3].x - t[2].x, perOctave * std::log2(1.4), 1);
     // In the bands of the pieces: the end bands hold all beyond the scale.
     EXPECT_EQ(legend->bar.front(), PieceColour(options, speed(0.45), 0.1));
     EXPECT_EQ(legend->bar.back(), PieceColour(options, speed(0.45), 10.0));

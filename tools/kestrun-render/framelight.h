@@ -1,0 +1,11 @@
+#pragma once
+
+class PieceColours;
+struct Legend;
+
+// What a coloured flight adds to each frame, shared read-only by every
+// renderer: the colours of the relativistic image's pieces and the legend.
+struct FrameLight {
+    const PieceColours* colours = nullptr; // nullptr: the window's white
+    const Legend* legend = nullptr;        // nullptr: no legend
+};
