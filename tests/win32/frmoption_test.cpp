@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -259,5 +260,38 @@ TEST(SettingsDialog, EscapeDoesNothingAndEnterPressesOnlyTheFocusedButton)
     EXPECT_EQ(result, IDOK);
     EXPECT_DOUBLE_EQ(settings.Beta, 0.55);
 }
+
+// Real keys from the moment the dialog opens: the focus the dialog starts
+// with, and the one Tab gives, make Enter press that button.
+struct KeyRow {
+    const char* name;
+    std::vector<WPARAM> keys;
+    INT_PTR result;
+};
+
+class SettingsDialogKeys : public ::testing::TestWithParam<KeyRow> {};
+
+TEST_P(SettingsDialogKeys, EnterPressesTheButtonThatHasTheFocus)
+{
+    const KeyRow& row = GetParam();
+    SimulationSettings settings = settingsOf(0.5, 20);
+    frmOption dialog(settings);
+    ModalScript script(std::chrono::seconds(3));
+    for (const WPARAM key : row.keys)
+        script.then([key](HWND) { pressKey(GetFocus(), key); });
+    const INT_PTR result = dialog.showModal(nullptr);
+    EXPECT_TRUE(script.finished());
+    EXPECT_FALSE(script.endedOpenDialog()) << "the keys left the dialog open";
+    EXPECT_EQ(result, row.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SettingsDialogKeys,
+    ::testing::Values(KeyRow{"Enter at opening presses OK", {VK_RETURN}, IDOK},
+                      KeyRow{"Tab then Enter presses Cancel", {VK_TAB, VK_RETURN}, IDCANCEL},
+                      KeyRow{"Tab all the way round to OK",
+                             {VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_RETURN},
+                             IDOK}),
+    RowName());
 
 } // namespace

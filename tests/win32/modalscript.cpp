@@ -24,12 +24,14 @@ BOOL CALLBACK collectDialog(HWND window, LPARAM found)
     return TRUE;
 }
 
-BOOL CALLBACK endDialog(HWND window, LPARAM)
+BOOL CALLBACK endDialog(HWND window, LPARAM ended)
 {
     wchar_t name[16] = {};
     GetClassNameW(window, name, 16);
-    if (std::wstring(name) == L"#32770")
+    if (std::wstring(name) == L"#32770") {
         EndDialog(window, IDCANCEL);
+        *reinterpret_cast<bool*>(ended) = true;
+    }
     return TRUE;
 }
 
@@ -68,7 +70,7 @@ void ModalScript::tick()
     if (std::chrono::steady_clock::now() > m_deadline) {
         if (m_next < m_steps.size())
             m_timedOut = true;
-        EnumThreadWindows(GetCurrentThreadId(), endDialog, 0);
+        EnumThreadWindows(GetCurrentThreadId(), endDialog, reinterpret_cast<LPARAM>(&m_endedOpen));
         return;
     }
     if (m_running || m_next >= m_steps.size())

@@ -28,6 +28,8 @@ public:
     // True when every step ran before the time was up.
     bool finished() const { return m_next == m_steps.size() && !m_timedOut; }
     bool timedOut() const { return m_timedOut; }
+    // True when a dialog was still open when the time was up and was ended.
+    bool endedOpenDialog() const { return m_endedOpen; }
 
     // The topmost enabled, visible dialog (class #32770) of this thread.
     static HWND activeDialog();
@@ -43,6 +45,7 @@ private:
     std::size_t m_next = 0;
     bool m_running = false;
     bool m_timedOut = false;
+    bool m_endedOpen = false;
     UINT_PTR m_timer = 0;
     std::chrono::steady_clock::time_point m_deadline;
 };

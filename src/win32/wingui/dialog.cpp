@@ -90,7 +90,12 @@ INT_PTR CALLBACK ModalDialog::dialogProc(HWND hwnd, UINT message, WPARAM wParam,
         }
         self->placeWindow();
         self->onInitDialog();
-        return TRUE; // the first control in the focus order takes the focus
+        // The first control in the focus order takes the focus the way Tab
+        // gives it, so that a push button there is also the one Enter
+        // presses; a plain SetFocus would leave Enter to the dialog's IDOK.
+        if (const HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE))
+            SendMessageW(hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+        return FALSE; // the focus is set
     }
     auto* self = reinterpret_cast<ModalDialog*>(GetWindowLongPtrW(hwnd, DWLP_USER));
     if (!self)
