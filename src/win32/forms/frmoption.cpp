@@ -11,6 +11,9 @@
 
 namespace {
 
+// scbOpt(0), beta, and scbOpt(1), the step, with their labels.
+constexpr auto kBars = static_cast<std::int16_t>(kOptionBarRanges.size());
+
 ModalDialog::Frame optionFrame()
 {
     ModalDialog::Frame frame;
@@ -74,11 +77,7 @@ void frmOption::createControls()
     fraOpt.create(hwnd(), ControlId("fraOpt"), frame.place, frame.caption);
     fraOpt.setFont(m_font.get());
 
-    const std::array<std::pair<int, int>, 2> ranges{{
-        {kBetaBarMinimum, kBetaBarMaximum},
-        {kStepBarMinimum, kStepBarMaximum},
-    }};
-    for (std::int16_t i = 0; i < 2; ++i) {
+    for (std::int16_t i = 0; i < kBars; ++i) {
         const auto row = static_cast<std::size_t>(i);
         const ControlSpec& caption = FrmOptionControl("lblOpt", i);
         lblOpt[row].create(hwnd(), ControlId("lblOpt", i), inFrame(caption.place),
@@ -93,25 +92,23 @@ void frmOption::createControls()
         const ControlSpec& bar = FrmOptionControl("scbOpt", i);
         scbOpt[row].create(hwnd(), ControlId("scbOpt", i), inFrame(bar.place));
         // Designed with the position 1; Form_Load sets the real one.
-        scbOpt[row].setRange(ranges[row].first, ranges[row].second);
+        scbOpt[row].setRange(kOptionBarRanges[row].minimum, kOptionBarRanges[row].maximum);
         scbOpt[row].setChanges(kBarSmallChange, kBarLargeChange);
-        scbOpt[row].setValue(ranges[row].first);
+        scbOpt[row].setValue(kOptionBarRanges[row].minimum);
     }
 }
 
 void frmOption::Form_Load()
 {
-    scbOpt[0].setRange(scbOpt[0].minimum(), kBetaBarMaximum);
-    scbOpt[1].setRange(scbOpt[1].minimum(), kStepBarMaximum);
-
-    setBarValue(0, BetaBarPosition(m_settings.Beta));
-    showBarValue(0);
-
-    // A step of 0 from the settings file lies below the bar's minimum: the
-    // bar stands at 1 while the label shows 0 until the bar is moved.
-    const int stepPosition = StepBarPosition(m_settings.StepDx);
-    setBarValue(1, stepPosition);
-    lblVar[1].setText(StepLabelText(stepPosition));
+    // A step of 0 from the settings file lies below the step bar's minimum:
+    // the bar stands at 1 while the label shows 0 until the bar is moved.
+    const OptionBars bars = OptionFormLoad(m_settings, userDecimalPoint());
+    for (std::int16_t i = 0; i < kBars; ++i) {
+        const auto row = static_cast<std::size_t>(i);
+        scbOpt[row].setRange(scbOpt[row].minimum(), kOptionBarRanges[row].maximum);
+        setBarValue(i, bars.positions[row]);
+        lblVar[row].setText(bars.labels[row]);
+    }
 }
 
 // A change of position by the program raises the change event too.
@@ -137,9 +134,7 @@ void frmOption::scbOpt_Scroll(std::int16_t index)
 void frmOption::showBarValue(std::int16_t index)
 {
     const auto row = static_cast<std::size_t>(index);
-    const int position = scbOpt[row].value();
-    lblVar[row].setText(index == 0 ? BetaLabelText(position, userDecimalPoint())
-                                   : StepLabelText(position));
+    lblVar[row].setText(BarLabelText(index, scbOpt[row].value(), userDecimalPoint()));
 }
 
 void frmOption::cmdOK_Click()
@@ -163,7 +158,7 @@ void frmOption::onCommand(int id, int code, HWND)
 
 void frmOption::onHScroll(HWND bar, WORD code, int thumbPosition)
 {
-    for (std::int16_t i = 0; i < 2; ++i) {
+    for (std::int16_t i = 0; i < kBars; ++i) {
         ScrollBarCtrl& control = scbOpt[static_cast<std::size_t>(i)];
         if (control.hwnd() != bar)
             continue;
