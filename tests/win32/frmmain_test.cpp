@@ -415,19 +415,59 @@ TEST_F(MainWindow, ClosingWritesTheSettingsAndEndsTheLoop)
     EXPECT_EQ(TempDir::read(dir.file("Kestrun.ini")), "0.5,20,2\r\n");
 }
 
-TEST_F(MainWindow, ASettingsFileThatCannotBeWrittenIsReportedWithExitStatusOne)
+// The system's own words for an error, in the user's language.
+std::string systemWords(DWORD error)
 {
-    start();
-    state().paths.SettingsPath = Utf8Path(dir.file("missing-folder") / "Kestrun.ini");
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring words(text, length);
+    LocalFree(text);
+    while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' '))
+        words.pop_back();
+    return Narrow(words);
+}
+
+struct UnwritableRow {
+    const char* name;
+    bool readOnlyFile; // else the settings' folder is missing
+    DWORD error;
+};
+
+class MainWindowUnwritable : public MainWindow,
+                             public ::testing::WithParamInterface<UnwritableRow> {};
+
+// The message names the file and gives the system's words, not the C
+// runtime's English; the run ends with status 1 and the old file stays.
+TEST_P(MainWindowUnwritable, ClosingShowsTheSystemsMessageAndEndsWithStatusOne)
+{
+    const UnwritableRow& row = GetParam();
+    start("0.3,45,1\r\n");
+    const std::filesystem::path ini = dir.file("Kestrun.ini");
+    if (row.readOnlyFile)
+        ASSERT_TRUE(SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY));
+    else
+        state().paths.SettingsPath = Utf8Path(dir.file("missing-folder") / "Kestrun.ini");
+    command("mnumode", 2);
     std::string title;
     std::string text;
     ModalScript script;
     answerMessage(script, title, text);
     SendMessageW(window().hwnd(), WM_CLOSE, 0, 0);
+    SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(title, "Orvane");
-    EXPECT_NE(text.find("Kestrun.ini"), std::string::npos) << text;
+    EXPECT_EQ(text, state().paths.SettingsPath + ": " + systemWords(row.error));
     EXPECT_EQ(postedQuit(), 1);
+    EXPECT_EQ(TempDir::read(ini), "0.3,45,1\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Kestrun.ini.tmp")));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MainWindowUnwritable,
+    ::testing::Values(UnwritableRow{"a read-only file", true, ERROR_ACCESS_DENIED},
+                      UnwritableRow{"a missing folder", false, ERROR_PATH_NOT_FOUND}),
+    RowName());
 
 } // namespace

@@ -3,10 +3,13 @@
 #include "io/fieldreader.h"
 #include "io/numbertext.h"
 #include "io/textfile.h"
+#include "shared/interfaces.h"
 #include "shared/sharedstate.h"
 
 #include <cmath>
+#include <exception>
 #include <fstream>
+#include <system_error>
 
 namespace {
 
@@ -98,4 +101,22 @@ std::string FormatSettingsLine(const SimulationSettings& settings)
 void SaveSettings(const SimulationSettings& settings, const std::string& settingsPath)
 {
     WriteFileReplacing(PathFromUtf8(settingsPath), FormatSettingsLine(settings));
+}
+
+int SaveSettingsAtUnload(const SimulationSettings& settings, const std::string& settingsPath,
+                         MessageSink& messages)
+{
+    std::string description;
+    try {
+        SaveSettings(settings, settingsPath);
+        return 0;
+    } catch (const std::system_error& error) {
+        // The system's words alone: what() adds the program's own, in English,
+        // and may name the temporary file instead of this one.
+        description = error.code().message();
+    } catch (const std::exception& error) {
+        description = error.what();
+    }
+    messages.showMessage(settingsPath + ": " + description);
+    return 1;
 }

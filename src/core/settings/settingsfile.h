@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <string>
 
+class MessageSink;
 struct SimulationSettings;
 
 // The settings file holds one line: Beta,StepDx,DisplayMode followed by CR LF.
@@ -26,3 +27,10 @@ std::string FormatSettingsLine(const SimulationSettings& settings);
 // system's description, when the file cannot be written; the old file is
 // then left whole.
 void SaveSettings(const SimulationSettings& settings, const std::string& settingsPath);
+
+// The main window's unload: writes the settings and returns the program's
+// exit status, 0. When they cannot be written the user is shown the file's
+// name and the system's own description of the failure, in the system's
+// language, and the status is 1; the old file is left whole.
+int SaveSettingsAtUnload(const SimulationSettings& settings, const std::string& settingsPath,
+                         MessageSink& messages);

@@ -28,7 +28,6 @@
 #include <QTimer>
 
 #include <array>
-#include <exception>
 
 frmmain::frmmain(SharedState& state, QWidget* parent)
     : QMainWindow(parent)
@@ -273,13 +272,6 @@ void frmmain::closeEvent(QCloseEvent* event)
 
 void frmmain::Form_Unload()
 {
-    int exitCode = 0;
-    try {
-        SaveSettings(m_state.settings, m_state.paths.SettingsPath);
-    } catch (const std::exception& error) {
-        // The settings of this run are lost; the old file is left whole.
-        ShowMessage(this, QString::fromLocal8Bit(error.what()));
-        exitCode = 1;
-    }
-    QCoreApplication::exit(exitCode);
+    QCoreApplication::exit(
+        SaveSettingsAtUnload(m_state.settings, m_state.paths.SettingsPath, *m_messages));
 }

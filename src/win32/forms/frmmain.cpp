@@ -21,7 +21,6 @@
 #include "wingui/utf.h"
 #include "wingui/wintimer.h"
 
-#include <exception>
 #include <string>
 
 namespace {
@@ -263,14 +262,7 @@ void frmmain::Timermain_Timer()
 
 void frmmain::Form_Unload()
 {
-    m_exitCode = 0;
-    try {
-        SaveSettings(m_state.settings, m_state.paths.SettingsPath);
-    } catch (const std::exception& error) {
-        // The settings of this run are lost; the old file is left whole.
-        ShowMessage(hwnd(), WidenSystemText(error.what()));
-        m_exitCode = 1;
-    }
+    m_exitCode = SaveSettingsAtUnload(m_state.settings, m_state.paths.SettingsPath, *m_messages);
 }
 
 LRESULT frmmain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)

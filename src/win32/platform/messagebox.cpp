@@ -13,7 +13,8 @@ void ShowMessage(HWND owner, std::string_view text)
     ShowMessage(owner, Widen(text));
 }
 
+// The system's words in a message may come in its ANSI code page.
 void MessageBoxSink::showMessage(std::string_view text)
 {
-    ShowMessage(m_owner, text);
+    ShowMessage(m_owner, WidenSystemText(text));
 }

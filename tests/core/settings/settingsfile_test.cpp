@@ -1,5 +1,6 @@
 #include "settings/settingsfile.h"
 
+#include "fakes.h"
 #include "io/fieldreader.h"
 #include "shared/sharedstate.h"
 #include "rowname.h"
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -175,6 +177,41 @@ TEST(SettingsWrite, AFailedRenameLeavesNoTemporaryBehind)
     EXPECT_THROW(SaveSettings(s, dir.file("Kestrun.ini").string()), std::system_error);
     EXPECT_FALSE(std::filesystem::exists(dir.file("Kestrun.ini.tmp")));
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("Kestrun.ini")));
+}
+
+// The unload's message names the settings file and gives the system's words
+// for the failure, nothing of the program's own (English) text nor the name
+// of the temporary file; the run then ends with status 1.
+TEST(SettingsAtUnload, ShowsTheFileAndTheSystemsWordsWhenItCannotWrite)
+{
+    TempDir dir;
+    const std::string path = dir.write("Kestrun.ini", "0.3,45,1\r\n").string();
+    SimulationSettings s;
+    s.Beta = 0.9;
+    s.StepDx = 10;
+    s.DisplayMode = 2;
+
+    RecordingMessages messages;
+    EXPECT_EQ(SaveSettingsAtUnload(s, path, messages), 0);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(TempDir::read(path), "0.9,10,2\r\n");
+
+    std::filesystem::create_directory(dir.file("Kestrun.ini.tmp"));
+    std::optional<std::system_error> failure;
+    try {
+        SaveSettings(s, path);
+    } catch (const std::system_error& error) {
+        failure = error;
+    }
+    ASSERT_TRUE(failure.has_value());
+    s.Beta = 0.25;
+    EXPECT_EQ(SaveSettingsAtUnload(s, path, messages), 1);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const std::string& shown = messages.shown.front();
+    EXPECT_EQ(shown, path + ": " + failure->code().message());
+    EXPECT_EQ(shown.find(".tmp"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(failure->what()), std::string::npos) << shown;
+    EXPECT_EQ(TempDir::read(path), "0.9,10,2\r\n");
 }
 
 } // namespace
