@@ -53,6 +53,9 @@ start)
     # the boxes' symbols in Marlett (from Debian's fonts-wine).
     DISPLAY=:$number "$wine_run" "$prefix" reg.exe add 'HKCU\Software\Wine\X11 Driver' \
         /v Managed /d N /f >/dev/null 2>&1
+    # The design's density, whatever a test that changes it left behind.
+    DISPLAY=:$number "$wine_run" "$prefix" reg.exe add 'HKCU\Control Panel\Desktop' \
+        /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
     if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
         cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
     fi

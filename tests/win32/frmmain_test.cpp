@@ -138,10 +138,8 @@ TEST_F(MainWindow, TransportButtonsShowTheirCaptionsToolTipsAndFonts)
         ASSERT_TRUE(GetObjectW(handle, sizeof font, &font)) << b.caption;
         EXPECT_EQ(font.lfWeight >= FW_BOLD, b.bold) << b.caption;
         if (b.bold) {
-            // 12 pt at the screen's pixels per inch.
-            HDC screen = GetDC(nullptr);
-            EXPECT_EQ(font.lfHeight, -MulDiv(12, GetDeviceCaps(screen, LOGPIXELSY), 72));
-            ReleaseDC(nullptr, screen);
+            // 12 pt at the design's 96 pixels per inch.
+            EXPECT_EQ(font.lfHeight, -16);
             EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
         }
     }

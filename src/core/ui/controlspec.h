@@ -12,13 +12,23 @@
 
 inline constexpr std::int16_t kNoIndex = -1; // a control that is no array element
 
-// The design reckons 15 twips to a pixel, whatever the display's density.
+// The design reckons 15 twips to a pixel, whatever the display's density:
+// 96 pixels to the inch, at which a point is 4/3 of a pixel.
 inline constexpr int kTwipsPerPixel = 15;
+inline constexpr int kTwipsPerInch = 1440;
+inline constexpr int kTwipsPerPoint = 20;
+inline constexpr int kDesignPixelsPerInch = kTwipsPerInch / kTwipsPerPixel;
 
 // The nearest whole pixel, a half rounded up.
 constexpr int TwipsToPixels(int twips)
 {
     return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
+
+// A font's point size in the design's pixels: 12 pt is 16 pixels.
+constexpr int PointsToPixels(int points)
+{
+    return TwipsToPixels(points * kTwipsPerPoint);
 }
 
 struct PixelSize {

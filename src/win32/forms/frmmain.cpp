@@ -45,6 +45,20 @@ COLORREF colorRef(Rgb color)
     return RGB(color.r, color.g, color.b);
 }
 
+// The design's outer size holds at its 96 pixels to the inch. At another
+// density the system's frame, caption and menu bar take more or less room;
+// the client area keeps the size it has at 96, so that nothing in it is cut
+// off and the picture stays 600 x 360 pixels.
+SIZE outerSizeAt(PixelSize designOuter, UINT dpi)
+{
+    RECT atDesign{0, 0, 0, 0};
+    AdjustWindowRectExForDpi(&atDesign, kMainStyle, TRUE, kMainExStyle, kDesignPixelsPerInch);
+    RECT atDpi{0, 0, 0, 0};
+    AdjustWindowRectExForDpi(&atDpi, kMainStyle, TRUE, kMainExStyle, dpi);
+    return {designOuter.width + (atDpi.right - atDpi.left) - (atDesign.right - atDesign.left),
+            designOuter.height + (atDpi.bottom - atDpi.top) - (atDesign.bottom - atDesign.top)};
+}
+
 } // namespace
 
 int frmmain::MenuCommandId(std::string_view name, std::int16_t index)
@@ -185,7 +199,9 @@ void frmmain::LayoutMainWindow()
 {
     const MainWindowPlaces places = LayoutMainWindowPlaces(m_state.settings.TickInterval);
     // The outer size: border, caption and menu bar included.
-    SetWindowPos(hwnd(), nullptr, 0, 0, places.outer.width, places.outer.height,
+    m_designOuter = places.outer;
+    const SIZE outer = outerSizeAt(m_designOuter, GetDpiForWindow(hwnd()));
+    SetWindowPos(hwnd(), nullptr, 0, 0, outer.cx, outer.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     picmain->move(places.picmain.left, places.picmain.top, places.picmain.width,
                   places.picmain.height);
@@ -287,6 +303,17 @@ LRESULT frmmain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_CTLCOLORBTN:
         return reinterpret_cast<LRESULT>(m_background);
+    case WM_DPICHANGED:
+        // Moved to a monitor of another density: where the system suggests,
+        // with the client area kept.
+        if (m_designOuter.width > 0) {
+            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            const SIZE outer = outerSizeAt(m_designOuter, HIWORD(wParam));
+            SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top, outer.cx, outer.cy,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        break;
     case WM_CLOSE:
         Form_Unload();
         DestroyWindow(hwnd());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/interfaces.h"
+#include "ui/controlspec.h"
 #include "wingui/commandtable.h"
 #include "wingui/control.h"
 #include "wingui/font.h"
@@ -88,4 +89,5 @@ private:
     std::unique_ptr<FileChooser> m_sceneChooser;
     std::unique_ptr<MessageSink> m_messages;
     int m_exitCode = 0;
+    PixelSize m_designOuter; // set by LayoutMainWindow
 };

@@ -63,7 +63,7 @@ void ModalDialog::placeWindow()
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(m_hwnd, GWL_STYLE));
     const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(m_hwnd, GWL_EXSTYLE));
     RECT outer{0, 0, m_frame.clientWidth, m_frame.clientHeight};
-    AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+    AdjustWindowRectExForDpi(&outer, style, FALSE, exStyle, GetDpiForWindow(m_hwnd));
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     int left = 0;
     int top = 0;

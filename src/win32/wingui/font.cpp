@@ -59,15 +59,13 @@ std::wstring InstalledFace(const FontSpec& spec)
     return chosen;
 }
 
+// The controls are placed in the design's pixels at any density of the
+// display, so their text is sized in those pixels too: 12 pt is 16 pixels.
 Font CreateSpecFont(const FontSpec& spec)
 {
-    HDC dc = GetDC(nullptr);
-    const int pixelsPerInch = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(nullptr, dc);
-
     LOGFONTW font{};
     // Negative: the character height, as point sizes are meant.
-    font.lfHeight = -MulDiv(spec.pointSize, pixelsPerInch, 72);
+    font.lfHeight = -PointsToPixels(spec.pointSize);
     font.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
     font.lfCharSet = static_cast<BYTE>(spec.charSet);
     font.lfQuality = DEFAULT_QUALITY;
@@ -80,7 +78,8 @@ Font CreateMessageFont()
 {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+    if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0,
+                                   kDesignPixelsPerInch))
         return Font(CreateFontIndirectW(&metrics.lfMessageFont));
     return Font(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
 }

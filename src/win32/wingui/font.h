@@ -27,9 +27,12 @@ private:
 // it has none (the font mapper then picks its nearest).
 std::wstring InstalledFace(const FontSpec& spec);
 
-// The font of the spec at its point size on the screen.
+// The font of the spec at its point size in the design's 96 pixels to the
+// inch, whatever the display's density: the controls keep the design's
+// pixel sizes, and their text must fit them.
 Font CreateSpecFont(const FontSpec& spec);
 
 // The system's message font, the one its dialogs and message boxes use: the
-// "default font" of the controls that name none.
+// "default font" of the controls that name none; sized as at 96 pixels to the
+// inch, for the same reason.
 Font CreateMessageFont();
