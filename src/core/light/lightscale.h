@@ -51,7 +51,7 @@ Rgb LightColour(const LightOptions& options, double doppler);
 // centred on D = 1 (white, or the temperature at rest): a frame changes
 // colour only where a line crosses into the next band, and each change costs
 // the picture a line call.
-inline constexpr int kDopplerBands = 41;  // about a twentieth of an octave each
+inline constexpr int kDopplerBands = 31;  // about a sixteenth of an octave each
 inline constexpr int kSpectrumBands = 25; // at 0.5 about 4.5% of temperature each
 double ScaleLow(const LightOptions& options, const SimulationSettings& settings);
 double ScaleHigh(const LightOptions& options, const SimulationSettings& settings);

@@ -83,9 +83,11 @@ void placeSamples(int n, SegmentImage& image)
 // The white image needs nothing per piece: the segment's lines go out in the
 // colour already set.
 struct WhitePieces {
-    void prepare(const SceneModel&, int) {}
-    void keep(int, int) {}
-    void emit(LineSink& picmain, const PictureLine* lines, int count)
+    struct Gaps {
+        void dropped(int) {}
+    };
+    Gaps begin(const SceneModel&, int) { return {}; }
+    void emit(LineSink& picmain, const PictureLine* lines, int count, const Gaps&)
     {
         picmain.drawLines(lines, count);
     }
@@ -120,43 +122,74 @@ void stepsOfPieces(const SceneModel& scene, int segment, std::uint16_t* steps)
     }
 }
 
-// Each line that is kept takes its piece's band along; every run of one band
-// goes to the picture as one call in its colour.
+// The lines go to the picture in runs of one band, each run as one call in
+// its colour. A kept line's piece is its place among the lines plus the
+// number of pieces dropped before it, so the loop that keeps them notes only
+// the drops, which are rare.
 class ColouredPieces {
 public:
-    explicit ColouredPieces(const PieceColours& colours)
-        : m_colours(colours), m_bandOfStep(colours.bandsOfSteps())
-    {
-    }
+    // Where the drops shift the pieces against the lines: a value of the
+    // loop, so that its counters stay in registers.
+    struct Gaps {
+        std::uint16_t* slot; // from this line on ...
+        std::uint16_t* shift; // ... the piece is the line's place plus this
+        int count = 0;
+        int drops = 0;
 
-    void prepare(const SceneModel& scene, int segment)
+        void dropped(int next)
+        {
+            ++drops;
+            if (count == 0 || slot[count - 1] != next) {
+                slot[count] = static_cast<std::uint16_t>(next);
+                ++count;
+            }
+            shift[count - 1] = static_cast<std::uint16_t>(drops);
+        }
+    };
+
+    explicit ColouredPieces(const PieceColours& colours) : m_colours(colours) {}
+
+    Gaps begin(const SceneModel& scene, int segment)
     {
         stepsOfPieces(scene, segment, m_steps.data());
+        return {m_gapSlot.data(), m_gapShift.data()};
     }
-    // Written for every piece, kept or not, like the line itself.
-    void keep(int piece, int slot) { m_kept[slot] = m_bandOfStep[m_steps[piece]]; }
-    void emit(LineSink& picmain, const PictureLine* lines, int count)
+    void emit(LineSink& picmain, const PictureLine* lines, int count, const Gaps& gaps)
     {
-        for (int first = 0; first < count;) {
-            const std::uint16_t band = m_kept[first];
-            int last = first + 1;
-            while (last < count && m_kept[last] == band)
-                ++last;
-            picmain.setForeColor(m_colours.colourOfBand(band));
-            picmain.drawLines(lines + first, last - first);
-            first = last;
+        const std::uint16_t* bandOfStep = m_colours.bandsOfSteps();
+        int gap = 0;
+        int shift = 0;
+        int first = 0;
+        std::uint16_t band = 0;
+        for (int i = 0; i < count; ++i) {
+            while (gap < gaps.count && m_gapSlot[gap] == i) [[unlikely]]
+                shift = m_gapShift[gap++];
+            const std::uint16_t b = bandOfStep[m_steps[i + shift]];
+            if (b != band && i > first) {
+                drawRun(picmain, lines, first, i, band);
+                first = i;
+            }
+            band = b;
         }
+        drawRun(picmain, lines, first, count, band);
     }
 
 private:
+    void drawRun(LineSink& picmain, const PictureLine* lines, int first, int last,
+                 std::uint16_t band)
+    {
+        picmain.setForeColor(m_colours.colourOfBand(band));
+        picmain.drawLines(lines + first, last - first);
+    }
+
     const PieceColours& m_colours;
-    const std::uint16_t* m_bandOfStep;
     std::array<std::uint16_t, SceneModel::kMaxDivisions> m_steps;
-    std::array<std::uint16_t, SceneModel::kMaxDivisions> m_kept;
+    std::array<std::uint16_t, SceneModel::kMaxDivisions> m_gapSlot;
+    std::array<std::uint16_t, SceneModel::kMaxDivisions> m_gapShift;
 };
 
 // Joins the neighbouring samples that are both seen, and hands the segment's
-// lines to the picture in one call.
+// lines to the picture in one call (white) or one call per run of a colour.
 template <class Pieces>
 void drawSegmentImage(const SceneModel& scene, int segment, SegmentImage& image,
                       Pieces& pieces, LineSink& picmain)
@@ -164,21 +197,23 @@ void drawSegmentImage(const SceneModel& scene, int segment, SegmentImage& image,
     const int n = scene.SegmentDivisions[segment];
     assert(n < SceneModel::kMaxSamples);
     placeSamples(n, image);
-    pieces.prepare(scene, segment);
+    auto gaps = pieces.begin(scene, segment);
     std::array<PictureLine, SceneModel::kMaxDivisions> lines;
     int count = 0;
     for (int j = 0; j < n; ++j) {
         // Two neighbouring points are laid out as one line.
         std::memcpy(&lines[count], &image.point[j], sizeof(PictureLine));
-        pieces.keep(j, count);
         if (image.plain[j] & image.plain[j + 1]) [[likely]]
             ++count;
-        else if (image.t[j] > 0.0 && image.t[j + 1] > 0.0)
-            count += placeSegment(image.x[j], image.y[j], image.x[j + 1], image.y[j + 1],
-                                  lines[count]);
+        else if (image.t[j] > 0.0 && image.t[j + 1] > 0.0
+                 && placeSegment(image.x[j], image.y[j], image.x[j + 1], image.y[j + 1],
+                                 lines[count]))
+            ++count;
+        else
+            gaps.dropped(count);
     }
     if (count > 0)
-        pieces.emit(picmain, lines.data(), count);
+        pieces.emit(picmain, lines.data(), count, gaps);
 }
 
 template <class Pieces>

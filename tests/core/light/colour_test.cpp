@@ -182,7 +182,7 @@ struct BandCase {
 
 class BandDopplerTest : public ::testing::TestWithParam<BandCase> {};
 
-// Doppler: 41 bands over 2 octaves; spectrum at 0.5: 25 bands over D 1/√3 to √3.
+// Doppler: 31 bands over 2 octaves; spectrum at 0.5: 25 bands over D 1/√3 to √3.
 TEST_P(BandDopplerTest, IsTheMiddleOfTheBandAndOneBandIsCentredOnRest)
 {
     const BandCase& c = GetParam();
@@ -193,10 +193,10 @@ TEST_P(BandDopplerTest, IsTheMiddleOfTheBandAndOneBandIsCentredOnRest)
 INSTANTIATE_TEST_SUITE_P(
     Scale, BandDopplerTest,
     ::testing::Values(BandCase{"doppler at rest", ColourMode::Doppler, 1.0, 1.0},
-                      BandCase{"doppler inside the rest band", ColourMode::Doppler, 1.016, 1.0},
-                      BandCase{"doppler the next band up", ColourMode::Doppler, 1.018, 1.0343902},
-                      BandCase{"doppler beyond the top", ColourMode::Doppler, 100, 1.9664722},
-                      BandCase{"doppler beyond the bottom", ColourMode::Doppler, 0.01, 0.5085249},
+                      BandCase{"doppler inside the rest band", ColourMode::Doppler, 1.022, 1.0},
+                      BandCase{"doppler the next band up", ColourMode::Doppler, 1.023, 1.0457341},
+                      BandCase{"doppler beyond the top", ColourMode::Doppler, 100, 1.9557771},
+                      BandCase{"doppler beyond the bottom", ColourMode::Doppler, 0.01, 0.5113057},
                       BandCase{"spectrum at rest", ColourMode::Spectrum, 1.0, 1.0},
                       BandCase{"spectrum the next band down", ColourMode::Spectrum, 0.97,
                                0.9570071},
@@ -217,12 +217,12 @@ TEST(FillPieceColours, RunsFromRedBehindThroughWhiteToBlueAhead)
         const Rgb c = colours->colourOfStep(k);
         EXPECT_GE(std::min({c.r, c.g, c.b}), 254) << k;
     }
-    // The white band is a twentieth of an octave wide: D 0.983 to 1.017, about
-    // 60 steps of cos θ at 0.5, centred on D = 1.
-    EXPECT_EQ(colours->colourOfStep(unshifted + 20), kWhite);
-    EXPECT_EQ(colours->colourOfStep(unshifted - 20), kWhite);
-    EXPECT_NE(colours->colourOfStep(unshifted + 40), kWhite);
-    EXPECT_NE(colours->colourOfStep(unshifted - 40), kWhite);
+    // The white band is a sixteenth of an octave wide: D 0.978 to 1.023, about
+    // 80 steps of cos θ at 0.5, centred on D = 1.
+    EXPECT_EQ(colours->colourOfStep(unshifted + 35), kWhite);
+    EXPECT_EQ(colours->colourOfStep(unshifted - 35), kWhite);
+    EXPECT_NE(colours->colourOfStep(unshifted + 45), kWhite);
+    EXPECT_NE(colours->colourOfStep(unshifted - 45), kWhite);
 }
 
 } // namespace

@@ -74,8 +74,9 @@ TEST(MakeLegend, ShowsTheFixedScaleOfDWithBeta)
     // In the bands of the pieces: the end bands hold all beyond the scale.
     EXPECT_EQ(legend->bar.front(), PieceColour(options, speed(0.45), 0.1));
     EXPECT_EQ(legend->bar.back(), PieceColour(options, speed(0.45), 10.0));
-    EXPECT_NEAR(legend->bar.front().g, kDopplerRed.g, 6);
-    EXPECT_NEAR(legend->bar.back().g, kDopplerBlue.g, 6);
+    // The end bands' colours lie half a band, 1/31 of the scale, inside it.
+    EXPECT_NEAR(legend->bar.front().g, kDopplerRed.g, (255 - kDopplerRed.g) / 31 + 1);
+    EXPECT_NEAR(legend->bar.back().g, kDopplerBlue.g, (255 - kDopplerBlue.g) / 31 + 1);
     const Rgb middle = legend->bar[legend->bar.size() / 2];
     EXPECT_GE(std::min({middle.r, middle.g, middle.b}), 250);
 }

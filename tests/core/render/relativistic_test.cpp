@@ -160,6 +160,10 @@ TEST_F(DrawRelativisticTest, ColoursEachPieceByTheDirectionOfItsMiddle)
         {"unseen pieces keep the colours in step", 0.5,
          {{10, 0, 10}, {10, 0, -10}, {10, 0, 10}, {20, 0, 10}, {20, 0, 300}},
          {2, 3}},
+        {"gaps before, between and after the lines", 0.5,
+         {{10, 0, 10}, {10, 0, -10}, {10, 0, 20}, {20, 0, 30}, {10, 0, -10}, {30, 0, 40},
+          {30, 0, 80}, {10, 0, -10}},
+         {2, 5}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
