@@ -13,10 +13,6 @@ constexpr double kMargin = kPictureClipMargin;
 constexpr ClipRect kClipRect{-kMargin, -kMargin, PictureImage::kWidth + kMargin,
                              PictureImage::kHeight + kMargin};
 
-// Long chains are handed over in pieces, so that a sink fed without end stays
-// bounded in memory.
-constexpr qsizetype kMaxPolyline = 4096;
-
 QPen linePen(const QColor& color)
 {
     QPen pen(color, 0.0); // cosmetic: one device pixel wide at any ratio
@@ -24,17 +20,11 @@ QPen linePen(const QColor& color)
     return pen;
 }
 
-bool samePoint(const QPointF& a, const QPointF& b)
-{
-    return a.x() == b.x() && a.y() == b.y(); // QPointF's == is fuzzy
-}
-
 } // namespace
 
 PictureImage::PictureImage(qreal devicePixelRatio, bool antialiased)
     : m_color(Qt::black), m_antialiased(antialiased)
 {
-    m_polyline.reserve(kMaxPolyline + 1);
     setDevicePixelRatio(devicePixelRatio);
 }
 
@@ -53,36 +43,12 @@ void PictureImage::setForeColor(Rgb color)
     m_painter.setPen(linePen(m_color));
 }
 
-inline PictureImage::DevicePixel PictureImage::devicePixel(const QPointF& p) const
-{
-    // Clipped points are never left of or above the margin, so the shifted
-    // values are positive and truncation is the floor.
-    return {static_cast<int>(p.x() * m_ratio + m_pixelShift),
-            static_cast<int>(p.y() * m_ratio + m_pixelShift)};
-}
-
 inline void PictureImage::addLine(float x1, float y1, float x2, float y2)
 {
-    const std::optional<ClippedLine> line = clipLine(x1, y1, x2, y2, kClipRect);
-    if (!line)
-        return;
-    const QPointF start(line->x1 + m_pixelCentre, line->y1 + m_pixelCentre);
-    const QPointF end(line->x2 + m_pixelCentre, line->y2 + m_pixelCentre);
-    if (m_polyline.isEmpty() || !samePoint(m_chainEnd, start) || m_polyline.size() >= kMaxPolyline) {
-        flush();
-        m_polyline.append(start);
-        m_lastVertexPixel = devicePixel(start);
-    }
-    m_chainEnd = end;
-    // Most pieces of a far curve are much shorter than a pixel, and the
-    // painter's cost is per line: a piece that stays in the device pixel of
-    // the chain's last vertex lights only that pixel, which the chain's next
-    // line (or the flush) lights anyway.
-    const DevicePixel endPixel = devicePixel(end);
-    if (endPixel == m_lastVertexPixel)
-        return;
-    m_polyline.append(end);
-    m_lastVertexPixel = endPixel;
+    if (const std::optional<ClippedLine> line = clipLine(x1, y1, x2, y2, kClipRect))
+        m_chain.add(*line, [this](const QPointF* points, std::size_t count) {
+            drawPolyline(points, count);
+        });
 }
 
 void PictureImage::drawLine(float x1, float y1, float x2, float y2)
@@ -98,7 +64,7 @@ void PictureImage::drawLines(const PictureLine* lines, int count)
 
 void PictureImage::clear()
 {
-    m_polyline.clear();
+    m_chain.clear();
     m_painter.fillRect(QRect(0, 0, kWidth, kHeight), Qt::black);
 }
 
@@ -117,7 +83,6 @@ void PictureImage::setDevicePixelRatio(qreal ratio)
 {
     if (!(ratio > 0.0) || !std::isfinite(ratio))
         ratio = 1.0;
-    m_polyline.clear();
     if (m_painter.isActive())
         m_painter.end();
     // Opaque pixels: the screen takes them without blending.
@@ -134,8 +99,7 @@ void PictureImage::setDevicePixelRatio(qreal ratio)
     m_ratio = ratio;
     // A point of the picture lights the device pixel at its top left, whole:
     // a line at y = 180 is one crisp row, not two half-bright ones.
-    m_pixelCentre = 0.5 / ratio;
-    m_pixelShift = std::ceil(kMargin * ratio) + 1.0;
+    m_chain.setTraits({ratio, 0.5 / ratio, std::ceil(kMargin * ratio) + 1.0});
 }
 
 qreal PictureImage::devicePixelRatio() const
@@ -145,9 +109,11 @@ qreal PictureImage::devicePixelRatio() const
 
 void PictureImage::flush() const
 {
-    if (!m_polyline.isEmpty() && !samePoint(m_polyline.constLast(), m_chainEnd))
-        m_polyline.append(m_chainEnd);
-    if (m_polyline.size() >= 2)
-        m_painter.drawPolyline(m_polyline.constData(), static_cast<int>(m_polyline.size()));
-    m_polyline.clear();
+    m_chain.flush([this](const QPointF* points, std::size_t count) { drawPolyline(points, count); });
+}
+
+void PictureImage::drawPolyline(const QPointF* points, std::size_t count) const
+{
+    if (count >= 2)
+        m_painter.drawPolyline(points, static_cast<int>(count));
 }

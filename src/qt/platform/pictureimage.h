@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/linechain.h"
 #include "shared/interfaces.h"
 #include "ui/frmmainui.h"
 
@@ -7,7 +8,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointF>
-#include <QVector>
+
+#include <cstddef>
 
 // The drawing area's persistent picture: a 600 x 360 image (rendered at a
 // chosen device pixel ratio) that lines are drawn into. Lines with any finite
@@ -39,10 +41,31 @@ private:
         int y;
         friend bool operator==(const DevicePixel&, const DevicePixel&) = default;
     };
+    // Picture points as the painter takes them, and the device pixel each
+    // lights.
+    struct PainterPoints {
+        using Vertex = QPointF;
+        using Pixel = DevicePixel;
+        qreal ratio = 1.0;
+        qreal pixelCentre = 0.5; // picture units from a point to its pixel's centre
+        qreal pixelShift = 0.0;  // keeps device coordinates positive for pixel()
+        QPointF vertex(double x, double y) const { return {x + pixelCentre, y + pixelCentre}; }
+        // Clipped points are never left of or above the margin, so the
+        // shifted values are positive and truncation is the floor.
+        DevicePixel pixel(const QPointF& p) const
+        {
+            return {static_cast<int>(p.x() * ratio + pixelShift),
+                    static_cast<int>(p.y() * ratio + pixelShift)};
+        }
+        bool same(const QPointF& a, const QPointF& b) const
+        {
+            return a.x() == b.x() && a.y() == b.y(); // QPointF's == is fuzzy
+        }
+    };
 
-    DevicePixel devicePixel(const QPointF& p) const;
     void addLine(float x1, float y1, float x2, float y2);
     void flush() const;
+    void drawPolyline(const QPointF* points, std::size_t count) const;
 
     QImage m_image;
     // Pending lines are finished on first look at the image, hence mutable.
@@ -51,9 +74,5 @@ private:
     Rgb m_rgb;
     bool m_antialiased;
     qreal m_ratio = 1.0;
-    qreal m_pixelCentre = 0.5; // picture units from a point to its pixel's centre
-    qreal m_pixelShift = 0.0;  // keeps device coordinates positive for devicePixel()
-    mutable QVector<QPointF> m_polyline; // connected lines gathered for one painter call
-    mutable QPointF m_chainEnd; // where the last line ended, kept in the polyline or not
-    DevicePixel m_lastVertexPixel{};
+    mutable LineChain<PainterPoints> m_chain; // connected lines for one painter call
 };

@@ -12,9 +12,6 @@ constexpr Window::Class kPictureClass{L"OrvanePicture", nullptr, nullptr, nullpt
 // GDI clips what lies in the margin to the bitmap.
 constexpr double kMargin = kPictureClipMargin;
 
-// Long chains are handed over in pieces, so that memory stays bounded.
-constexpr std::size_t kMaxChain = 4096;
-
 COLORREF colorRef(Rgb color)
 {
     return RGB(color.r, color.g, color.b);
@@ -51,7 +48,6 @@ DibPicture::DibPicture(HWND parent, int id, int left, int top, int width, int he
     m_oldBitmap = SelectObject(m_dc, m_bitmap);
     m_pen = CreatePen(PS_SOLID, 1, colorRef(m_color));
     m_oldPen = SelectObject(m_dc, m_pen);
-    m_chain.reserve(kMaxChain + 1);
     clear();
 }
 
@@ -79,26 +75,8 @@ void DibPicture::setForeColor(Rgb color)
 void DibPicture::addLine(float x1, float y1, float x2, float y2)
 {
     const ClipRect rect{-kMargin, -kMargin, m_width + kMargin, m_height + kMargin};
-    const std::optional<ClippedLine> line = clipLine(x1, y1, x2, y2, rect);
-    if (!line)
-        return;
-    // A point lights the pixel it lies in: the floor of each coordinate.
-    const POINT start{static_cast<LONG>(std::floor(line->x1)),
-                      static_cast<LONG>(std::floor(line->y1))};
-    const POINT end{static_cast<LONG>(std::floor(line->x2)),
-                    static_cast<LONG>(std::floor(line->y2))};
-    const bool continues = !m_chain.empty() && static_cast<float>(line->x1) == m_chainEndX
-        && static_cast<float>(line->y1) == m_chainEndY;
-    if (!continues || m_chain.size() >= kMaxChain) {
-        flush();
-        m_chain.push_back(start);
-    }
-    m_chainEndX = static_cast<float>(line->x2);
-    m_chainEndY = static_cast<float>(line->y2);
-    // Pieces within one pixel add nothing to the chain but its end.
-    const POINT& last = m_chain.back();
-    if (end.x != last.x || end.y != last.y)
-        m_chain.push_back(end);
+    if (const std::optional<ClippedLine> line = clipLine(x1, y1, x2, y2, rect))
+        m_chain.add(*line, [this](const POINT* points, std::size_t count) { draw(points, count); });
 }
 
 void DibPicture::drawLine(float x1, float y1, float x2, float y2)
@@ -114,14 +92,15 @@ void DibPicture::drawLines(const PictureLine* lines, int count)
 
 void DibPicture::flush()
 {
-    if (m_chain.empty())
-        return;
-    if (m_chain.size() >= 2)
-        Polyline(m_dc, m_chain.data(), static_cast<int>(m_chain.size()));
+    m_chain.flush([this](const POINT* points, std::size_t count) { draw(points, count); });
+}
+
+void DibPicture::draw(const POINT* points, std::size_t count)
+{
+    if (count >= 2)
+        Polyline(m_dc, points, static_cast<int>(count));
     // GDI leaves out a line's last pixel; the picture's lines include it.
-    const POINT last = m_chain.back();
-    SetPixelV(m_dc, last.x, last.y, colorRef(m_color));
-    m_chain.clear();
+    SetPixelV(m_dc, points[count - 1].x, points[count - 1].y, colorRef(m_color));
 }
 
 void DibPicture::clear()

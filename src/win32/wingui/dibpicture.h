@@ -1,10 +1,13 @@
 #pragma once
 
+#include "render/linechain.h"
 #include "shared/interfaces.h"
 #include "wingui/window.h"
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <utility>
 
 // A picture box: a persistent 32-bit DIB section that lines are drawn into
 // with GDI pens, shown in a child window with a sunken single border on
@@ -32,8 +35,21 @@ protected:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // A point lights the pixel it lies in: the floor of each coordinate.
+    struct GdiPoints {
+        using Vertex = POINT;
+        using Pixel = std::pair<LONG, LONG>;
+        POINT vertex(double x, double y) const
+        {
+            return {static_cast<LONG>(std::floor(x)), static_cast<LONG>(std::floor(y))};
+        }
+        Pixel pixel(const POINT& p) const { return {p.x, p.y}; }
+        bool same(const POINT& a, const POINT& b) const { return a.x == b.x && a.y == b.y; }
+    };
+
     void addLine(float x1, float y1, float x2, float y2);
     void flush();
+    void draw(const POINT* points, std::size_t count);
 
     int m_width;
     int m_height;
@@ -45,7 +61,5 @@ private:
     std::uint32_t* m_bits = nullptr; // top-down rows of 0x00RRGGBB
     Rgb m_color{};
     // Connected lines are handed to GDI as one polyline.
-    std::vector<POINT> m_chain;
-    float m_chainEndX = 0.0f;
-    float m_chainEndY = 0.0f;
+    LineChain<GdiPoints> m_chain;
 };
