@@ -39,8 +39,11 @@ public:
         m_traits = traits;
     }
 
+    // By value: through a reference the compiler reads the clipper's result
+    // back from memory in wider loads than it was stored with, and a frame
+    // of the Qt picture costs a fifth more.
     template <typename Draw>
-    void add(const ClippedLine& line, Draw&& draw)
+    void add(ClippedLine line, Draw&& draw)
     {
         if (m_vertices.empty() || line.x1 != m_endX || line.y1 != m_endY
             || m_vertices.size() >= kMaxChainVertices) {
