@@ -1,5 +1,6 @@
 #include "wingui/utf.h"
 
+#include "io/widetext.h"
 #include "wingui/winapi.h"
 
 namespace {
@@ -19,23 +20,16 @@ std::wstring widen(std::string_view text, UINT codePage, DWORD flags)
 
 } // namespace
 
+// The core's conversions: the same rules for every path and text, on both
+// sides of the program.
 std::wstring Widen(std::string_view utf8)
 {
-    return widen(utf8, CP_UTF8, 0);
+    return WideFromUtf8(utf8);
 }
 
 std::string Narrow(std::wstring_view utf16)
 {
-    if (utf16.empty())
-        return {};
-    const int size = static_cast<int>(utf16.size());
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, nullptr, 0, nullptr, nullptr);
-    if (length <= 0)
-        return {};
-    std::string narrow(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, narrow.data(), length, nullptr, nullptr);
-    return narrow;
+    return Utf8FromWide(utf16);
 }
 
 std::wstring WidenSystemText(std::string_view text)
