@@ -65,6 +65,18 @@ struct OptionSpec {
 
 const std::string kOk;
 
+// A whole number from 1 to High for one member; every such option says the
+// same about a value it refuses.
+template <int RenderOptions::*Member, int High>
+std::string setWholeNumber(RenderOptions& o, std::string_view v)
+{
+    const std::optional<int> n = intIn(v, 1, High);
+    if (!n)
+        return "must be a whole number from 1 to " + std::to_string(High);
+    o.*Member = *n;
+    return kOk;
+}
+
 // The words an option takes for the values of an enumeration.
 template <typename T>
 struct Word {
@@ -129,17 +141,9 @@ const OptionSpec kOptions[] = {
          return kOk;
      }},
     {"frames", nullptr, "N", "ticks to fly, 1 to 9999 (default 50)",
-     [](RenderOptions& o, std::string_view v) {
-         const std::optional<int> n = intIn(v, 1, kMaxFrames);
-         o.frames = n.value_or(o.frames);
-         return n ? kOk : "must be a whole number from 1 to 9999";
-     }},
+     setWholeNumber<&RenderOptions::frames, kMaxFrames>},
     {"every", nullptr, "K", "write frames K, 2K, 3K ... (default 1: every frame)",
-     [](RenderOptions& o, std::string_view v) {
-         const std::optional<int> n = intIn(v, 1, kMaxFrames);
-         o.every = n.value_or(o.every);
-         return n ? kOk : "must be a whole number from 1 to 9999";
-     }},
+     setWholeNumber<&RenderOptions::every, kMaxFrames>},
     {"format", nullptr, "F",
      "png (default), svg: frames; mp4, webm, gif, apng: one animation",
      [](RenderOptions& o, std::string_view v) {
@@ -159,23 +163,11 @@ const OptionSpec kOptions[] = {
          return v.empty() ? "needs a file name" : kOk;
      }},
     {"fps", nullptr, "F", "frames per second, 1 to 60 (default 5: one frame per tick)",
-     [](RenderOptions& o, std::string_view v) {
-         const std::optional<int> n = intIn(v, 1, kMaxFps);
-         o.fps = n.value_or(o.fps);
-         return n ? kOk : "must be a whole number from 1 to 60";
-     }},
+     setWholeNumber<&RenderOptions::fps, kMaxFps>},
     {"scale", nullptr, "K", "K times the window's pixel density, K*600 x K*360, 1 to 8",
-     [](RenderOptions& o, std::string_view v) {
-         const std::optional<int> n = intIn(v, 1, kMaxScale);
-         o.scale = n.value_or(o.scale);
-         return n ? kOk : "must be a whole number from 1 to 8";
-     }},
+     setWholeNumber<&RenderOptions::scale, kMaxScale>},
     {"jobs", nullptr, "N", "frames made at once, 1 to 256 (default: one per core)",
-     [](RenderOptions& o, std::string_view v) {
-         const std::optional<int> n = intIn(v, 1, kMaxJobs);
-         o.jobs = n.value_or(o.jobs);
-         return n ? kOk : "must be a whole number from 1 to 256";
-     }},
+     setWholeNumber<&RenderOptions::jobs, kMaxJobs>},
     {"quiet", "q", nullptr, "print nothing but errors",
      [](RenderOptions& o, std::string_view) {
          o.quiet = true;
