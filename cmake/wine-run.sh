@@ -70,12 +70,6 @@ if [ ! -e "$stamp" ]; then
     exec 9>&-
 fi
 
-# One server for the prefix that outlives each program by a minute: without
-# it every program starts a server that ends 3 s after its last client, and
-# a program that connects as it ends loses its connection. Its output goes
-# nowhere, so that it holds no pipe of the caller's open.
-"$wineserver" -p60 </dev/null >/dev/null 2>&1 || true
-
 # The C runtime ends lines with CR LF; CTest reads a test list line by line
 # and would keep the CR in every name.
 for arg in "$@"; do
