@@ -64,15 +64,15 @@ void BM_Mp4Flight(benchmark::State& st)
     const auto start = slowWorstFlight();
     const int jobs = jobsOf(st);
     const int scale = static_cast<int>(st.range(0));
-    AnimationSpec spec;
-    spec.format = FrameFormat::Mp4;
-    spec.width = 600 * scale;
-    spec.height = 360 * scale;
-    spec.fps = kFps;
-    spec.threads = jobs;
+    AnimationSettings animation;
+    animation.format = FrameFormat::Mp4;
+    animation.width = 600 * scale;
+    animation.height = 360 * scale;
+    animation.fps = kFps;
+    animation.threads = jobs;
     std::vector<std::unique_ptr<FrameConverter>> converters;
     for (int i = 0; i < jobs; ++i)
-        converters.push_back(std::make_unique<FrameConverter>(spec));
+        converters.push_back(std::make_unique<FrameConverter>(animation));
     const MakeFrame make = [&](int worker, const FrameRenderer& renderer, int, FrameProduct& product) {
         product.video = converters[static_cast<std::size_t>(worker)]->convert(renderer.image());
     };
@@ -80,7 +80,7 @@ void BM_Mp4Flight(benchmark::State& st)
     const FlightWork work{start.get(), scale, kFps, kFrames, 1, jobs, {}};
     for (auto _ : st) {
         std::string error;
-        auto writer = AnimationWriter::open(spec, file, error);
+        auto writer = AnimationWriter::open(animation, file, error);
         if (!writer) {
             st.SkipWithError(error.c_str());
             return;

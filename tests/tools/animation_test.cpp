@@ -423,13 +423,13 @@ TEST_P(RefusedWriters, SayWhyAndCreateNothing)
 {
     const WriterCase& c = GetParam();
     TempDir dir;
-    AnimationSpec spec;
-    spec.format = c.format;
-    spec.width = c.width;
-    spec.height = 360;
-    spec.encoders = c.encoders;
+    AnimationSettings animation;
+    animation.format = c.format;
+    animation.width = c.width;
+    animation.height = 360;
+    animation.encoders = c.encoders;
     std::string error;
-    const auto writer = AnimationWriter::open(spec, (dir.path() / "flight").string(), error);
+    const auto writer = AnimationWriter::open(animation, (dir.path() / "flight").string(), error);
     EXPECT_FALSE(writer);
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
     EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{});
@@ -448,14 +448,14 @@ TEST(AnimationWriter, GivenUpBeforeTheEndRemovesItsTemporaryAndKeepsTheOldFile)
 {
     TempDir dir;
     const fs::path target = dir.write("flight.mp4", "old");
-    AnimationSpec spec;
-    spec.width = 600;
-    spec.height = 360;
+    AnimationSettings animation;
+    animation.width = 600;
+    animation.height = 360;
     std::string error;
     {
-        auto writer = AnimationWriter::open(spec, target.string(), error);
+        auto writer = AnimationWriter::open(animation, target.string(), error);
         ASSERT_TRUE(writer) << error;
-        FrameConverter converter(spec);
+        FrameConverter converter(animation);
         QImage picture(600, 360, QImage::Format_RGB32);
         picture.fill(Qt::white);
         ASSERT_TRUE(writer->write(converter.convert(picture), error)) << error;

@@ -201,13 +201,13 @@ struct FrameConverter::Context {
     int height = 0;
 };
 
-FrameConverter::FrameConverter(const AnimationSpec& spec) : m_context(std::make_unique<Context>())
+FrameConverter::FrameConverter(const AnimationSettings& animation) : m_context(std::make_unique<Context>())
 {
     Context& c = *m_context;
-    c.target = encoderInput(spec.format);
-    c.width = spec.width;
-    c.height = spec.height;
-    c.sws.reset(sws_getContext(spec.width, spec.height, kPictureFormat, spec.width, spec.height,
+    c.target = encoderInput(animation.format);
+    c.width = animation.width;
+    c.height = animation.height;
+    c.sws.reset(sws_getContext(animation.width, animation.height, kPictureFormat, animation.width, animation.height,
                                c.target, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT,
                                nullptr, nullptr, nullptr));
     if (c.sws && c.target == AV_PIX_FMT_YUV420P) {
@@ -249,7 +249,7 @@ struct GifPalette::Graph {
 GifPalette::GifPalette() : m_graph(std::make_unique<Graph>()) {}
 GifPalette::~GifPalette() = default;
 
-std::unique_ptr<GifPalette> GifPalette::create(const AnimationSpec& spec, std::string& error)
+std::unique_ptr<GifPalette> GifPalette::create(const AnimationSettings& animation, std::string& error)
 {
     std::unique_ptr<GifPalette> palette(new GifPalette);
     Graph& g = *palette->m_graph;
@@ -261,7 +261,7 @@ std::unique_ptr<GifPalette> GifPalette::create(const AnimationSpec& spec, std::s
     g.graph->nb_threads = 1; // the same palette whatever the machine
     AVFilterContext* gen = nullptr;
     if (!addFilter(g.graph.get(), &g.source, "buffer", "frames",
-                   bufferArgs(spec.width, spec.height, kPictureFormat, spec.fps), error)
+                   bufferArgs(animation.width, animation.height, kPictureFormat, animation.fps), error)
         || !addFilter(g.graph.get(), &gen, "palettegen", "palette", "stats_mode=full", error)
         || !addFilter(g.graph.get(), &g.sink, "buffersink", "out", {}, error))
         return {};
@@ -441,16 +441,16 @@ void tuneEncoder(FrameFormat format, AVCodecContext& c, AVDictionary** options, 
 
 } // namespace
 
-std::unique_ptr<AnimationWriter> AnimationWriter::open(const AnimationSpec& spec,
+std::unique_ptr<AnimationWriter> AnimationWriter::open(const AnimationSettings& animation,
                                                        const std::string& path, std::string& error)
 {
     quietLog();
     std::unique_ptr<AnimationWriter> writer(new AnimationWriter);
     Output& o = *writer->m_out;
-    o.format = spec.format;
+    o.format = animation.format;
     o.shownPath = path;
     o.target = PathFromUtf8(path);
-    const Muxer muxer = muxerFor(spec.format);
+    const Muxer muxer = muxerFor(animation.format);
 
     std::error_code ec;
     if (fs::is_directory(o.target, ec)) {
@@ -459,12 +459,12 @@ std::unique_ptr<AnimationWriter> AnimationWriter::open(const AnimationSpec& spec
     }
 
     const AVCodec* encoder = nullptr;
-    for (const std::string& name : spec.encoders.empty() ? muxer.encoders : spec.encoders)
+    for (const std::string& name : animation.encoders.empty() ? muxer.encoders : animation.encoders)
         if ((encoder = findEncoder(name)) != nullptr)
             break;
     if (!encoder) {
         error = std::string("this system's FFmpeg libraries have no ") + muxer.codecName
-            + " encoder, so " + FormatName(spec.format) + " cannot be written";
+            + " encoder, so " + FormatName(animation.format) + " cannot be written";
         return {};
     }
     o.encoderName = encoder->name;
@@ -476,12 +476,12 @@ std::unique_ptr<AnimationWriter> AnimationWriter::open(const AnimationSpec& spec
         return {};
     }
     AVCodecContext& c = *o.codec;
-    c.width = spec.width;
-    c.height = spec.height;
+    c.width = animation.width;
+    c.height = animation.height;
     c.sample_aspect_ratio = {1, 1};
-    c.time_base = {1, spec.fps};
-    c.framerate = {spec.fps, 1};
-    c.pix_fmt = spec.format == FrameFormat::Gif ? AV_PIX_FMT_PAL8 : encoderInput(spec.format);
+    c.time_base = {1, animation.fps};
+    c.framerate = {animation.fps, 1};
+    c.pix_fmt = animation.format == FrameFormat::Gif ? AV_PIX_FMT_PAL8 : encoderInput(animation.format);
     // The same bytes on every run and with any number of jobs.
     c.flags |= AV_CODEC_FLAG_BITEXACT;
 
@@ -496,12 +496,12 @@ std::unique_ptr<AnimationWriter> AnimationWriter::open(const AnimationSpec& spec
 
     std::unique_ptr<AVDictionary, DictFree> options;
     AVDictionary* raw = nullptr;
-    tuneEncoder(spec.format, c, &raw, std::max(1, spec.threads));
+    tuneEncoder(animation.format, c, &raw, std::max(1, animation.threads));
     int ret = avcodec_open2(&c, encoder, &raw);
     options.reset(raw);
     if (ret < 0) {
-        error = "the " + o.encoderName + " encoder refuses " + std::to_string(spec.width) + " x "
-            + std::to_string(spec.height) + " at " + std::to_string(spec.fps)
+        error = "the " + o.encoderName + " encoder refuses " + std::to_string(animation.width) + " x "
+            + std::to_string(animation.height) + " at " + std::to_string(animation.fps)
             + " frames a second: " + avError(ret);
         if (const std::string detail = lastLogError(); !detail.empty())
             error += " (" + detail + ")";
@@ -547,11 +547,11 @@ std::unique_ptr<AnimationWriter> AnimationWriter::open(const AnimationSpec& spec
     }
 
     AVDictionary* muxOptions = nullptr;
-    if (spec.format == FrameFormat::Mp4)
+    if (animation.format == FrameFormat::Mp4)
         av_dict_set(&muxOptions, "movflags", "+faststart", 0); // plays while it loads
-    if (spec.format == FrameFormat::Gif)
+    if (animation.format == FrameFormat::Gif)
         av_dict_set(&muxOptions, "loop", "0", 0); // for ever
-    if (spec.format == FrameFormat::Apng)
+    if (animation.format == FrameFormat::Apng)
         av_dict_set(&muxOptions, "plays", "0", 0); // for ever
     ret = avformat_write_header(o.container, &muxOptions);
     av_dict_free(&muxOptions);
@@ -561,7 +561,7 @@ std::unique_ptr<AnimationWriter> AnimationWriter::open(const AnimationSpec& spec
     }
     o.headerWritten = true;
 
-    if (spec.format == FrameFormat::Gif) {
+    if (animation.format == FrameFormat::Gif) {
         o.graph.reset(avfilter_graph_alloc());
         if (!o.graph) {
             error = "out of memory";
@@ -572,9 +572,9 @@ std::unique_ptr<AnimationWriter> AnimationWriter::open(const AnimationSpec& spec
         // No dithering: the antialiased edges of the lines take their
         // nearest colours, which keeps the file small and the lines clean.
         if (!addFilter(o.graph.get(), &o.frames, "buffer", "frames",
-                       bufferArgs(spec.width, spec.height, kPictureFormat, spec.fps), error)
+                       bufferArgs(animation.width, animation.height, kPictureFormat, animation.fps), error)
             || !addFilter(o.graph.get(), &o.palette, "buffer", "palette",
-                          bufferArgs(16, 16, kPictureFormat, spec.fps), error)
+                          bufferArgs(16, 16, kPictureFormat, animation.fps), error)
             || !addFilter(o.graph.get(), &use, "paletteuse", "map", "dither=none", error)
             || !addFilter(o.graph.get(), &o.mapped, "buffersink", "out", {}, error))
             return {};

@@ -9,7 +9,7 @@
 
 class QImage;
 
-struct AnimationSpec {
+struct AnimationSettings {
     FrameFormat format = FrameFormat::Mp4;
     int width = 0; // pixels
     int height = 0;
@@ -24,7 +24,7 @@ struct AnimationSpec {
 // worker: conversions run side by side.
 class FrameConverter {
 public:
-    explicit FrameConverter(const AnimationSpec& spec);
+    explicit FrameConverter(const AnimationSettings& animation);
     ~FrameConverter();
     FrameConverter(const FrameConverter&) = delete;
     FrameConverter& operator=(const FrameConverter&) = delete;
@@ -41,7 +41,7 @@ private:
 // every frame; the GIF writer maps every frame onto it.
 class GifPalette {
 public:
-    static std::unique_ptr<GifPalette> create(const AnimationSpec& spec, std::string& error);
+    static std::unique_ptr<GifPalette> create(const AnimationSettings& animation, std::string& error);
     ~GifPalette();
 
     bool add(const AVFrame& frame, std::string& error);
@@ -62,7 +62,7 @@ public:
     // Opens the encoder before anything is created on disk, so that a
     // missing encoder or a refused size leaves no file behind. Returns
     // nothing and says why in `error`.
-    static std::unique_ptr<AnimationWriter> open(const AnimationSpec& spec, const std::string& path,
+    static std::unique_ptr<AnimationWriter> open(const AnimationSettings& animation, const std::string& path,
                                                  std::string& error);
     ~AnimationWriter(); // without finish(): the temporary file is removed
     AnimationWriter(const AnimationWriter&) = delete;

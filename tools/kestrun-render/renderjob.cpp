@@ -132,12 +132,12 @@ int renderFrames(const Job& job)
 int renderAnimation(const Job& job)
 {
     const RenderOptions& options = job.options;
-    AnimationSpec spec;
-    spec.format = options.format;
-    spec.width = PictureImage::kWidth * options.scale;
-    spec.height = PictureImage::kHeight * options.scale;
-    spec.fps = options.fps;
-    spec.threads = job.jobs;
+    AnimationSettings animation;
+    animation.format = options.format;
+    animation.width = PictureImage::kWidth * options.scale;
+    animation.height = PictureImage::kHeight * options.scale;
+    animation.fps = options.fps;
+    animation.threads = job.jobs;
 
     std::string error;
     const auto fail = [&] {
@@ -146,13 +146,13 @@ int renderAnimation(const Job& job)
     };
     // Before the first frame: a missing encoder or an unwritable place ends
     // the run at once, with nothing left on disk.
-    const std::unique_ptr<AnimationWriter> writer = AnimationWriter::open(spec, options.out, error);
+    const std::unique_ptr<AnimationWriter> writer = AnimationWriter::open(animation, options.out, error);
     if (!writer)
         return fail();
 
     std::vector<std::unique_ptr<FrameConverter>> converters;
     for (int i = 0; i < job.jobs; ++i)
-        converters.push_back(std::make_unique<FrameConverter>(spec));
+        converters.push_back(std::make_unique<FrameConverter>(animation));
     std::optional<ContactSheet> sheet;
     if (!options.sheetPath.empty())
         sheet.emplace(job.frameCount);
@@ -169,7 +169,7 @@ int renderAnimation(const Job& job)
     ProgressBar progress(job.frameCount * (gif ? 2 : 1), job.progressShown);
     int done = 0;
     if (gif) {
-        const std::unique_ptr<GifPalette> palette = GifPalette::create(spec, error);
+        const std::unique_ptr<GifPalette> palette = GifPalette::create(animation, error);
         if (!palette)
             return fail();
         const TakeFrame add = [&](int, FrameProduct& product) {
@@ -204,8 +204,8 @@ int renderAnimation(const Job& job)
     }
     if (!options.quiet)
         std::printf("%s written: %d frames of %d x %d at %d per second, %.1f s (%s)\n",
-                    options.out.c_str(), job.frameCount, spec.width, spec.height, spec.fps,
-                    static_cast<double>(job.frameCount) / spec.fps, writer->encoderName().c_str());
+                    options.out.c_str(), job.frameCount, animation.width, animation.height, animation.fps,
+                    static_cast<double>(job.frameCount) / animation.fps, writer->encoderName().c_str());
     return kExitOk;
 }
 

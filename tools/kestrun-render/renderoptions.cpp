@@ -55,7 +55,7 @@ std::optional<int> intIn(std::string_view text, int low, int high)
 // Sets what one option names. Returns the rule the value broke, or nothing.
 using Setter = std::string (*)(RenderOptions& o, std::string_view value);
 
-struct OptionSpec {
+struct OptionRow {
     const char* name;      // long name, without the dashes
     const char* shortName; // or nullptr
     const char* valueName; // nullptr: a switch that takes no value
@@ -111,7 +111,7 @@ constexpr Word<ColourMode> kColourNames[] = {
 
 // Every option of the tool, in the order --help lists them. A new option is
 // one more row: the parser, the checks and the help all read this table.
-const OptionSpec kOptions[] = {
+const OptionRow kOptions[] = {
     {"help", "h", nullptr, "print this help and exit",
      [](RenderOptions& o, std::string_view) {
          o.help = true;
@@ -215,12 +215,12 @@ QString qtString(const char* text)
     return QString::fromUtf8(text);
 }
 
-QStringList namesOf(const OptionSpec& spec)
+QStringList namesOf(const OptionRow& entry)
 {
     QStringList names;
-    if (spec.shortName)
-        names << qtString(spec.shortName);
-    names << qtString(spec.name);
+    if (entry.shortName)
+        names << qtString(entry.shortName);
+    names << qtString(entry.name);
     return names;
 }
 
@@ -255,10 +255,10 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    for (const OptionSpec& spec : kOptions) {
-        QCommandLineOption option(namesOf(spec), qtString(spec.description));
-        if (spec.valueName)
-            option.setValueName(qtString(spec.valueName));
+    for (const OptionRow& entry : kOptions) {
+        QCommandLineOption option(namesOf(entry), qtString(entry.description));
+        if (entry.valueName)
+            option.setValueName(qtString(entry.valueName));
         parser.addOption(option);
     }
     QStringList list{QStringLiteral("kestrun-render")}; // the parser skips the first
@@ -273,19 +273,19 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args)
     }
 
     RenderOptions o;
-    for (const OptionSpec& spec : kOptions) {
-        const QString name = qtString(spec.name);
+    for (const OptionRow& entry : kOptions) {
+        const QString name = qtString(entry.name);
         if (!parser.isSet(name))
             continue;
         // A value given twice is checked twice; the last one counts.
-        const QStringList values = spec.valueName ? parser.values(name) : QStringList{QString()};
+        const QStringList values = entry.valueName ? parser.values(name) : QStringList{QString()};
         for (const QString& value : values) {
             const std::string text = value.toStdString();
-            const std::string broken = spec.set(o, text);
+            const std::string broken = entry.set(o, text);
             if (!broken.empty()) {
                 std::string message(2, '-');
-                message += spec.name;
-                if (spec.valueName)
+                message += entry.name;
+                if (entry.valueName)
                     message += ' ' + text;
                 return fail(message + ": " + broken);
             }
@@ -340,21 +340,21 @@ std::string RenderUsage()
     constexpr std::size_t kColumn = 18;
     std::string text = RenderUsageLine();
     text += "Flies through SCENE as the Kestrun window does and writes the pictures.\n";
-    for (const OptionSpec& spec : kOptions) {
+    for (const OptionRow& entry : kOptions) {
         std::string left(2, ' ');
-        if (spec.shortName) {
+        if (entry.shortName) {
             left += '-';
-            left += spec.shortName;
+            left += entry.shortName;
             left += ", ";
         }
         left += "--";
-        left += spec.name;
-        if (spec.valueName) {
+        left += entry.name;
+        if (entry.valueName) {
             left += ' ';
-            left += spec.valueName;
+            left += entry.valueName;
         }
         left.append(left.size() < kColumn ? kColumn - left.size() : 1, ' ');
-        text += left + spec.description + "\n";
+        text += left + entry.description + "\n";
     }
     text += "Without --beta, --step or --mode the value comes from Kestrun.ini beside this\n"
             "program (the defaults 0.5, 20 and 0 when there is none); the file is only read.\n";

@@ -1,11 +1,11 @@
 #pragma once
 
 // The main window frmmain as data: its size, colours, controls and menus.
-// Both front ends build the window from these tables (see controlspec.h).
+// Both front ends build the window from these tables (see controltable.h).
 
 #include "app/appinfo.h"
 #include "shared/interfaces.h"
-#include "ui/controlspec.h"
+#include "ui/controltable.h"
 
 #include <array>
 #include <cstdint>
@@ -21,7 +21,7 @@ inline constexpr int kFrmmainOuterHeightTwips = 7200;
 inline constexpr PixelSize kFrmmainOuterSize{kFrmmainOuterWidthTwips / kTwipsPerPixel,
                                              kFrmmainOuterHeightTwips / kTwipsPerPixel};
 
-inline constexpr FormSpec kFrmmainForm{"frmmain", kAppTitle, FromTwips(0, 0, 5460, 4875)};
+inline constexpr FormRow kFrmmainForm{"frmmain", kAppTitle, FromTwips(0, 0, 5460, 4875)};
 
 // The window's and the button frame's background, and the transport buttons'.
 inline constexpr Rgb kFormBackColor{192, 192, 192};
@@ -32,12 +32,12 @@ inline constexpr int kPictureBorderWidth = 1;
 
 inline constexpr std::array<std::string_view, 4> kTransportFontFaces{
     "ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic", "IPAPゴシック"};
-inline constexpr FontSpec kTransportFont{kTransportFontFaces, 12, true, 128};
+inline constexpr FontChoice kTransportFont{kTransportFontFaces, 12, true, 128};
 
 // picmain at its design size; LayoutMainWindow gives it kPictureSize. The
 // frame's left and top are set by LayoutMainWindow. CmdCtrl(0) ">",
 // (1) "II", (2) "<" stand left to right as "<", "II", ">".
-inline constexpr std::array<ControlSpec, 7> kFrmmainControls{{
+inline constexpr std::array<ControlRow, 7> kFrmmainControls{{
     {"picmain", kNoIndex, "", "", "", {8, 8, 105, 65}},
     {"frameButton", kNoIndex, "", "", "", {0, 0, 185, 49}},
     {"CmdCtrl", 0, "frameButton", ">", "再生", {72, 16, 25, 25}, &kTransportFont},
@@ -47,7 +47,7 @@ inline constexpr std::array<ControlSpec, 7> kFrmmainControls{{
     {"CmdEject", kNoIndex, "frameButton", "▲", "開く", {152, 16, 25, 25}},
 }};
 
-constexpr const ControlSpec& FrmmainControl(std::string_view name, std::int16_t index = kNoIndex)
+constexpr const ControlRow& FrmmainControl(std::string_view name, std::int16_t index = kNoIndex)
 {
     return FindControl(kFrmmainControls, name, index);
 }
@@ -68,18 +68,18 @@ inline constexpr std::int16_t kFileMenu = 0;
 inline constexpr std::int16_t kViewMenu = 1;
 inline constexpr std::int16_t kHelpMenu = 2;
 
-struct MenuTitleSpec {
+struct MenuTitleRow {
     std::string_view name;
     std::string_view caption;
 };
 
-inline constexpr std::array<MenuTitleSpec, 3> kFrmmainMenuTitles{{
+inline constexpr std::array<MenuTitleRow, 3> kFrmmainMenuTitles{{
     {"mnufile", "ﾌｧｲﾙ(&F)"},
     {"mnuview", "表示(&V)"},
     {"mnuh", "ﾍﾙﾌﾟ(&H)"},
 }};
 
-struct MenuItemSpec {
+struct MenuItemRow {
     std::int16_t menu = kFileMenu;  // the row of its title in kFrmmainMenuTitles
     std::string_view name;          // "mnuopen"; a separator's name: "filehh0"
     std::int16_t index = kNoIndex;  // the element of mnumode
@@ -91,7 +91,7 @@ struct MenuItemSpec {
     constexpr bool isSeparator() const { return caption == "-"; }
 };
 
-inline constexpr std::array<MenuItemSpec, 11> kFrmmainMenuItems{{
+inline constexpr std::array<MenuItemRow, 11> kFrmmainMenuItems{{
     {kFileMenu, "mnuopen", kNoIndex, "ﾃﾞｰﾀを開く(&O)...", 'O'},
     {kFileMenu, "filehh0", kNoIndex, "-"},
     {kFileMenu, "mnuend", kNoIndex, "終了(&X)", 'Q'},

@@ -61,22 +61,22 @@ void frmAbout::createControls()
     setGeometry(ToQRect(kFrmAboutForm.client));
     setFixedSize(kFrmAboutForm.client.width, kFrmAboutForm.client.height);
 
-    const ControlSpec& icon = FrmAboutControl("picIcon");
+    const ControlRow& icon = FrmAboutControl("picIcon");
     picIcon = new QLabel(this);
     picIcon->setPixmap(AppIconPixmap(icon.place.width));
     picIcon->setGeometry(ToQRect(icon.place));
     picIcon->installEventFilter(this);
 
-    const auto makeLabel = [this](const ControlSpec& spec) {
-        auto* label = new QLabel(ToQString(spec.caption), this);
-        label->setGeometry(ToQRect(spec.place));
+    const auto makeLabel = [this](const ControlRow& design) {
+        auto* label = new QLabel(ToQString(design.caption), this);
+        label->setGeometry(ToQRect(design.place));
         return label;
     };
     lblVersion = makeLabel(FrmAboutControl("lblVersion"));
     lblCopyright = makeLabel(FrmAboutControl("lblCopyright"));
 
     // Enter presses OK as the default button; Escape rejects, which closes too.
-    const ControlSpec& ok = FrmAboutControl("cmdOK");
+    const ControlRow& ok = FrmAboutControl("cmdOK");
     cmdOK = new QPushButton(ToQString(ok.caption), this);
     cmdOK->setGeometry(ToQRect(ok.place));
     cmdOK->setDefault(true);

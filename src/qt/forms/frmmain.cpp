@@ -80,12 +80,12 @@ void frmmain::createTransportButtons()
 {
     QPalette buttonPalette = frameButton->palette();
     buttonPalette.setColor(QPalette::Button, ToQColor(kFormBackColor));
-    const auto makeButton = [&](const ControlSpec& spec) {
-        auto* button = new QPushButton(ToQString(spec.caption), frameButton);
-        button->setGeometry(ToQRect(spec.place));
-        button->setToolTip(ToQString(spec.toolTip));
-        if (spec.font != nullptr)
-            button->setFont(ControlFont(button->font(), *spec.font));
+    const auto makeButton = [&](const ControlRow& design) {
+        auto* button = new QPushButton(ToQString(design.caption), frameButton);
+        button->setGeometry(ToQRect(design.place));
+        button->setToolTip(ToQString(design.toolTip));
+        if (design.font != nullptr)
+            button->setFont(ControlFont(button->font(), *design.font));
         return button;
     };
     for (std::size_t i = 0; i < CmdCtrl.size(); ++i) {
@@ -108,7 +108,7 @@ void frmmain::createMenus()
 
     std::array<QAction*, kFrmmainMenuItems.size()> actions{};
     for (std::size_t row = 0; row < actions.size(); ++row) {
-        const MenuItemSpec& item = kFrmmainMenuItems[row];
+        const MenuItemRow& item = kFrmmainMenuItems[row];
         QMenu* menu = menus.at(static_cast<std::size_t>(item.menu));
         if (item.isSeparator()) {
             menu->addSeparator()->setObjectName(ToQString(item.name));

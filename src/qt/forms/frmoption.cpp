@@ -61,7 +61,7 @@ void frmOption::createControls()
                    | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kFrmOptionForm.client.width, kFrmOptionForm.client.height);
 
-    const ControlSpec& frame = FrmOptionControl("fraOpt");
+    const ControlRow& frame = FrmOptionControl("fraOpt");
     fraOpt = new QGroupBox(ToQString(frame.caption), this);
     fraOpt->setGeometry(ToQRect(frame.place));
     // The caption sits on the frame line, as the rows' places inside assume;
@@ -72,7 +72,7 @@ void frmOption::createControls()
         "QGroupBox#fraOpt::title { subcontrol-origin: margin; left: 7px; padding: 0 2px; }"));
     for (std::size_t i = 0; i < kOptionBarRanges.size(); ++i) {
         const auto index = static_cast<std::int16_t>(i);
-        const ControlSpec& caption = FrmOptionControl("lblOpt", index);
+        const ControlRow& caption = FrmOptionControl("lblOpt", index);
         lblOpt[i] = new QLabel(ToQString(caption.caption), fraOpt);
         lblOpt[i]->move(caption.place.left, caption.place.top);
         lblOpt[i]->adjustSize();
@@ -90,9 +90,9 @@ void frmOption::createControls()
     }
 
     // Neither button is the default: Enter presses only the focused one.
-    const auto makeButton = [this](const ControlSpec& spec) {
-        auto* button = new QPushButton(ToQString(spec.caption), this);
-        button->setGeometry(ToQRect(spec.place));
+    const auto makeButton = [this](const ControlRow& design) {
+        auto* button = new QPushButton(ToQString(design.caption), this);
+        button->setGeometry(ToQRect(design.place));
         button->setAutoDefault(false);
         button->setDefault(false);
         return button;
@@ -106,7 +106,7 @@ void frmOption::createControls()
 // The design's focus order, first control first; the first has the focus.
 void frmOption::setFocusOrder()
 {
-    const std::array<std::pair<QWidget*, const ControlSpec*>, 4> controls{{
+    const std::array<std::pair<QWidget*, const ControlRow*>, 4> controls{{
         {cmdOK, &FrmOptionControl("cmdOK")},
         {cmdCancel, &FrmOptionControl("cmdCancel")},
         {scbOpt[0], &FrmOptionControl("scbOpt", 0)},

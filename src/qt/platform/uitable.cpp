@@ -1,7 +1,7 @@
 #include "platform/uitable.h"
 
 #include "shared/interfaces.h"
-#include "ui/controlspec.h"
+#include "ui/controltable.h"
 
 #include <QStringList>
 
@@ -15,15 +15,15 @@ QColor ToQColor(Rgb color)
     return {color.r, color.g, color.b};
 }
 
-QFont ControlFont(QFont font, const FontSpec& spec)
+QFont ControlFont(QFont font, const FontChoice& design)
 {
     QStringList families;
-    for (std::string_view face : spec.faces) {
+    for (std::string_view face : design.faces) {
         if (!face.empty())
             families << ToQString(face);
     }
     font.setFamilies(families);
-    font.setPointSize(spec.pointSize);
-    font.setBold(spec.bold);
+    font.setPointSize(design.pointSize);
+    font.setBold(design.bold);
     return font;
 }

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-struct FontSpec;
+struct FontChoice;
 struct PixelRect;
 struct Rgb;
 
@@ -22,4 +22,4 @@ QColor ToQColor(Rgb color);
 
 // The table's font on top of the widget's own; the first face that exists
 // is used.
-QFont ControlFont(QFont font, const FontSpec& spec);
+QFont ControlFont(QFont font, const FontChoice& design);

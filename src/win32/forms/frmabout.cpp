@@ -54,11 +54,11 @@ void frmAbout::onInitDialog()
 void frmAbout::createControls()
 {
     // OK first: it takes the focus when the box opens.
-    const ControlSpec& ok = FrmAboutControl("cmdOK");
+    const ControlRow& ok = FrmAboutControl("cmdOK");
     cmdOK.create(hwnd(), ControlId("cmdOK"), ok.place, ok.caption, true);
     cmdOK.setFont(m_font.get());
 
-    const ControlSpec& icon = FrmAboutControl("picIcon");
+    const ControlRow& icon = FrmAboutControl("picIcon");
     picIcon = std::make_unique<IconBox>(
         hwnd(), ControlId("picIcon"), icon.place.left, icon.place.top, AppIcon(icon.place.width),
         icon.place.width, [this](std::int16_t button, std::int16_t shift, float x, float y) {
@@ -66,8 +66,8 @@ void frmAbout::createControls()
         });
 
     const auto label = [this](LabelCtrl& control, std::string_view name) {
-        const ControlSpec& spec = FrmAboutControl(name);
-        control.create(hwnd(), ControlId(name), spec.place, spec.caption);
+        const ControlRow& design = FrmAboutControl(name);
+        control.create(hwnd(), ControlId(name), design.place, design.caption);
         control.setFont(m_font.get());
     };
     label(lblVersion, "lblVersion");

@@ -75,7 +75,7 @@ frmmain::frmmain(SharedState& state)
     : m_state(state)
     , m_background(CreateSolidBrush(colorRef(kFormBackColor)))
     , m_defaultFont(CreateMessageFont())
-    , m_transportFont(CreateSpecFont(kTransportFont))
+    , m_transportFont(CreateTableFont(kTransportFont))
 {
     createMenus();
     // The design's client area, which LayoutMainWindow replaces before the
@@ -120,11 +120,11 @@ void frmmain::createTransportButtons()
     toolTips.create(hwnd());
     const auto makeButton = [this](ButtonCtrl& button, std::string_view name, std::int16_t index,
                                    HFONT font) {
-        const ControlSpec& spec = FrmmainControl(name, index);
-        button.create(frameButton->hwnd(), ControlCommandId(name, index), spec.place,
-                      spec.caption);
+        const ControlRow& design = FrmmainControl(name, index);
+        button.create(frameButton->hwnd(), ControlCommandId(name, index), design.place,
+                      design.caption);
         button.setFont(font);
-        toolTips.addTool(button.hwnd(), spec.toolTip);
+        toolTips.addTool(button.hwnd(), design.toolTip);
     };
     for (std::size_t i = 0; i < CmdCtrl.size(); ++i)
         makeButton(CmdCtrl[i], "CmdCtrl", static_cast<std::int16_t>(i), m_transportFont.get());
@@ -139,7 +139,7 @@ void frmmain::createMenus()
     for (std::size_t title = 0; title < kFrmmainMenuTitles.size(); ++title) {
         HMENU popup = CreatePopupMenu();
         for (std::size_t row = 0; row < kFrmmainMenuItems.size(); ++row) {
-            const MenuItemSpec& item = kFrmmainMenuItems[row];
+            const MenuItemRow& item = kFrmmainMenuItems[row];
             if (item.menu != static_cast<std::int16_t>(title))
                 continue;
             if (item.isSeparator()) {
@@ -186,7 +186,7 @@ void frmmain::setSceneChooser(std::unique_ptr<FileChooser> chooser)
 
 void frmmain::CheckModeMenu(std::int16_t index)
 {
-    for (const MenuItemSpec& item : kFrmmainMenuItems) {
+    for (const MenuItemRow& item : kFrmmainMenuItems) {
         if (item.name == "mnumode")
             CheckMenuItem(m_menuBar, static_cast<UINT>(MenuCommandId(item.name, item.index)),
                           MF_BYCOMMAND | MF_UNCHECKED);

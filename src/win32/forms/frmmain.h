@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shared/interfaces.h"
-#include "ui/controlspec.h"
+#include "ui/controltable.h"
 #include "wingui/commandtable.h"
 #include "wingui/control.h"
 #include "wingui/font.h"

@@ -66,30 +66,30 @@ void frmOption::createControls()
 {
     // Created in the focus order: OK, Cancel, the beta bar, the step bar.
     const auto button = [this](ButtonCtrl& control, std::string_view name) {
-        const ControlSpec& spec = FrmOptionControl(name);
-        control.create(hwnd(), ControlId(name), spec.place, spec.caption);
+        const ControlRow& design = FrmOptionControl(name);
+        control.create(hwnd(), ControlId(name), design.place, design.caption);
         control.setFont(m_font.get());
     };
     button(cmdOK, "cmdOK");
     button(cmdCancel, "cmdCancel");
 
-    const ControlSpec& frame = FrmOptionControl("fraOpt");
+    const ControlRow& frame = FrmOptionControl("fraOpt");
     fraOpt.create(hwnd(), ControlId("fraOpt"), frame.place, frame.caption);
     fraOpt.setFont(m_font.get());
 
     for (std::int16_t i = 0; i < kBars; ++i) {
         const auto row = static_cast<std::size_t>(i);
-        const ControlSpec& caption = FrmOptionControl("lblOpt", i);
+        const ControlRow& caption = FrmOptionControl("lblOpt", i);
         lblOpt[row].create(hwnd(), ControlId("lblOpt", i), inFrame(caption.place),
                            caption.caption);
         lblOpt[row].setFont(m_font.get());
         lblOpt[row].sizeToText();
 
-        const ControlSpec& value = FrmOptionControl("lblVar", i);
+        const ControlRow& value = FrmOptionControl("lblVar", i);
         lblVar[row].create(hwnd(), ControlId("lblVar", i), inFrame(value.place), "");
         lblVar[row].setFont(m_font.get());
 
-        const ControlSpec& bar = FrmOptionControl("scbOpt", i);
+        const ControlRow& bar = FrmOptionControl("scbOpt", i);
         scbOpt[row].create(hwnd(), ControlId("scbOpt", i), inFrame(bar.place));
         // Designed with the position 1; Form_Load sets the real one.
         scbOpt[row].setRange(kOptionBarRanges[row].minimum, kOptionBarRanges[row].maximum);

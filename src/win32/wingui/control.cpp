@@ -1,6 +1,6 @@
 #include "wingui/control.h"
 
-#include "ui/controlspec.h"
+#include "ui/controltable.h"
 #include "wingui/utf.h"
 
 #include <algorithm>

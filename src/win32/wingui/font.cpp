@@ -1,6 +1,6 @@
 #include "wingui/font.h"
 
-#include "ui/controlspec.h"
+#include "ui/controltable.h"
 #include "wingui/utf.h"
 
 #include <cwchar>
@@ -42,11 +42,11 @@ Font& Font::operator=(Font&& other) noexcept
     return *this;
 }
 
-std::wstring InstalledFace(const FontSpec& spec)
+std::wstring InstalledFace(const FontChoice& design)
 {
     HDC dc = GetDC(nullptr);
     std::wstring chosen;
-    for (std::string_view face : spec.faces) {
+    for (std::string_view face : design.faces) {
         const std::wstring wide = Widen(face);
         if (hasFace(dc, wide)) {
             chosen = wide;
@@ -54,22 +54,22 @@ std::wstring InstalledFace(const FontSpec& spec)
         }
     }
     ReleaseDC(nullptr, dc);
-    if (chosen.empty() && !spec.faces.empty())
-        chosen = Widen(spec.faces.front());
+    if (chosen.empty() && !design.faces.empty())
+        chosen = Widen(design.faces.front());
     return chosen;
 }
 
 // The controls are placed in the design's pixels at any density of the
 // display, so their text is sized in those pixels too: 12 pt is 16 pixels.
-Font CreateSpecFont(const FontSpec& spec)
+Font CreateTableFont(const FontChoice& design)
 {
     LOGFONTW font{};
     // Negative: the character height, as point sizes are meant.
-    font.lfHeight = -PointsToPixels(spec.pointSize);
-    font.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
-    font.lfCharSet = static_cast<BYTE>(spec.charSet);
+    font.lfHeight = -PointsToPixels(design.pointSize);
+    font.lfWeight = design.bold ? FW_BOLD : FW_NORMAL;
+    font.lfCharSet = static_cast<BYTE>(design.charSet);
     font.lfQuality = DEFAULT_QUALITY;
-    const std::wstring face = InstalledFace(spec);
+    const std::wstring face = InstalledFace(design);
     wcsncpy(font.lfFaceName, face.c_str(), LF_FACESIZE - 1);
     return Font(CreateFontIndirectW(&font));
 }

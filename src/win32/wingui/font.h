@@ -4,7 +4,7 @@
 
 #include <string>
 
-struct FontSpec;
+struct FontChoice;
 
 // An owned GDI font.
 class Font {
@@ -25,12 +25,12 @@ private:
 
 // The first face of the list that the system has; the first one of all when
 // it has none (the font mapper then picks its nearest).
-std::wstring InstalledFace(const FontSpec& spec);
+std::wstring InstalledFace(const FontChoice& design);
 
-// The font of the spec at its point size in the design's 96 pixels to the
+// The font of the design at its point size in the design's 96 pixels to the
 // inch, whatever the display's density: the controls keep the design's
 // pixel sizes, and their text must fit them.
-Font CreateSpecFont(const FontSpec& spec);
+Font CreateTableFont(const FontChoice& design);
 
 // The system's message font, the one its dialogs and message boxes use: the
 // "default font" of the controls that name none; sized as at 96 pixels to the

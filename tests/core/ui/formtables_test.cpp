@@ -17,7 +17,7 @@ namespace {
 // pixels. These are the pixel places the design gives.
 struct PlaceCase {
     const char* name;
-    const ControlSpec& control;
+    const ControlRow& control;
     PixelRect pixels;
 };
 
@@ -88,7 +88,7 @@ TEST(LayoutMainWindowPlaces, PutsTheFrameAtHalfAPixelRoundedUp)
 TEST(FrmmainMenus, EveryCommandHasAnAccessKeyAndEveryRowIsFound)
 {
     for (std::size_t row = 0; row < kFrmmainMenuItems.size(); ++row) {
-        const MenuItemSpec& item = kFrmmainMenuItems[row];
+        const MenuItemRow& item = kFrmmainMenuItems[row];
         EXPECT_EQ(FrmmainMenuRow(item.name, item.index), row) << item.name;
         if (!item.isSeparator()) {
             EXPECT_NE(item.caption.find("(&"), std::string_view::npos) << item.name;

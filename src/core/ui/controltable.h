@@ -52,7 +52,7 @@ constexpr PixelRect FromTwips(int left, int top, int width, int height)
             TwipsToPixels(height)};
 }
 
-struct FontSpec {
+struct FontChoice {
     // The first face that exists is used; empty entries end the list.
     std::span<const std::string_view> faces;
     int pointSize = 0;
@@ -63,7 +63,7 @@ struct FontSpec {
 // A window: its caption and its client area in pixels. Where fixedPlace
 // holds, left and top place the client area on the screen; otherwise the
 // system places the window.
-struct FormSpec {
+struct FormRow {
     std::string_view name;
     std::string_view caption;
     PixelRect client;
@@ -71,23 +71,23 @@ struct FormSpec {
 };
 
 // One control of a window, named and indexed as the design names it.
-struct ControlSpec {
+struct ControlRow {
     std::string_view name;          // "CmdCtrl", "cmdOK"
     std::int16_t index = kNoIndex;  // the element of a control array
     std::string_view container;     // the frame it lies in; empty: the window
     std::string_view caption;       // UTF-8; empty for none
     std::string_view toolTip;       // UTF-8; empty for none
     PixelRect place;                // from the container's top left
-    const FontSpec* font = nullptr; // nullptr: the default font
+    const FontChoice* font = nullptr; // nullptr: the default font
     std::int16_t focusOrder = 0;    // 1 first; 0 where the design gives none
 };
 
 // The control of that name and index; a name missing from the table is a
 // mistake in the program.
-constexpr const ControlSpec& FindControl(std::span<const ControlSpec> table,
+constexpr const ControlRow& FindControl(std::span<const ControlRow> table,
                                          std::string_view name, std::int16_t index = kNoIndex)
 {
-    for (const ControlSpec& control : table) {
+    for (const ControlRow& control : table) {
         if (control.name == name && control.index == index)
             return control;
     }
