@@ -77,6 +77,14 @@ std::string setWholeNumber(RenderOptions& o, std::string_view v)
     return kOk;
 }
 
+// A switch that takes no value and turns one member on or off.
+template <bool RenderOptions::*Member, bool Value>
+std::string setSwitch(RenderOptions& o, std::string_view)
+{
+    o.*Member = Value;
+    return kOk;
+}
+
 // The words an option takes for the values of an enumeration.
 template <typename T>
 struct Word {
@@ -113,10 +121,7 @@ constexpr Word<ColourMode> kColourNames[] = {
 // one more row: the parser, the checks and the help all read this table.
 const OptionRow kOptions[] = {
     {"help", "h", nullptr, "print this help and exit",
-     [](RenderOptions& o, std::string_view) {
-         o.help = true;
-         return kOk;
-     }},
+     setSwitch<&RenderOptions::help, true>},
     {"beta", nullptr, "B", "speed as a fraction of c: 0.05 to 0.95 in steps of 0.05",
      [](RenderOptions& o, std::string_view v) {
          o.betaPosition = betaPosition(v);
@@ -169,10 +174,7 @@ const OptionRow kOptions[] = {
     {"jobs", nullptr, "N", "frames made at once, 1 to 256 (default: one per core)",
      setWholeNumber<&RenderOptions::jobs, kMaxJobs>},
     {"quiet", "q", nullptr, "print nothing but errors",
-     [](RenderOptions& o, std::string_view) {
-         o.quiet = true;
-         return kOk;
-     }},
+     setSwitch<&RenderOptions::quiet, true>},
     {"colour", nullptr, "C",
      "plain (default), doppler: false colour of D, spectrum: black body",
      [](RenderOptions& o, std::string_view v) {
@@ -193,10 +195,7 @@ const OptionRow kOptions[] = {
     {"no-searchlight", nullptr, nullptr, "the same brightness everywhere",
      [](RenderOptions& o, std::string_view) { return setSearchlight(o, false); }},
     {"no-legend", nullptr, nullptr, "leave the colour scale out of coloured pictures",
-     [](RenderOptions& o, std::string_view) {
-         o.legend = false;
-         return kOk;
-     }},
+     setSwitch<&RenderOptions::legend, false>},
     {"probe", nullptr, "X,Y,Z",
      "print what is seen of that point at --beta; reads no scene",
      [](RenderOptions& o, std::string_view v) {
