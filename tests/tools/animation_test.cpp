@@ -124,15 +124,15 @@ std::set<std::string> strays(const fs::path& folder, const std::set<std::string>
 
 struct FormatCase {
     const char* name;
-    const char* format;
+    const char* format; // empty: as the file's extension says
     const char* file;
     const char* container; // as libavformat names it
     const char* codec;
     AVPixelFormat pixels;
     int scale;
     int fps;
-    int ticks;
-    int frames; // ticks x fps / 5
+    std::vector<std::string> length; // --frames N or --seconds S
+    int frames;
 };
 
 class AnimationFormats : public ::testing::TestWithParam<FormatCase> {};
@@ -143,9 +143,12 @@ TEST_P(AnimationFormats, ReadBackWithTheirCodecSizeRateAndEveryFrame)
     RenderTool tool;
     fs::create_directories(tool.path("out"));
     const fs::path out = tool.path("out") / c.file;
-    const ToolRun run = tool.run({kCorridor, "--mode", "2", "--format", c.format, "--scale",
-                                  std::to_string(c.scale), "--fps", std::to_string(c.fps),
-                                  "--frames", std::to_string(c.ticks), "--out", out.string()});
+    std::vector<std::string> args{kCorridor, "--mode", "2", "--scale", std::to_string(c.scale),
+                                  "--fps", std::to_string(c.fps), "--out", out.string()};
+    if (*c.format)
+        args.insert(args.end(), {"--format", c.format});
+    args.insert(args.end(), c.length.begin(), c.length.end());
+    const ToolRun run = tool.run(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "") << "no progress into a pipe, no library chatter";
     EXPECT_NE(run.out.find(std::to_string(c.frames) + " frames"), std::string::npos) << run.out;
@@ -168,12 +171,12 @@ TEST_P(AnimationFormats, ReadBackWithTheirCodecSizeRateAndEveryFrame)
 INSTANTIATE_TEST_SUITE_P(
     KestrunRender, AnimationFormats,
     ::testing::Values(
-        FormatCase{"Mp4AtTheWindowsRate", "mp4", "flight.mp4", "mp4", "h264", AV_PIX_FMT_YUV420P, 1, 5, 6, 6},
-        FormatCase{"Mp4SmoothAtScaleTwo", "mp4", "flight.mp4", "mp4", "h264", AV_PIX_FMT_YUV420P, 2, 30, 3, 18},
-        FormatCase{"WebmAtTen", "webm", "flight.webm", "webm", "vp9", AV_PIX_FMT_YUV420P, 1, 10, 4, 8},
-        FormatCase{"GifAtTen", "gif", "flight.gif", "gif", "gif", AV_PIX_FMT_BGRA, 1, 10, 5, 10},
-        FormatCase{"ApngAsPng", "apng", "flight.png", "apng", "apng", AV_PIX_FMT_RGB24, 1, 5, 4, 4},
-        FormatCase{"ApngAtSevenAndScaleThree", "apng", "flight.apng", "apng", "apng", AV_PIX_FMT_RGB24, 3, 7, 3, 4}),
+        FormatCase{"Mp4ByItsName", "", "flight.mp4", "mp4", "h264", AV_PIX_FMT_YUV420P, 1, 5, {"--frames", "6"}, 6},
+        FormatCase{"Mp4SmoothAtScaleTwo", "mp4", "flight.mp4", "mp4", "h264", AV_PIX_FMT_YUV420P, 2, 30, {"--seconds", "0.6"}, 18},
+        FormatCase{"WebmAtTen", "webm", "flight.webm", "webm", "vp9", AV_PIX_FMT_YUV420P, 1, 10, {"--frames", "8"}, 8},
+        FormatCase{"GifByItsName", "", "flight.gif", "gif", "gif", AV_PIX_FMT_BGRA, 1, 10, {"--seconds", "1"}, 10},
+        FormatCase{"ApngByItsName", "", "flight.png", "apng", "apng", AV_PIX_FMT_RGB24, 1, 5, {"--frames", "4"}, 4},
+        FormatCase{"ApngAtSevenAndScaleThree", "apng", "flight.apng", "apng", "apng", AV_PIX_FMT_RGB24, 3, 7, {"--frames", "4"}, 4}),
     RowName());
 
 TEST(KestrunRender, AnimationsLoopForEver)
@@ -204,7 +207,7 @@ TEST(KestrunRender, AnAnimationHasAContactSheetOfAllItsFrames)
     for (const char* format : {"gif", "mp4"}) {
         SCOPED_TRACE(format);
         const fs::path sheet = tool.path(std::string("sheet-") + format + ".png");
-        const ToolRun run = tool.run({kCorridor, "--format", format, "--fps", "10", "--frames", "6",
+        const ToolRun run = tool.run({kCorridor, "--format", format, "--fps", "10", "--frames", "12",
                                       "--out", tool.arg(std::string("a.") + format), "--sheet",
                                       sheet.string()});
         ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -234,7 +237,7 @@ TEST_P(FramesOnTicks, AreTheWindowsFramesAndThoseBetweenMoveOn)
     const fs::path out = tool.path(frameFiles ? "frames" : "flight.apng");
     const ToolRun run = tool.run({kCorridor, "--beta", "0.7", "--step", "25", "--mode", "2",
                                   "--format", c.format, "--fps", std::to_string(c.fps),
-                                  "--frames", std::to_string(ticks), "--out", out.string()});
+                                  "--frames", std::to_string(ticks * perTick), "--out", out.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     std::vector<QImage> frames;
@@ -294,7 +297,7 @@ TEST_P(AnyNumberOfJobs, WritesTheSameBytesAsOneJob)
         SCOPED_TRACE(jobs);
         const fs::path out = tool.path("jobs" + std::to_string(jobs) + (frameFiles ? "" : ".out"));
         const ToolRun run = tool.run({kCorridor, "--mode", "2", "--format", c.format, "--fps", "10",
-                                      "--frames", "8", "--scale", std::to_string(c.scale), "--jobs",
+                                      "--frames", "16", "--scale", std::to_string(c.scale), "--jobs",
                                       std::to_string(jobs), "--out", out.string()});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         std::string bytes;
@@ -347,7 +350,7 @@ TEST_P(AnimationFailures, EndWithExitOneAndLeaveNoFile)
         out = tool.arg("dir") + out.substr(3);
 
     const ToolRun run = tool.run({kCorridor, "--mode", "2", "--format", c.format, "--fps", "30",
-                                  "--frames", "10", "--scale", "2", "--out", out},
+                                  "--frames", "300", "--scale", "2", "--out", out},
                                  c.fileSizeLimit);
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
@@ -389,7 +392,7 @@ TEST(KestrunRender, AnInterruptedAnimationLeavesNoTemporaryBehind)
     process.start(QString::fromStdString(tool.arg("kestrun-render")),
                   {QString::fromStdString(kCorridor), QStringLiteral("--format"), QStringLiteral("apng"),
                    QStringLiteral("--scale"), QStringLiteral("4"), QStringLiteral("--fps"),
-                   QStringLiteral("60"), QStringLiteral("--frames"), QStringLiteral("2000"),
+                   QStringLiteral("60"), QStringLiteral("--frames"), QStringLiteral("24000"),
                    QStringLiteral("--jobs"), QStringLiteral("2"),
                    QStringLiteral("--out"), QString::fromStdString(tool.arg("out/flight.png"))});
     ASSERT_TRUE(process.waitForStarted(10000));
@@ -511,7 +514,7 @@ TEST(KestrunRender, ShowsAProgressBarOnATerminalUnlessQuiet)
     RenderTool tool;
     int status = -1;
     const std::string shown = runOnATerminal(
-        tool, {kCorridor, "--format", "mp4", "--fps", "30", "--frames", "20", "--out", tool.arg("a.mp4")}, status);
+        tool, {kCorridor, "--format", "mp4", "--fps", "30", "--frames", "120", "--out", tool.arg("a.mp4")}, status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
     EXPECT_NE(shown.find("\r["), std::string::npos) << shown;
     EXPECT_NE(shown.find("120/120 frames"), std::string::npos) << shown;

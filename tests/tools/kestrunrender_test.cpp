@@ -74,10 +74,13 @@ TEST_P(PngFrames, AreTheWindowsPicturesOfTheSameTicks)
     const PngCase& c = GetParam();
     RenderTool tool;
     const fs::path scene = tool.dir().write("two.txt", kTwoSegments);
-    const ToolRun run = tool.run({scene.string(), "--beta", c.beta, "--step", "20", "--mode",
+    std::vector<std::string> args{scene.string(), "--beta", c.beta, "--step", "20", "--mode",
                                   std::to_string(c.mode), "--direction", std::to_string(c.direction),
                                   "--frames", "6", "--every", "2", "--scale", std::to_string(c.scale),
-                                  "--colour", c.colour, "--no-legend", "--out", tool.arg("out")});
+                                  "--colour", c.colour, "--out", tool.arg("out")};
+    if (std::string(c.colour) != "plain")
+        args.push_back("--no-legend");
+    const ToolRun run = tool.run(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(filesIn(tool.path("out")),
@@ -286,24 +289,25 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"ModeThree", {"--mode", "3"}, "--mode 3: must be 0, 1 or 2"},
         OptionCase{"DirectionZero", {"--direction", "0"}, "--direction 0: must be 1 or -1"},
         OptionCase{"NoFrames", {"--frames", "0"}, "--frames 0:"},
-        OptionCase{"TooManyFrames", {"--frames", "10000"}, "--frames 10000:"},
+        OptionCase{"TooManyFrames", {"--frames", "100001"}, "--frames 100001:"},
         OptionCase{"EveryZero", {"--every", "0"}, "--every 0:"},
         OptionCase{"EveryBeyondTheFrames", {"--frames", "5", "--every", "6"}, "no frame would be written"},
         OptionCase{"UnknownFormat", {"--format", "jpg"}, "--format jpg: must be png, svg, mp4"},
         OptionCase{"AnimationEveryOtherFrame", {"--format", "mp4", "--every", "2"}, "an animation holds every frame"},
         OptionCase{"GifFasterThanItPlays", {"--format", "gif", "--fps", "51"}, "a GIF plays at most 50 frames a second"},
-        OptionCase{"TooShortForOneFrame", {"--frames", "2", "--fps", "2"}, "too short for one frame"},
-        OptionCase{"EveryBeyondTheFramesAtTenFps", {"--frames", "2", "--fps", "10", "--every", "5"}, "more than the 4 frames"},
+        OptionCase{"TooShortForOneFrame", {"--seconds", "0.2", "--fps", "2"}, "less than one frame"},
+        OptionCase{"EveryBeyondTheFramesOfSeconds", {"--seconds", "0.4", "--fps", "10", "--every", "5"}, "more than the 4 frames"},
+        OptionCase{"FormatContradictsTheFile", {"--format", "mp4", "--out", "a.gif"}, "contradicts --out a.gif"},
         OptionCase{"FpsZero", {"--fps", "0"}, "--fps 0: must be a whole number from 1 to 60"},
         OptionCase{"FpsAbove60", {"--fps", "61"}, "--fps 61:"},
         OptionCase{"ScaleZero", {"--scale", "0"}, "--scale 0: must be a whole number from 1 to 8"},
         OptionCase{"ScaleNine", {"--scale=9"}, "--scale 9:"},
         OptionCase{"JobsZero", {"--jobs", "0"}, "--jobs 0: must be a whole number from 1 to 256"},
-        OptionCase{"QuietWithAValue", {"--quiet=yes"}, "Unexpected value after '--quiet'"},
+        OptionCase{"QuietWithAValue", {"--quiet=yes"}, "kestrun-render: --quiet takes no value\n"},
         OptionCase{"EmptyOut", {"--out="}, "--out : needs a file or folder name"},
         OptionCase{"UnknownOption", {"--speed", "0.5"}, "unknown option --speed"},
         OptionCase{"UnknownShortOption", {"-x"}, "unknown option -x"},
-        OptionCase{"MissingValue", {"--frames"}, "Missing value after '--frames'"},
+        OptionCase{"MissingValue", {"--frames"}, "kestrun-render: --frames needs a value N\n"},
         OptionCase{"LastOfTwoValuesIsBad", {"--beta", "0.5", "--beta", "2"}, "--beta 2:"},
         OptionCase{"TwoScenes", {"other.txt"}, "more than one scene given"}),
     RowName());

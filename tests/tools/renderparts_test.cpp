@@ -103,7 +103,30 @@ INSTANTIATE_TEST_SUITE_P(
                     "cannot be given with"},
         RefusedCase{"JsonWithoutAProbe", {"scene.txt", "--json"}, "--json goes with --probe"},
         RefusedCase{"ProbeWithAScene", {"scene.txt", "--probe", "1,2,3"}, "--probe reads no scene: scene.txt"},
-        RefusedCase{"ProbeWithoutAPoint", {"--probe="}, "--probe : needs a point X,Y,Z"}),
+        RefusedCase{"ProbeWithoutAPoint", {"--probe="}, "--probe : needs a point X,Y,Z"},
+        RefusedCase{"ProbeAtTheEnd", {"--probe"}, "--probe needs a value X,Y,Z"},
+        RefusedCase{"SwitchWithAValue", {"scene.txt", "--json=yes"}, "--json takes no value"},
+        RefusedCase{"FormatContradictsTheExtension", {"scene.txt", "--format", "mp4", "--out", "a.gif"},
+                    "--format mp4 contradicts --out a.gif, which names a GIF file"},
+        RefusedCase{"FramesIntoAnAnimationsName", {"scene.txt", "--format", "png", "--out", "a.webm"},
+                    "--format png writes a folder of frame files, and --out a.webm names a WebM file"},
+        RefusedCase{"FrameFilesIntoAPngName", {"scene.txt", "--format=svg", "--out=a.PNG"},
+                    "--format svg writes a folder of frame files, and --out a.PNG names an animated PNG file"},
+        RefusedCase{"AnAnimationIntoAFolder", {"scene.txt", "--format", "gif", "--out", "frames/"},
+                    "--format gif writes one file, and --out frames/ names a folder"},
+        RefusedCase{"SvgIsAFolderOfFrames", {"scene.txt", "--out", "frame.svg"},
+                    "SVG frames are written into a folder"},
+        RefusedCase{"FramesAndSeconds", {"scene.txt", "--frames", "10", "--seconds", "2"}, "give one"},
+        RefusedCase{"NoSeconds", {"scene.txt", "--seconds", "0"}, "--seconds 0: must be a number of seconds above 0"},
+        RefusedCase{"LessThanAFrame", {"scene.txt", "--seconds", "0.1", "--fps", "2"},
+                    "--seconds 0.1 at --fps 2 is less than one frame"},
+        RefusedCase{"MoreThanTheLongestFlight", {"scene.txt", "--seconds", "2000", "--fps", "60"},
+                    "--seconds 2000 at --fps 60 is more than 100000 frames"},
+        RefusedCase{"FramesAboveTheLongestFlight", {"scene.txt", "--frames", "100001"},
+                    "--frames 100001: must be a whole number from 1 to 100000"},
+        RefusedCase{"EveryBeyondTheFramesAtTenFps", {"scene.txt", "--seconds", "0.4", "--fps", "10", "--every", "5"},
+                    "--every 5 is more than the 4 frames of the flight"},
+        RefusedCase{"ADashedSceneBeforeTheEnd", {"-scene.txt"}, "unknown option -scene.txt"}),
     RowName());
 
 struct LightCase {
@@ -143,14 +166,92 @@ INSTANTIATE_TEST_SUITE_P(
         LightCase{"NoLegend", {"--colour", "doppler", "--no-legend"}, ColourMode::Doppler, 5800, false, false}),
     RowName());
 
-TEST(RenderOptions, AProbeNeedsNoScene)
+TEST(RenderOptions, AProbeNeedsNoSceneAndTakesANegativePointHoweverWritten)
 {
-    const ParsedOptions parsed = ParseRenderOptions({"--probe", "-1,2,3", "--beta", "0.9", "--json"});
-    ASSERT_TRUE(parsed.options) << parsed.error;
-    EXPECT_EQ(parsed.options->probe, "-1,2,3");
-    EXPECT_TRUE(parsed.options->json);
-    EXPECT_EQ(parsed.options->betaPosition, 18);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--probe", "-1,2,3", "--beta", "0.9", "--json"},
+          {"--beta", "0.9", "--json", "--probe", "--", "-1,2,3"},
+          {"--probe=-1,2,3", "-beta", "0.9", "--json"}}) {
+        const ParsedOptions parsed = ParseRenderOptions(args);
+        ASSERT_TRUE(parsed.options) << args.back() << ": " << parsed.error;
+        EXPECT_EQ(parsed.options->probe, "-1,2,3");
+        EXPECT_TRUE(parsed.options->json);
+        EXPECT_EQ(parsed.options->betaPosition, 18);
+    }
 }
+
+TEST(RenderOptions, TwoDashesEndTheOptions)
+{
+    const ParsedOptions parsed = ParseRenderOptions({"--direction", "-1", "--", "-scene.txt"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->scenePath, "-scene.txt");
+    EXPECT_EQ(parsed.options->direction, -1);
+}
+
+struct ExtensionCase {
+    const char* name;
+    std::vector<std::string> args;
+    FrameFormat format;
+};
+
+class FormatOfTheOutput : public ::testing::TestWithParam<ExtensionCase> {};
+
+TEST_P(FormatOfTheOutput, FollowsItsExtensionUnlessGiven)
+{
+    std::vector<std::string> args{"scene.txt"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const ParsedOptions parsed = ParseRenderOptions(args);
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->format, GetParam().format);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RenderOptions, FormatOfTheOutput,
+    ::testing::Values(ExtensionCase{"Mp4", {"--out", "flight.mp4"}, FrameFormat::Mp4},
+                      ExtensionCase{"WebmInCapitals", {"--out", "dir.v2/FLIGHT.WEBM"}, FrameFormat::Webm},
+                      ExtensionCase{"Gif", {"--out=a.gif"}, FrameFormat::Gif},
+                      ExtensionCase{"PngIsAnAnimatedPng", {"--out", "flight.png"}, FrameFormat::Apng},
+                      ExtensionCase{"Apng", {"--out", "flight.apng"}, FrameFormat::Apng},
+                      ExtensionCase{"ApngGivenForPng", {"--format", "apng", "--out", "flight.png"}, FrameFormat::Apng},
+                      ExtensionCase{"FolderWithADot", {"--out", "frames.v2"}, FrameFormat::Png},
+                      ExtensionCase{"FolderForSvg", {"--format", "svg", "--out", "frames/"}, FrameFormat::Svg},
+                      ExtensionCase{"NoOut", {}, FrameFormat::Png},
+                      ExtensionCase{"AnimationWithoutExtension", {"--format", "gif", "--out", "flight"}, FrameFormat::Gif}),
+    RowName());
+
+struct NoteCase {
+    const char* name;
+    std::vector<std::string> args;
+    int displayMode;
+    std::vector<std::string> notes;
+};
+
+class UnusedOptions : public ::testing::TestWithParam<NoteCase> {};
+
+TEST_P(UnusedOptions, AreNamedWithWhatTheyLack)
+{
+    const NoteCase& c = GetParam();
+    const ParsedOptions parsed = ParseRenderOptions(c.args);
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(UnusedOptionNotes(*parsed.options, c.displayMode), c.notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RenderOptions, UnusedOptions,
+    ::testing::Values(
+        NoteCase{"NoneWhenEachCounts", {"s.txt", "--colour", "spectrum", "--temperature", "3000", "--no-searchlight"}, 2, {}},
+        NoteCase{"SearchlightInPlainColour", {"s.txt", "--searchlight", "--no-legend"}, 0,
+                 {"--searchlight changes nothing without --colour doppler or spectrum",
+                  "--no-legend changes nothing without --colour doppler or spectrum"}},
+        NoteCase{"TemperatureWithDoppler", {"s.txt", "--colour", "doppler", "--temperature", "3000"}, 0,
+                 {"--temperature changes nothing without --colour spectrum"}},
+        NoteCase{"ColourOfTheClassicalImage", {"s.txt", "--colour", "doppler", "--searchlight"}, 1,
+                 {"--colour changes nothing in --mode 1: the classical image is not coloured",
+                  "--searchlight changes nothing in --mode 1: the classical image is not coloured"}},
+        NoteCase{"RenderOptionsWithTheProbe", {"--probe", "1,2,3", "--fps", "30", "--beta", "0.5", "--colour", "doppler"}, 0,
+                 {"--fps changes nothing with --probe, which draws nothing",
+                  "--colour changes nothing with --probe, which draws nothing"}}),
+    RowName());
 
 TEST(RenderOptions, AnimationsTakeEveryFrameRateUpTo60AndGifUpTo50)
 {
@@ -173,17 +274,17 @@ TEST(RenderOptions, AnimationsTakeEveryFrameRateUpTo60AndGifUpTo50)
 TEST(RenderOptions, FrameNamesSortInFlightOrder)
 {
     std::vector<std::string> names;
-    for (int frame = 1; frame <= kMaxFrames; ++frame)
-        names.push_back(FrameFileName(frame, frame % 2 ? FrameFormat::Png : FrameFormat::Svg));
+    for (int frame = 1; frame <= 9999; ++frame)
+        names.push_back(FrameFileName(frame, frame % 2 ? FrameFormat::Png : FrameFormat::Svg, 9999));
     EXPECT_EQ(names.front(), "frame_0001.png");
     EXPECT_EQ(names[9], "frame_0010.svg");
     EXPECT_EQ(names.back(), "frame_9999.png");
     std::vector<std::string> sorted = names;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, names);
-    // 9999 ticks at 60 frames a second need six digits.
-    EXPECT_EQ(FrameFileName(7, FrameFormat::Png, 119988), "frame_000007.png");
-    EXPECT_EQ(FrameFileName(119988, FrameFormat::Png, 119988), "frame_119988.png");
+    // The longest flight needs six digits.
+    EXPECT_EQ(FrameFileName(7, FrameFormat::Png, kMaxFrames), "frame_000007.png");
+    EXPECT_EQ(FrameFileName(kMaxFrames, FrameFormat::Png, kMaxFrames), "frame_100000.png");
 }
 
 struct ClockCase {
@@ -213,14 +314,32 @@ INSTANTIATE_TEST_SUITE_P(
                       ClockCase{"TwoAFrameEveryTwoAndAHalf", 1, 2, {2, 1, 2}}),
     RowName());
 
-TEST(RenderOptions, AFlightHoldsTheFramesThatFitItsTicks)
+struct LengthCase {
+    const char* name;
+    std::vector<std::string> args;
+    int frames;
+};
+
+class FlightLength : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(FlightLength, IsCountedInFramesOrGivenInSeconds)
 {
-    EXPECT_EQ(FrameCount(50, 5), 50);
-    EXPECT_EQ(FrameCount(50, 30), 300);
-    EXPECT_EQ(FrameCount(3, 7), 4); // the fifth would fall after the last tick
-    EXPECT_EQ(FrameCount(kMaxFrames, kMaxFps), 119988);
-    EXPECT_EQ(FrameCount(4, 1), 0);
+    std::vector<std::string> args{"scene.txt"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const ParsedOptions parsed = ParseRenderOptions(args);
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->frames, GetParam().frames);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    RenderOptions, FlightLength,
+    ::testing::Values(LengthCase{"TenSecondsByDefault", {}, 50},
+                      LengthCase{"TenSecondsAtThirty", {"--fps", "30"}, 300},
+                      LengthCase{"FramesAreFramesAtAnyRate", {"--frames", "10", "--fps", "30"}, 10},
+                      LengthCase{"SecondsTimesTheRate", {"--seconds", "2.5", "--fps", "30"}, 75},
+                      LengthCase{"SecondsRoundedToAFrame", {"--fps", "7", "--seconds", "0.3"}, 2},
+                      LengthCase{"TheLongestFlight", {"--frames", "100000", "--fps", "60"}, 100000}),
+    RowName());
 
 struct ProgressCase {
     const char* name;
@@ -256,29 +375,48 @@ int whitePixels(const QImage& image)
     return white;
 }
 
-TEST(ContactSheet, ShowsEveryFrameItWasLaidOutFor)
+TEST(ContactSheet, ShowsTheFramesItTakes)
 {
     QImage white(600, 360, QImage::Format_RGB32);
     white.fill(Qt::white);
     for (int count : {1, 2, 3, 12, 50, 200}) {
         SCOPED_TRACE(count);
         ContactSheet sheet(count);
-        for (int i = 1; i <= count; ++i)
-            sheet.add(white, i);
+        int taken = 0;
+        for (int i = 1; i <= count; ++i) {
+            if (sheet.takes(i)) {
+                sheet.add(white, i);
+                ++taken;
+            }
+        }
+        EXPECT_EQ(taken, std::min(count, ContactSheet::kMaxThumbnails));
         // Each frame is a white thumbnail, less the few pixels of its label.
         const int area = sheet.thumbnailSize().width() * sheet.thumbnailSize().height();
         const int lit = whitePixels(sheet.image());
-        EXPECT_LE(lit, count * area);
-        EXPECT_GE(lit, count * area * 9 / 10);
+        EXPECT_LE(lit, taken * area);
+        EXPECT_GE(lit, taken * area * 9 / 10);
     }
 }
 
-TEST(ContactSheet, StaysBoundedForTheLongestFlight)
+TEST(ContactSheet, OfALongFlightTakesEvenlySpacedFramesFromFirstToLast)
 {
-    const ContactSheet sheet(kMaxFrames);
-    EXPECT_LE(sheet.image().width(), 5000);
-    EXPECT_LE(sheet.image().height(), 5000);
-    EXPECT_GE(sheet.columns() * ((kMaxFrames + sheet.columns() - 1) / sheet.columns()), kMaxFrames);
+    for (int count : {101, 900, kMaxFrames}) {
+        SCOPED_TRACE(count);
+        const ContactSheet sheet(count);
+        std::vector<int> taken;
+        for (int i = 1; i <= count; ++i)
+            if (sheet.takes(i))
+                taken.push_back(i);
+        ASSERT_EQ(static_cast<int>(taken.size()), ContactSheet::kMaxThumbnails);
+        EXPECT_EQ(taken.front(), 1);
+        EXPECT_EQ(taken.back(), count);
+        const double gap = (count - 1.0) / (ContactSheet::kMaxThumbnails - 1);
+        for (std::size_t k = 1; k < taken.size(); ++k)
+            EXPECT_NEAR(taken[k] - taken[k - 1], gap, 1.0) << "after frame " << taken[k - 1];
+        EXPECT_GE(sheet.thumbnailSize().width(), 120) << "large enough for its label";
+        EXPECT_LE(sheet.image().width(), 1300);
+        EXPECT_LE(sheet.image().height(), 1300);
+    }
 }
 
 } // namespace

@@ -75,8 +75,13 @@ public:
         process.setProcessEnvironment(env);
         QStringList list;
         // Tests run side by side: a run draws and encodes on two threads
-        // unless the test chooses, so that the machine is not flooded.
-        if (std::find(args.begin(), args.end(), "--jobs") == args.end())
+        // unless the test chooses, so that the machine is not flooded. The
+        // probe draws nothing and would note the option.
+        const auto named = [&](const char* option) {
+            return std::any_of(args.begin(), args.end(),
+                               [&](const std::string& a) { return a.rfind(option, 0) == 0; });
+        };
+        if (!named("--jobs") && !named("--probe"))
             list << QStringLiteral("--jobs") << QStringLiteral("2");
         for (const std::string& a : args)
             list << QString::fromStdString(a);

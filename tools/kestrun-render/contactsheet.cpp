@@ -18,9 +18,24 @@ const QColor kBackground(48, 48, 48);
 
 } // namespace
 
-ContactSheet::ContactSheet(int frameCount)
+namespace {
+
+// The written frame the i-th of `shown` thumbnails shows, of `frames`: the
+// first and the last, and the rest evenly between, rounded.
+int indexOfThumbnail(int i, int shown, int frames)
 {
-    const int count = std::max(1, frameCount);
+    if (shown <= 1)
+        return 1;
+    const long long span = 2LL * (shown - 1);
+    return 1 + static_cast<int>((2LL * i * (frames - 1) + shown - 1) / span);
+}
+
+} // namespace
+
+ContactSheet::ContactSheet(int frameCount)
+    : m_frames(std::max(1, frameCount)), m_shown(std::min(m_frames, kMaxThumbnails))
+{
+    const int count = m_shown;
     m_columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
     const int rows = (count + m_columns - 1) / m_columns;
     // A few frames show at half their size; many shrink to keep the sheet in bounds.
@@ -29,6 +44,18 @@ ContactSheet::ContactSheet(int frameCount)
     m_sheet = QImage(kGap + m_columns * (m_thumb.width() + kGap),
                      kGap + rows * (m_thumb.height() + kGap), QImage::Format_RGB32);
     m_sheet.fill(kBackground);
+}
+
+bool ContactSheet::takes(int index) const
+{
+    if (index < 1 || index > m_frames)
+        return false;
+    // The thumbnail nearest below the index, and the next.
+    const int near = static_cast<int>(static_cast<long long>(index - 1) * (m_shown - 1) / std::max(1, m_frames - 1));
+    for (int i = near; i <= near + 1 && i < m_shown; ++i)
+        if (indexOfThumbnail(i, m_shown, m_frames) == index)
+            return true;
+    return false;
 }
 
 void ContactSheet::add(const QImage& frame, int frameNumber)

@@ -7,8 +7,3 @@ FramePosition PositionOfFrame(int frame, int fps)
     const int fifths = frame * kWindowFps; // in ticks / fps
     return {fifths / fps, fifths % fps, fps};
 }
-
-int FrameCount(int ticks, int fps)
-{
-    return ticks * fps / kWindowFps;
-}

@@ -15,6 +15,3 @@ struct FramePosition {
 
 // Frames 1, 2, ... at `fps`; frame 1 is the first after the start.
 FramePosition PositionOfFrame(int frame, int fps);
-
-// The frames of a flight of `ticks` ticks: the last lies on or before its end.
-int FrameCount(int ticks, int fps);

@@ -84,12 +84,12 @@ int renderFrames(const Job& job)
         sheet.emplace(job.frameCount / options.every);
 
     // Pictures are drawn and compressed on the workers; files are written in order.
-    const MakeFrame make = [&](int, const FrameRenderer& renderer, int, FrameProduct& product) {
+    const MakeFrame make = [&](int, const FrameRenderer& renderer, int frame, FrameProduct& product) {
         product.bytes = options.format == FrameFormat::Png
             ? pngBytes(renderer.image())
             : QByteArray::fromStdString(
                   SvgFrame(renderer.area(), options.scale, job.light.legend));
-        if (sheet)
+        if (sheet && sheet->takes(frame / options.every))
             product.picture = renderer.image().copy(); // the renderer draws on into its own
     };
     ProgressBar progress(job.frameCount / options.every, job.progressShown);
@@ -103,7 +103,7 @@ int renderFrames(const Job& job)
                 + "\": " + error;
             return false;
         }
-        if (sheet)
+        if (sheet && sheet->takes(frame / options.every))
             sheet->add(product.picture, frame);
         progress.update(++written);
         return true;
@@ -157,9 +157,9 @@ int renderAnimation(const Job& job)
     if (!options.sheetPath.empty())
         sheet.emplace(job.frameCount);
     bool sheetPass = false; // a GIF's frames go into the sheet on its second pass
-    const MakeFrame make = [&](int worker, const FrameRenderer& renderer, int, FrameProduct& product) {
+    const MakeFrame make = [&](int worker, const FrameRenderer& renderer, int frame, FrameProduct& product) {
         product.video = converters[static_cast<std::size_t>(worker)]->convert(renderer.image());
-        if (sheet && sheetPass)
+        if (sheet && sheetPass && sheet->takes(frame))
             product.picture = renderer.image().copy();
     };
 
@@ -188,7 +188,7 @@ int renderAnimation(const Job& job)
     }
     const TakeFrame write = [&](int frame, FrameProduct& product) {
         progress.update(++done);
-        if (sheet)
+        if (sheet && sheet->takes(frame))
             sheet->add(product.picture, frame);
         return writer->write(std::move(product.video), error);
     };
@@ -209,6 +209,16 @@ int renderAnimation(const Job& job)
     return kExitOk;
 }
 
+// Options that change nothing are taken, and said so: whether one matters
+// may depend on the settings file beside the tool.
+void noteUnusedOptions(const RenderOptions& options, int displayMode)
+{
+    if (options.quiet)
+        return;
+    for (const std::string& note : UnusedOptionNotes(options, displayMode))
+        std::fprintf(stderr, "kestrun-render: note: %s\n", note.c_str());
+}
+
 } // namespace
 
 int RunRender(const RenderOptions& options, const std::string& settingsPath)
@@ -219,6 +229,7 @@ int RunRender(const RenderOptions& options, const std::string& settingsPath)
     ApplyRenderOptions(options, settings);
     settings.TickInterval = kTickIntervalMs;
     state->playback.Direction = static_cast<std::int16_t>(options.direction);
+    noteUnusedOptions(options, settings.DisplayMode);
 
     const SceneReadResult read = ReadSceneFile(options.scenePath, state->scene);
     if (!read.ok) {
@@ -243,7 +254,7 @@ int RunRender(const RenderOptions& options, const std::string& settingsPath)
     const Job job{options,
                   *state,
                   options.jobs > 0 ? options.jobs : AvailableCores(),
-                  FrameCount(options.frames, options.fps),
+                  options.frames,
                   !options.quiet && StderrIsTerminal(),
                   {colours.get(), legend ? &*legend : nullptr}};
     return IsAnimation(options.format) ? renderAnimation(job) : renderFrames(job);
@@ -254,6 +265,7 @@ int RunProbe(const RenderOptions& options, const std::string& settingsPath)
     SimulationSettings settings;
     LoadSettings(settings, settingsPath);
     ApplyRenderOptions(options, settings);
+    noteUnusedOptions(options, settings.DisplayMode);
     const ProbeResult result = ProbePoint(options.probe, settings, options.temperature);
     if (!result.report) {
         std::fprintf(stderr, "kestrun-render: %s\n", result.error.c_str());

@@ -5,15 +5,10 @@
 #include "settings/optionscale.h"
 #include "shared/sharedstate.h"
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
-#include <QList>
-#include <QString>
-#include <QStringList>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
 #include <string_view>
 #include <system_error>
@@ -59,7 +54,7 @@ struct OptionRow {
     const char* name;      // long name, without the dashes
     const char* shortName; // or nullptr
     const char* valueName; // nullptr: a switch that takes no value
-    const char* description;
+    std::string description;
     Setter set;
 };
 
@@ -119,7 +114,7 @@ constexpr Word<ColourMode> kColourNames[] = {
 
 // Every option of the tool, in the order --help lists them. A new option is
 // one more row: the parser, the checks and the help all read this table.
-const OptionRow kOptions[] = {
+const OptionRow kOptionRows[] = {
     {"help", "h", nullptr, "print this help and exit",
      setSwitch<&RenderOptions::help, true>},
     {"beta", nullptr, "B", "speed as a fraction of c: 0.05 to 0.95 in steps of 0.05",
@@ -145,19 +140,28 @@ const OptionRow kOptions[] = {
          o.direction = *d;
          return kOk;
      }},
-    {"frames", nullptr, "N", "ticks to fly, 1 to 9999 (default 50)",
+    {"frames", nullptr, "N", "frames to make, 1 to " + std::to_string(kMaxFrames)
+         + " (default: " + std::to_string(kDefaultSeconds) + " seconds of them)",
      setWholeNumber<&RenderOptions::frames, kMaxFrames>},
+    {"seconds", nullptr, "S", "or the flight's length in seconds, frames = S x fps",
+     [](RenderOptions& o, std::string_view v) {
+         const std::optional<double> s = parseNumber<double>(v);
+         if (!s || !(*s > 0.0 && *s <= kMaxFrames))
+             return std::string("must be a number of seconds above 0");
+         o.seconds = *s;
+         return kOk;
+     }},
     {"every", nullptr, "K", "write frames K, 2K, 3K ... (default 1: every frame)",
      setWholeNumber<&RenderOptions::every, kMaxFrames>},
     {"format", nullptr, "F",
-     "png (default), svg: frames; mp4, webm, gif, apng: one animation",
+     "png, svg: frames; mp4, webm, gif, apng: one file (default: as --out ends)",
      [](RenderOptions& o, std::string_view v) {
          const std::optional<FrameFormat> format = valueOfWord(kFormatNames, v);
          o.format = format.value_or(o.format);
          return format ? kOk : "must be png, svg, mp4, webm, gif or apng";
      }},
     {"out", nullptr, "PATH",
-     "folder for the frames (default .), file for an animation",
+     "frames' folder (default .), or a .mp4 .webm .gif .png .apng file",
      [](RenderOptions& o, std::string_view v) {
          o.out = std::string(v);
          return v.empty() ? "needs a file or folder name" : kOk;
@@ -167,7 +171,8 @@ const OptionRow kOptions[] = {
          o.sheetPath = std::string(v);
          return v.empty() ? "needs a file name" : kOk;
      }},
-    {"fps", nullptr, "F", "frames per second, 1 to 60 (default 5: one frame per tick)",
+    {"fps", nullptr, "F", "frames per second, 1 to " + std::to_string(kMaxFps) + " (default "
+         + std::to_string(kWindowFps) + ": one frame per tick)",
      setWholeNumber<&RenderOptions::fps, kMaxFps>},
     {"scale", nullptr, "K", "K times the window's pixel density, K*600 x K*360, 1 to 8",
      setWholeNumber<&RenderOptions::scale, kMaxScale>},
@@ -209,30 +214,179 @@ const OptionRow kOptions[] = {
      }},
 };
 
-QString qtString(const char* text)
+const OptionRow* rowNamed(std::string_view name)
 {
-    return QString::fromUtf8(text);
+    for (const OptionRow& row : kOptionRows)
+        if (name == row.name || (row.shortName && name == row.shortName))
+            return &row;
+    return nullptr;
 }
 
-QStringList namesOf(const OptionRow& entry)
+bool wasGiven(const RenderOptions& o, std::string_view name)
 {
-    QStringList names;
-    if (entry.shortName)
-        names << qtString(entry.shortName);
-    names << qtString(entry.name);
-    return names;
-}
-
-std::string dashed(const QString& name)
-{
-    std::string text(name.size() == 1 ? 1 : 2, '-');
-    text += name.toStdString();
-    return text;
+    return std::find(o.given.begin(), o.given.end(), name) != o.given.end();
 }
 
 ParsedOptions fail(std::string message)
 {
     return {std::nullopt, std::move(message)};
+}
+
+// The options and the positional arguments, each option's setter run on
+// its value as it comes; the last of two values counts.
+struct Scan {
+    std::vector<std::string> positional;
+    std::string error;
+};
+
+Scan scanArguments(const std::vector<std::string>& args, RenderOptions& o)
+{
+    Scan scan;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            scan.positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        // "--name", "--name=value"; "-h", "-q" and "-name" alike.
+        const std::size_t dashes = arg[1] == '-' ? 2 : 1;
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(dashes, equals == std::string::npos ? std::string::npos
+                                                                                : equals - dashes);
+        const OptionRow* row = rowNamed(name);
+        if (!row) {
+            scan.error = "unknown option " + arg.substr(0, equals);
+            return scan;
+        }
+        const std::string shown = std::string("--") + row->name;
+        std::string value;
+        if (!row->valueName) {
+            if (equals != std::string::npos) {
+                scan.error = shown + " takes no value";
+                return scan;
+            }
+        } else if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else {
+            if (i + 1 < args.size() && args[i + 1] == "--") {
+                optionsEnded = true;
+                ++i;
+            }
+            if (i + 1 >= args.size()) {
+                scan.error = shown + " needs a value " + row->valueName;
+                return scan;
+            }
+            value = args[++i];
+        }
+        o.given.push_back(row->name);
+        const std::string broken = row->set(o, value);
+        if (!broken.empty()) {
+            scan.error = shown + (row->valueName ? " " + value : std::string()) + ": " + broken;
+            return scan;
+        }
+    }
+    return scan;
+}
+
+std::string lowerCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// What the name of --out says it is: an animation's extension, or nothing.
+struct OutKind {
+    std::optional<FrameFormat> format; // the animation its extension names
+    bool svg = false;                  // ends in .svg, a frame file's extension
+    bool folder = false;               // ends in a separator
+};
+
+OutKind outKind(const std::string& out)
+{
+    OutKind kind;
+    if (out.empty())
+        return kind;
+    kind.folder = out.back() == '/' || out.back() == '\\';
+    const std::size_t dot = out.find_last_of("./\\");
+    if (kind.folder || dot == std::string::npos || out[dot] != '.')
+        return kind;
+    const std::string extension = lowerCase(out.substr(dot + 1));
+    if (extension == "png" || extension == "apng")
+        kind.format = FrameFormat::Apng; // one PNG file of the whole flight
+    else if (extension != "svg")
+        kind.format = valueOfWord(kFormatNames, extension);
+    kind.svg = extension == "svg";
+    if (kind.format && !IsAnimation(*kind.format))
+        kind.format.reset();
+    return kind;
+}
+
+const char* fileOf(FrameFormat format)
+{
+    switch (format) {
+    case FrameFormat::Mp4:
+        return "an MP4 file";
+    case FrameFormat::Webm:
+        return "a WebM file";
+    case FrameFormat::Gif:
+        return "a GIF file";
+    default:
+        return "an animated PNG file";
+    }
+}
+
+// Sets the format from --out's extension where --format is not given, and
+// refuses a contradiction between the two.
+std::string settleFormat(RenderOptions& o)
+{
+    const OutKind kind = outKind(o.out);
+    const bool formatGiven = wasGiven(o, "format");
+    if (kind.svg)
+        return "--out " + o.out + ": SVG frames are written into a folder: --format svg --out FOLDER";
+    if (!kind.format) {
+        if (formatGiven && IsAnimation(o.format) && kind.folder)
+            return std::string("--format ") + FormatName(o.format) + " writes one file, and --out "
+                + o.out + " names a folder";
+        return {};
+    }
+    if (!formatGiven) {
+        o.format = *kind.format;
+        return {};
+    }
+    if (o.format == *kind.format)
+        return {};
+    if (!IsAnimation(o.format))
+        return std::string("--format ") + FormatName(o.format)
+            + " writes a folder of frame files, and --out " + o.out + " names "
+            + fileOf(*kind.format);
+    return std::string("--format ") + FormatName(o.format) + " contradicts --out " + o.out
+        + ", which names " + fileOf(*kind.format);
+}
+
+// The frames of the flight: --frames, --seconds or the default length.
+std::string settleFrames(RenderOptions& o)
+{
+    if (wasGiven(o, "frames") && wasGiven(o, "seconds"))
+        return "--frames and --seconds both give the flight's length: give one";
+    if (wasGiven(o, "frames"))
+        return {};
+    const double seconds = o.seconds.value_or(kDefaultSeconds);
+    const long frames = std::lround(seconds * o.fps);
+    char given[32];
+    std::snprintf(given, sizeof given, "%g", seconds);
+    const std::string length = std::string("--seconds ") + given + " at --fps " + std::to_string(o.fps);
+    if (frames < 1)
+        return length + " is less than one frame";
+    if (frames > kMaxFrames)
+        return length + " is more than " + std::to_string(kMaxFrames) + " frames";
+    o.frames = static_cast<int>(frames);
+    return {};
 }
 
 } // namespace
@@ -252,65 +406,31 @@ const char* FormatName(FrameFormat format)
 
 ParsedOptions ParseRenderOptions(const std::vector<std::string>& args)
 {
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    for (const OptionRow& entry : kOptions) {
-        QCommandLineOption option(namesOf(entry), qtString(entry.description));
-        if (entry.valueName)
-            option.setValueName(qtString(entry.valueName));
-        parser.addOption(option);
-    }
-    QStringList list{QStringLiteral("kestrun-render")}; // the parser skips the first
-    for (const std::string& a : args)
-        list << QString::fromStdString(a);
-
-    if (!parser.parse(list)) {
-        const QStringList unknown = parser.unknownOptionNames();
-        if (!unknown.isEmpty())
-            return fail("unknown option " + dashed(unknown.first()));
-        return fail(parser.errorText().toStdString());
-    }
-
     RenderOptions o;
-    for (const OptionRow& entry : kOptions) {
-        const QString name = qtString(entry.name);
-        if (!parser.isSet(name))
-            continue;
-        // A value given twice is checked twice; the last one counts.
-        const QStringList values = entry.valueName ? parser.values(name) : QStringList{QString()};
-        for (const QString& value : values) {
-            const std::string text = value.toStdString();
-            const std::string broken = entry.set(o, text);
-            if (!broken.empty()) {
-                std::string message(2, '-');
-                message += entry.name;
-                if (entry.valueName)
-                    message += ' ' + text;
-                return fail(message + ": " + broken);
-            }
-        }
-    }
+    const Scan scan = scanArguments(args, o);
+    if (!scan.error.empty())
+        return fail(scan.error);
     if (o.help)
         return {o, {}};
 
-    const QStringList scenes = parser.positionalArguments();
+    const std::vector<std::string>& scenes = scan.positional;
     if (!o.probe.empty()) {
-        if (!scenes.isEmpty())
-            return fail("--probe reads no scene: " + scenes.first().toStdString());
+        if (!scenes.empty())
+            return fail("--probe reads no scene: " + scenes.front());
         return {o, {}};
     }
     if (o.json)
         return fail("--json goes with --probe");
-    if (scenes.isEmpty())
+    if (scenes.empty())
         return fail("no scene file given");
     if (scenes.size() > 1)
-        return fail("more than one scene given: " + scenes[1].toStdString());
-    o.scenePath = scenes.first().toStdString();
+        return fail("more than one scene given: " + scenes[1]);
+    o.scenePath = scenes.front();
 
-    const int count = FrameCount(o.frames, o.fps);
-    if (count == 0)
-        return fail("--frames " + std::to_string(o.frames) + " at --fps " + std::to_string(o.fps)
-                    + " is too short for one frame");
+    if (std::string broken = settleFormat(o); !broken.empty())
+        return fail(std::move(broken));
+    if (std::string broken = settleFrames(o); !broken.empty())
+        return fail(std::move(broken));
     if (IsAnimation(o.format)) {
         if (o.out.empty())
             return fail(std::string("--format ") + FormatName(o.format) + " needs --out FILE");
@@ -322,10 +442,39 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args)
             return fail("--fps " + std::to_string(o.fps) + ": a GIF plays at most "
                         + std::to_string(kMaxGifFps) + " frames a second");
     }
-    if (o.every > count)
+    if (o.every > o.frames)
         return fail("--every " + std::to_string(o.every) + " is more than the "
-                    + std::to_string(count) + " frames of the flight: no frame would be written");
+                    + std::to_string(o.frames) + " frames of the flight: no frame would be written");
     return {o, {}};
+}
+
+std::vector<std::string> UnusedOptionNotes(const RenderOptions& o, int displayMode)
+{
+    std::vector<std::string> notes;
+    const auto note = [&](const std::string& name, const std::string& why) {
+        if (wasGiven(o, name))
+            notes.push_back("--" + name + " changes nothing " + why);
+    };
+    if (!o.probe.empty()) {
+        // The probe reads the speed and the temperature, and prints.
+        for (const OptionRow& row : kOptionRows) {
+            const std::string_view name = row.name;
+            if (name != "probe" && name != "json" && name != "beta" && name != "temperature")
+                note(row.name, "with --probe, which draws nothing");
+        }
+        return notes;
+    }
+    if (o.colour != ColourMode::Plain && displayMode == 1) {
+        for (const char* name : {"colour", "temperature", "searchlight", "no-searchlight", "no-legend"})
+            note(name, "in --mode 1: the classical image is not coloured");
+        return notes;
+    }
+    if (o.colour == ColourMode::Plain)
+        for (const char* name : {"searchlight", "no-searchlight", "no-legend"})
+            note(name, "without --colour doppler or spectrum");
+    if (o.colour != ColourMode::Spectrum)
+        note("temperature", "without --colour spectrum");
+    return notes;
 }
 
 std::string RenderUsageLine()
@@ -339,7 +488,7 @@ std::string RenderUsage()
     constexpr std::size_t kColumn = 18;
     std::string text = RenderUsageLine();
     text += "Flies through SCENE as the Kestrun window does and writes the pictures.\n";
-    for (const OptionRow& entry : kOptions) {
+    for (const OptionRow& entry : kOptionRows) {
         std::string left(2, ' ');
         if (entry.shortName) {
             left += '-';

@@ -22,7 +22,8 @@ struct RenderOptions {
     std::optional<int> stepDx;
     std::optional<int> displayMode;
     int direction = 1;
-    int frames = 50;
+    int frames = 0; // of the flight, from --frames or --seconds (default kDefaultSeconds)
+    std::optional<double> seconds; // as --seconds gave it
     int every = 1;
     std::string out; // the folder for frames, the file for an animation; empty: "."
     FrameFormat format = FrameFormat::Png;
@@ -39,13 +40,15 @@ struct RenderOptions {
     bool legend = true;
     std::string probe; // X,Y,Z: what is seen of that point, instead of a flight
     bool json = false;
+    std::vector<std::string> given; // the options named, without their dashes, in order
 };
 
 // The light the options ask for.
 LightOptions LightOf(const RenderOptions& options);
 
-inline constexpr int kMaxFrames = 9999; // four digits keep the file names in order
-inline constexpr int kWindowFps = 5;    // one frame per 200 ms tick
+inline constexpr int kMaxFrames = 100000; // the names of frame files take as many digits as needed
+inline constexpr int kWindowFps = 5;      // one frame per 200 ms tick
+inline constexpr int kDefaultSeconds = 10; // the window's 50 ticks
 inline constexpr int kMaxFps = 60;
 inline constexpr int kMaxGifFps = 50;
 inline constexpr int kMaxScale = 8;
@@ -58,8 +61,16 @@ struct ParsedOptions {
 
 // The arguments after the program's name. Values are checked against the
 // rules the window applies: Beta on the 0.05 grid from 0.05 to 0.95, the
-// step a multiple of 5 from 0 to 100.
+// step a multiple of 5 from 0 to 100. An option's value is the next
+// argument whatever it starts with ("--direction -1"), or follows "=";
+// "--" ends the options, and an option followed by it takes the argument
+// after it ("--probe -- -1,2,3"). Without --format the format follows the
+// extension of --out; a format that contradicts it is refused.
 ParsedOptions ParseRenderOptions(const std::vector<std::string>& args);
+
+// One line for each option given that changes nothing in this run, at the
+// display mode the run draws in (which may come from the settings file).
+std::vector<std::string> UnusedOptionNotes(const RenderOptions& options, int displayMode);
 
 // The whole --help text, made from the same table the parser reads.
 std::string RenderUsage();
@@ -72,4 +83,4 @@ void ApplyRenderOptions(const RenderOptions& options, SimulationSettings& settin
 
 // "frame_0007.png": numbered in flight order, with as many digits as the
 // last frame's number needs (four at least), so that the names sort.
-std::string FrameFileName(int frame, FrameFormat format, int lastFrame = kMaxFrames);
+std::string FrameFileName(int frame, FrameFormat format, int lastFrame);
