@@ -70,12 +70,40 @@ if [ ! -e "$stamp" ]; then
     exec 9>&-
 fi
 
+# A program that starts just as the prefix's idle server is ending loses its
+# server before it has run any code of its own ("wine client error:0: recvmsg:
+# Connection reset by peer"); it is then started once more, and only then.
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+lost_server() {
+    grep -q 'wine client error' "$errors"
+}
+
 # The C runtime ends lines with CR LF; CTest reads a test list line by line
 # and would keep the CR in every name.
+listing=0
 for arg in "$@"; do
-    if [ "$arg" = --gtest_list_tests ]; then
-        "$wine" "$@" | tr -d '\r'
-        exit "${PIPESTATUS[0]}"
-    fi
+    [ "$arg" = --gtest_list_tests ] && listing=1
 done
-exec "$wine" "$@"
+
+# The program's errors go to a file, not a pipe: Wine's own processes, started
+# by the first program, would hold a pipe open for as long as they run.
+run_once() {
+    local status=0
+    if [ "$listing" = 1 ]; then
+        "$wine" "$@" 2>"$errors" | tr -d '\r' || status=$?
+    else
+        "$wine" "$@" 2>"$errors" || status=$?
+    fi
+    cat "$errors" >&2
+    return "$status"
+}
+
+status=0
+run_once "$@" || status=$?
+if [ "$status" -ne 0 ] && lost_server; then
+    echo "wine-run.sh: the program lost its Wine server at start; starting it again" >&2
+    status=0
+    run_once "$@" || status=$?
+fi
+exit "$status"
