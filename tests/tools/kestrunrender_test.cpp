@@ -251,6 +251,50 @@ INSTANTIATE_TEST_SUITE_P(
         SvgCase{"SpectrumAlongASegment", "200,0,-300,200,0,700\r\n", 0, 16, 0, 1, "1", "spectrum"}),
     RowName());
 
+struct TurnedCase {
+    const char* name;
+    const char* yaw;
+    const char* pitch;
+    const char* zoom;
+    CameraView view;
+};
+
+class TurnedSvgFrames : public ::testing::TestWithParam<TurnedCase> {};
+
+// The lines of a turned view are the core's through that camera, and not the
+// straight view's.
+TEST_P(TurnedSvgFrames, HoldTheLinesTheCoreDrawsThroughTheCamera)
+{
+    const TurnedCase& c = GetParam();
+    RenderTool tool;
+    const fs::path scene = tool.dir().write("scene.txt", "-30,10,40,30,10,40\r\n10,-20,-30,10,20,90\r\n");
+    const ToolRun run = tool.run({scene.string(), "--beta", "0.8", "--step", "20", "--mode", "2",
+                                  "--frames", "1", "--format", "svg", "--yaw", c.yaw, "--pitch",
+                                  c.pitch, "--zoom", c.zoom, "--out", tool.arg("out")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const SvgContent content =
+        parseSvg(QString::fromStdString(TempDir::read(tool.path("out") / "frame_0001.svg")));
+
+    WindowFlight turned(scene, 0.8, 20, 2, 1);
+    turned.turn(c.view);
+    LineRecorder core;
+    turned.tick(core);
+    WindowFlight straight(scene, 0.8, 20, 2, 1);
+    LineRecorder ahead;
+    straight.tick(ahead);
+    ASSERT_FALSE(core.lines.empty());
+    EXPECT_EQ(content.lines, core.lines);
+    EXPECT_NE(content.lines, ahead.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KestrunRender, TurnedSvgFrames,
+    ::testing::Values(TurnedCase{"TurnedRight", "40", "0", "1", {40, 0, 1}},
+                      TurnedCase{"RaisedAndZoomed", "0", "25", "2.5", {0, 25, 2.5}},
+                      TurnedCase{"LookingBack", "-160", "-10", "1", {-160, -10, 1}},
+                      TurnedCase{"YawPastHalfATurn", "200", "0", "1", {-160, 0, 1}}),
+    RowName());
+
 // --- Errors --------------------------------------------------------------------
 
 struct OptionCase {
@@ -306,6 +350,11 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"QuietWithAValue", {"--quiet=yes"}, "kestrun-render: --quiet takes no value\n"},
         OptionCase{"EmptyOut", {"--out="}, "--out : needs a file or folder name"},
         OptionCase{"UnknownOption", {"--speed", "0.5"}, "unknown option --speed"},
+        OptionCase{"PitchBeyondStraightUp", {"--pitch", "91"}, "--pitch 91: must be degrees from -90 to 90"},
+        OptionCase{"YawNotANumber", {"--yaw", "left"}, "--yaw left: must be a number of degrees"},
+        OptionCase{"YawInfinite", {"--yaw", "inf"}, "--yaw inf:"},
+        OptionCase{"ZoomBelowOne", {"--zoom", "0.5"}, "--zoom 0.5: must be a number from 1 to 8"},
+        OptionCase{"ZoomAboveEight", {"--zoom", "8.5"}, "--zoom 8.5:"},
         OptionCase{"UnknownShortOption", {"-x"}, "unknown option -x"},
         OptionCase{"MissingValue", {"--frames"}, "kestrun-render: --frames needs a value N\n"},
         OptionCase{"LastOfTwoValuesIsBad", {"--beta", "0.5", "--beta", "2"}, "--beta 2:"},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "light/lightscale.h"
+#include "render/camera.h"
 #include "render/frametick.h"
 #include "render/piececolours.h"
 #include "scene/scenereader.h"
@@ -135,13 +136,21 @@ public:
         FillPieceColours(light, m_state->settings, *m_colours);
     }
 
-    void tick(DrawingArea& area) { AdvanceFrame(*m_state, area, m_colours.get()); }
+    // From now on seen through a camera turned so, in the picture's 600 x 360.
+    void turn(const CameraView& view) { m_camera = Camera(view, 600, 360); }
+
+    void tick(DrawingArea& area)
+    {
+        MoveScene(*m_state);
+        DrawFrame(m_state->scene, m_state->settings, m_camera, area, m_colours.get());
+    }
 
     const SimulationSettings& settings() const { return m_state->settings; }
 
 private:
     std::unique_ptr<SharedState> m_state;
     std::unique_ptr<PieceColours> m_colours;
+    Camera m_camera = Camera::Window();
 };
 
 } // namespace rendertool

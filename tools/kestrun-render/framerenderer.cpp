@@ -7,10 +7,12 @@
 
 #include <cassert>
 
-FrameRenderer::FrameRenderer(const SharedState& start, int scale, FrameLight light)
+FrameRenderer::FrameRenderer(const SharedState& start, int scale, FrameLight light,
+                             CameraView view)
     : m_state(std::make_unique<SharedState>(start)),
       m_between(std::make_unique<SceneModel>()),
       m_light(light),
+      m_camera(view, Camera::Window().width(), Camera::Window().height()),
       m_picture(static_cast<qreal>(scale)),
       m_area(m_picture)
 {
@@ -26,9 +28,10 @@ void FrameRenderer::render(FramePosition position)
         ++m_ticks;
     }
     if (position.part == 0)
-        DrawFrame(m_state->scene, m_state->settings, m_area, m_light.colours);
+        DrawFrame(m_state->scene, m_state->settings, m_camera, m_area, m_light.colours);
     else
-        DrawBetweenTicks(*m_state, position.fraction(), *m_between, m_area, m_light.colours);
+        DrawBetweenTicks(*m_state, position.fraction(), *m_between, m_camera, m_area,
+                         m_light.colours);
     if (m_light.legend) {
         // The picture itself stays as the core drew it, for the vector frame.
         m_framed = m_picture.image().copy();

@@ -4,6 +4,8 @@
 #include "framearea.h"
 #include "framelight.h"
 
+#include "render/camera.h"
+
 #include "platform/pictureimage.h"
 
 #include <memory>
@@ -19,7 +21,8 @@ struct SharedState;
 class FrameRenderer {
 public:
     // `start` is the flight before its first tick.
-    FrameRenderer(const SharedState& start, int scale, FrameLight light = {});
+    FrameRenderer(const SharedState& start, int scale, FrameLight light = {},
+                  CameraView view = {});
     ~FrameRenderer();
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
@@ -36,6 +39,7 @@ private:
     std::unique_ptr<SceneModel> m_between;
     int m_ticks = 0;
     FrameLight m_light;
+    Camera m_camera; // in the picture's 600 x 360, which the scale enlarges
     PictureImage m_picture;
     FrameArea m_area;
     QImage m_framed;

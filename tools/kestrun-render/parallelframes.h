@@ -2,6 +2,8 @@
 
 #include "framelight.h"
 
+#include "render/camera.h"
+
 #include <QByteArray>
 #include <QImage>
 
@@ -33,6 +35,7 @@ struct FlightWork {
     int every = 1;  // only frames every, 2 x every, ... are made
     int jobs = 1;
     FrameLight light;
+    CameraView view;
 };
 
 // Runs on worker number `worker` (0 to jobs - 1) once its renderer has drawn

@@ -61,7 +61,7 @@ struct Job {
 
     FlightWork work(int every = 1) const
     {
-        return {&start, options.scale, options.fps, frameCount, every, jobs, light};
+        return {&start, options.scale, options.fps, frameCount, every, jobs, light, options.view};
     }
 };
 

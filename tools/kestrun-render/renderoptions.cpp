@@ -112,6 +112,20 @@ std::string setSearchlight(RenderOptions& o, bool on)
 constexpr Word<ColourMode> kColourNames[] = {
     {ColourMode::Plain, "plain"}, {ColourMode::Doppler, "doppler"}, {ColourMode::Spectrum, "spectrum"}};
 
+// Degrees of a turned view: any finite number, yaw wrapped round the circle;
+// pitch must lie within straight up and straight down.
+template <double CameraView::*Member>
+std::string setViewAngle(RenderOptions& o, std::string_view v)
+{
+    const std::optional<double> deg = parseNumber<double>(v);
+    const bool pitch = Member == &CameraView::pitchDeg;
+    if (!deg || !std::isfinite(*deg) || (pitch && std::abs(*deg) > kMaxPitchDeg))
+        return pitch ? "must be degrees from -90 to 90" : "must be a number of degrees";
+    o.view.*Member = *deg;
+    o.view = NormalisedView(o.view);
+    return kOk;
+}
+
 // Every option of the tool, in the order --help lists them. A new option is
 // one more row: the parser, the checks and the help all read this table.
 const OptionRow kOptionRows[] = {
@@ -201,6 +215,18 @@ const OptionRow kOptionRows[] = {
      [](RenderOptions& o, std::string_view) { return setSearchlight(o, false); }},
     {"no-legend", nullptr, nullptr, "leave the colour scale out of coloured pictures",
      setSwitch<&RenderOptions::legend, false>},
+    {"yaw", nullptr, "DEG", "turn the view right by DEG degrees (left when negative)",
+     setViewAngle<&CameraView::yawDeg>},
+    {"pitch", nullptr, "DEG", "then raise it by DEG degrees, -90 to 90 (down when negative)",
+     setViewAngle<&CameraView::pitchDeg>},
+    {"zoom", nullptr, "Z", "magnify the view, 1 (default) to 8",
+     [](RenderOptions& o, std::string_view v) {
+         const std::optional<double> z = parseNumber<double>(v);
+         if (!z || !(*z >= kMinZoom && *z <= kMaxZoom))
+             return std::string("must be a number from 1 to 8");
+         o.view.zoom = *z;
+         return kOk;
+     }},
     {"probe", nullptr, "X,Y,Z",
      "print what is seen of that point at --beta; reads no scene",
      [](RenderOptions& o, std::string_view v) {

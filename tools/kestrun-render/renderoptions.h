@@ -1,6 +1,7 @@
 #pragma once
 
 #include "light/lightscale.h"
+#include "render/camera.h"
 
 #include <optional>
 #include <string>
@@ -41,6 +42,7 @@ struct RenderOptions {
     std::string probe; // X,Y,Z: what is seen of that point, instead of a flight
     bool json = false;
     std::vector<std::string> given; // the options named, without their dashes, in order
+    CameraView view; // straight ahead: the window's own picture
 };
 
 // The light the options ask for.

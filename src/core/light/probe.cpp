@@ -1,6 +1,7 @@
 #include "light/probe.h"
 
 #include "light/doppler.h"
+#include "render/camera.h"
 #include "render/lineoutput.h"
 #include "render/projection.h"
 
@@ -187,4 +188,14 @@ std::string ProbeJson(const ProbeReport& report)
         + ", \"searchlight\": " + number(report.searchlight, true)
         + ", \"relativistic\": " + imageJson(report.relativistic)
         + ", \"classical\": " + imageJson(report.classical) + "}\n";
+}
+
+ViewProbe ProbeView(const Camera& camera, const SimulationSettings& settings, double x, double y)
+{
+    const double cosSeen = std::clamp(camera.directionAt(x, y).z, -1.0, 1.0);
+    // The aberration turned back: the direction the light left the scene point in.
+    const double cosTheta =
+        std::clamp((cosSeen - settings.Beta) / (1.0 - settings.Beta * cosSeen), -1.0, 1.0);
+    return {std::acos(cosSeen) * kDegreesPerRadian, std::acos(cosTheta) * kDegreesPerRadian,
+            DopplerFactor(cosTheta, settings)};
 }

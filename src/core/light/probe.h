@@ -2,6 +2,8 @@
 
 #include "shared/sharedstate.h"
 
+class Camera;
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,3 +51,13 @@ ProbeResult ProbePoint(std::string_view point, const SimulationSettings& setting
 std::string ProbeText(const ProbeReport& report);
 // One JSON object, the positions null where the image does not exist.
 std::string ProbeJson(const ProbeReport& report);
+
+// What the picture shows at one of its pixels: the angle from the direction
+// of travel the light is seen at (θ′), the scene-frame angle it comes from
+// (θ), and the Doppler factor D of that light.
+struct ViewProbe {
+    double thetaSeenDeg = 0.0;
+    double thetaDeg = 0.0;
+    double doppler = 0.0;
+};
+ViewProbe ProbeView(const Camera& camera, const SimulationSettings& settings, double x, double y);

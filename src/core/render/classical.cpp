@@ -1,5 +1,6 @@
 #include "render/classical.h"
 
+#include "render/camera.h"
 #include "render/lineoutput.h"
 #include "render/projection.h"
 #include "shared/interfaces.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -66,5 +68,27 @@ void DrawClassical(const SceneModel& scene, LineSink& picmain)
             drawRay(picmain, first, last);
         else if (last.z > 0.0)
             drawRay(picmain, last, first);
+    }
+}
+
+void DrawClassical(const SceneModel& scene, const Camera& camera, LineSink& picmain)
+{
+    if (camera.isWindowView()) {
+        DrawClassical(scene, picmain);
+        return;
+    }
+    picmain.setForeColor(kYellow);
+    const int count = scene.SegmentCount;
+    assert(count <= SceneModel::kMaxSegments);
+    for (int i = 0; i < count; ++i) {
+        const int n = scene.SegmentDivisions[i];
+        assert(n < SceneModel::kMaxSamples);
+        const ScenePoint& first = scene.ScenePoints[i][0];
+        const ScenePoint& last = scene.ScenePoints[i][n];
+        const std::optional<PictureLine> line =
+            camera.clipToView(camera.toCamera(first.x, first.y, first.z),
+                              camera.toCamera(last.x, last.y, last.z));
+        if (line)
+            picmain.drawLine(line->x1, line->y1, line->x2, line->y2);
     }
 }

@@ -1,5 +1,6 @@
 #include "render/frametick.h"
 
+#include "render/camera.h"
 #include "render/classical.h"
 #include "render/relativistic.h"
 #include "shared/interfaces.h"
@@ -35,11 +36,17 @@ void MoveScene(SharedState& state)
 void DrawFrame(const SceneModel& scene, const SimulationSettings& settings, DrawingArea& picmain,
                const PieceColours* colours)
 {
+    DrawFrame(scene, settings, Camera::Window(), picmain, colours);
+}
+
+void DrawFrame(const SceneModel& scene, const SimulationSettings& settings, const Camera& camera,
+               DrawingArea& picmain, const PieceColours* colours)
+{
     const auto drawRelativistic = [&] {
         if (colours)
-            DrawRelativistic(scene, settings, picmain, *colours);
+            DrawRelativistic(scene, settings, camera, picmain, *colours);
         else
-            DrawRelativistic(scene, settings, picmain);
+            DrawRelativistic(scene, settings, camera, picmain);
     };
     picmain.clear();
     switch (settings.DisplayMode) {
@@ -47,11 +54,11 @@ void DrawFrame(const SceneModel& scene, const SimulationSettings& settings, Draw
         drawRelativistic();
         break;
     case 1:
-        DrawClassical(scene, picmain);
+        DrawClassical(scene, camera, picmain);
         break;
     case 2:
         drawRelativistic();
-        DrawClassical(scene, picmain);
+        DrawClassical(scene, camera, picmain);
         break;
     default:
         break;
@@ -68,9 +75,15 @@ void AdvanceFrame(SharedState& state, DrawingArea& picmain, const PieceColours* 
 void DrawBetweenTicks(const SharedState& state, double fraction, SceneModel& between,
                       DrawingArea& picmain, const PieceColours* colours)
 {
+    DrawBetweenTicks(state, fraction, between, Camera::Window(), picmain, colours);
+}
+
+void DrawBetweenTicks(const SharedState& state, double fraction, SceneModel& between,
+                      const Camera& camera, DrawingArea& picmain, const PieceColours* colours)
+{
     assert(fraction >= 0.0 && fraction < 1.0);
     between = state.scene;
     if (fraction > 0.0)
         moveSamples(between, state.playback.Direction * state.settings.StepDx * fraction);
-    DrawFrame(between, state.settings, picmain, colours);
+    DrawFrame(between, state.settings, camera, picmain, colours);
 }

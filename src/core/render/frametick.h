@@ -1,5 +1,6 @@
 #pragma once
 
+class Camera;
 struct SceneModel;
 struct SharedState;
 struct SimulationSettings;
@@ -22,6 +23,9 @@ void MoveScene(SharedState& state);
 // scene is drawn where it stands.
 void DrawFrame(const SceneModel& scene, const SimulationSettings& settings, DrawingArea& picmain,
                const PieceColours* colours = nullptr);
+// The same through a camera; the window's frame when it is the window's view.
+void DrawFrame(const SceneModel& scene, const SimulationSettings& settings, const Camera& camera,
+               DrawingArea& picmain, const PieceColours* colours = nullptr);
 
 // The picture a fraction (0 <= fraction < 1) of the way through the next
 // tick, as a flight moving smoothly instead of in steps would show it: the
@@ -30,3 +34,6 @@ void DrawFrame(const SceneModel& scene, const SimulationSettings& settings, Draw
 // it is the last tick's own picture.
 void DrawBetweenTicks(const SharedState& state, double fraction, SceneModel& between,
                       DrawingArea& picmain, const PieceColours* colours = nullptr);
+void DrawBetweenTicks(const SharedState& state, double fraction, SceneModel& between,
+                      const Camera& camera, DrawingArea& picmain,
+                      const PieceColours* colours = nullptr);

@@ -1,5 +1,6 @@
 #include "render/relativistic.h"
 
+#include "render/camera.h"
 #include "render/lineoutput.h"
 #include "render/piececolours.h"
 #include "render/projection.h"
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 // The projection loops are built a second time for AVX2 and chosen at load
 // time: a frame projects up to 19,899 samples.
@@ -79,6 +81,88 @@ void placeSamples(int n, SegmentImage& image)
         image.point[j] = {static_cast<float>(x + kCentreX), static_cast<float>(y + kCentreY)};
     }
 }
+
+// The turned camera's samples: t, x and y hold the forward, right and down
+// legs of the direction each is seen along.
+ORVANE_VECTOR_CLONES
+void projectSegmentTurned(const SceneModel& scene, const SimulationSettings& settings,
+                          const Camera& camera, int segment, SegmentImage& image)
+{
+    const int n = scene.SegmentDivisions[segment];
+    assert(n < SceneModel::kMaxSamples);
+    const auto& points = scene.ScenePoints[segment];
+    const auto& radius = scene.PointRadius[segment];
+    for (int j = 0; j <= n; ++j) {
+        const double r = radius[j];
+        const ScenePoint& p = points[j];
+        const double R = std::sqrt(r * r + p.z * p.z);
+        const CameraPoint c = camera.toCamera(p.x * settings.InvGamma, p.y * settings.InvGamma,
+                                              R * settings.Beta + p.z);
+        image.t[j] = c.forward;
+        image.x[j] = c.right;
+        image.y[j] = c.down;
+    }
+}
+
+// As placeSamples, for the turned camera: plain where in front and within the
+// line output's bound of the centre.
+ORVANE_VECTOR_CLONES
+void placeSamplesTurned(int n, const Camera& camera, SegmentImage& image)
+{
+    const double focal = camera.focal();
+    const double cx = camera.centreX();
+    const double cy = camera.centreY();
+    for (int j = 0; j <= n; ++j) {
+        const double t = image.t[j];
+        const double x = (focal * image.x[j]) / t;
+        const double y = (focal * image.y[j]) / t;
+        image.plain[j] =
+            (t > 0.0) + (std::abs(x) <= kMaxCoordinate) + (std::abs(y) <= kMaxCoordinate) == 3;
+        image.point[j] = {static_cast<float>(x + cx), static_cast<float>(y + cy)};
+    }
+}
+
+// The window's straight view, exactly as it has always drawn.
+struct WindowProjection {
+    const SimulationSettings& settings;
+
+    void project(const SceneModel& scene, int segment, SegmentImage& image) const
+    {
+        projectSegment(scene, settings, segment, image);
+    }
+    void place(int n, SegmentImage& image) const { placeSamples(n, image); }
+    bool placeOutlying(const SegmentImage& image, int j, PictureLine& line) const
+    {
+        return image.t[j] > 0.0 && image.t[j + 1] > 0.0
+            && placeSegment(image.x[j], image.y[j], image.x[j + 1], image.y[j + 1], line);
+    }
+};
+
+// A turned camera: a piece is drawn when both its samples are in front, the
+// part of it in view when it reaches far beyond the picture.
+struct TurnedProjection {
+    const SimulationSettings& settings;
+    const Camera& camera;
+
+    void project(const SceneModel& scene, int segment, SegmentImage& image) const
+    {
+        projectSegmentTurned(scene, settings, camera, segment, image);
+    }
+    void place(int n, SegmentImage& image) const { placeSamplesTurned(n, camera, image); }
+    bool placeOutlying(const SegmentImage& image, int j, PictureLine& line) const
+    {
+        if (!(image.t[j] > 0.0 && image.t[j + 1] > 0.0))
+            return false;
+        // Seen directions project centrally, so the chord between two samples'
+        // images is the image of the straight line between their directions.
+        const std::optional<PictureLine> clipped =
+            camera.clipToView({image.x[j], image.y[j], image.t[j]},
+                              {image.x[j + 1], image.y[j + 1], image.t[j + 1]});
+        if (clipped)
+            line = *clipped;
+        return clipped.has_value();
+    }
+};
 
 // The white image needs nothing per piece: the segment's lines go out in the
 // colour already set.
@@ -190,13 +274,13 @@ private:
 
 // Joins the neighbouring samples that are both seen, and hands the segment's
 // lines to the picture in one call (white) or one call per run of a colour.
-template <class Pieces>
+template <class Projection, class Pieces>
 void drawSegmentImage(const SceneModel& scene, int segment, SegmentImage& image,
-                      Pieces& pieces, LineSink& picmain)
+                      const Projection& projection, Pieces& pieces, LineSink& picmain)
 {
     const int n = scene.SegmentDivisions[segment];
     assert(n < SceneModel::kMaxSamples);
-    placeSamples(n, image);
+    projection.place(n, image);
     auto gaps = pieces.begin(scene, segment);
     std::array<PictureLine, SceneModel::kMaxDivisions> lines;
     int count = 0;
@@ -205,9 +289,7 @@ void drawSegmentImage(const SceneModel& scene, int segment, SegmentImage& image,
         std::memcpy(&lines[count], &image.point[j], sizeof(PictureLine));
         if (image.plain[j] & image.plain[j + 1]) [[likely]]
             ++count;
-        else if (image.t[j] > 0.0 && image.t[j + 1] > 0.0
-                 && placeSegment(image.x[j], image.y[j], image.x[j + 1], image.y[j + 1],
-                                 lines[count]))
+        else if (projection.placeOutlying(image, j, lines[count]))
             ++count;
         else
             gaps.dropped(count);
@@ -216,17 +298,27 @@ void drawSegmentImage(const SceneModel& scene, int segment, SegmentImage& image,
         pieces.emit(picmain, lines.data(), count, gaps);
 }
 
-template <class Pieces>
-void drawScene(const SceneModel& scene, const SimulationSettings& settings, Pieces& pieces,
+template <class Projection, class Pieces>
+void drawScene(const SceneModel& scene, const Projection& projection, Pieces& pieces,
                LineSink& picmain)
 {
     SegmentImage image;
     const int count = scene.SegmentCount;
     assert(count <= SceneModel::kMaxSegments);
     for (int i = 0; i < count; ++i) {
-        projectSegment(scene, settings, i, image);
-        drawSegmentImage(scene, i, image, pieces, picmain);
+        projection.project(scene, i, image);
+        drawSegmentImage(scene, i, image, projection, pieces, picmain);
     }
+}
+
+template <class Pieces>
+void drawSceneThrough(const SceneModel& scene, const SimulationSettings& settings,
+                      const Camera& camera, Pieces& pieces, LineSink& picmain)
+{
+    if (camera.isWindowView())
+        drawScene(scene, WindowProjection{settings}, pieces, picmain);
+    else
+        drawScene(scene, TurnedProjection{settings, camera}, pieces, picmain);
 }
 
 } // namespace
@@ -236,12 +328,27 @@ void DrawRelativistic(const SceneModel& scene, const SimulationSettings& setting
 {
     picmain.setForeColor(kWhite);
     WhitePieces pieces;
-    drawScene(scene, settings, pieces, picmain);
+    drawScene(scene, WindowProjection{settings}, pieces, picmain);
 }
 
 void DrawRelativistic(const SceneModel& scene, const SimulationSettings& settings,
                       LineSink& picmain, const PieceColours& colours)
 {
     ColouredPieces pieces(colours);
-    drawScene(scene, settings, pieces, picmain);
+    drawScene(scene, WindowProjection{settings}, pieces, picmain);
+}
+
+void DrawRelativistic(const SceneModel& scene, const SimulationSettings& settings,
+                      const Camera& camera, LineSink& picmain)
+{
+    picmain.setForeColor(kWhite);
+    WhitePieces pieces;
+    drawSceneThrough(scene, settings, camera, pieces, picmain);
+}
+
+void DrawRelativistic(const SceneModel& scene, const SimulationSettings& settings,
+                      const Camera& camera, LineSink& picmain, const PieceColours& colours)
+{
+    ColouredPieces pieces(colours);
+    drawSceneThrough(scene, settings, camera, pieces, picmain);
 }

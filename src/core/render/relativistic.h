@@ -1,5 +1,6 @@
 #pragma once
 
+class Camera;
 struct SceneModel;
 struct SimulationSettings;
 class PieceColours;
@@ -16,3 +17,10 @@ void DrawRelativistic(const SceneModel& scene, const SimulationSettings& setting
 // frame), so that a long segment shows its gradient.
 void DrawRelativistic(const SceneModel& scene, const SimulationSettings& settings,
                       LineSink& picmain, const PieceColours& colours);
+
+// Both images as the camera sees them; the window's own drawing when the
+// camera is the window's view, so that its picture stays line for line.
+void DrawRelativistic(const SceneModel& scene, const SimulationSettings& settings,
+                      const Camera& camera, LineSink& picmain);
+void DrawRelativistic(const SceneModel& scene, const SimulationSettings& settings,
+                      const Camera& camera, LineSink& picmain, const PieceColours& colours);
