@@ -97,4 +97,20 @@ TEST(SingleInstance, AKilledInstanceDoesNotKeepTheNextOneFromStarting)
         << "a killed instance writes nothing";
 }
 
+// A log-off or shut-down ends what still runs with SIGTERM: the window
+// unloads as by its close box and writes the settings (the file's 0.37 read
+// as 0.35 shows that it was written anew), and the run ends normally.
+TEST(SessionEnd, SigtermClosesTheWindowAndWritesTheSettings)
+{
+    TempDir dir;
+    dir.write("Kestrun.ini", "0.37,45,1\r\n");
+    KestrunProcess program(dir);
+    ASSERT_TRUE(program.startAndHoldTheLock());
+    program.process().terminate();
+    ASSERT_TRUE(program.process().waitForFinished(10000)) << "SIGTERM did not end the run";
+    EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.process().exitCode(), 0);
+    EXPECT_EQ(TempDir::read(dir.file("Kestrun.ini")), "0.35,45,1\r\n");
+}
+
 } // namespace

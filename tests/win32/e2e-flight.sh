@@ -3,7 +3,8 @@
 # start it from a fresh folder, open a shipped scene through the real open
 # dialog (typing the path into its name box), fly, stop with the mouse,
 # check that a second start ends at once, close the window and read the
-# settings file it wrote.
+# settings file it wrote; then start it again, choose another display mode
+# and end the Wine session (as a log-off does): the settings are written too.
 #   e2e-flight.sh STATE_FILE PREFIX_DIR WINE_RUN BIN_DIR PROBE_EXE WORK_DIR
 # Every wait has a time limit; whatever the test started is ended on exit.
 set -euo pipefail
@@ -114,15 +115,32 @@ echo "stopped"
 
 xdotool windowfocus --sync "$window" || true
 xdotool key --clearmodifiers alt+F4
-for _ in $(seq 150); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.2
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the program did not end when its window closed"
-status=0
-wait "$program_pid" || status=$?
-program_pid=
-[ "$status" = 0 ] || fail "exit status $status"
-settings=$(od -An -c "$work/Kestrun.ini" | tr -s ' ')
-[ "$(cat "$work/Kestrun.ini")" = $'0.5,20,0\r' ] || fail "Kestrun.ini holds:$settings"
-echo "closed; Kestrun.ini holds:$settings"
+
+# Waits for the program to end by itself; fails on a status other than 0 or
+# on a settings file other than $2 (without its CR LF).
+expect_ended_with_settings() {
+    for _ in $(seq 150); do
+        kill -0 "$program_pid" 2>/dev/null || break
+        sleep 0.2
+    done
+    kill -0 "$program_pid" 2>/dev/null && fail "the program did not end $1"
+    local status=0
+    wait "$program_pid" || status=$?
+    program_pid=
+    [ "$status" = 0 ] || fail "exit status $status $1"
+    settings=$(od -An -c "$work/Kestrun.ini" | tr -s ' ')
+    [ "$(cat "$work/Kestrun.ini")" = "$2"$'\r' ] || fail "Kestrun.ini holds:$settings"
+    echo "ended $1; Kestrun.ini holds:$settings"
+}
+expect_ended_with_settings "when its window closed" 0.5,20,0
+
+rm "$work/Kestrun.ini"
+"$wine_run" "$prefix" "$work/Kestrun.exe" &
+program_pid=$!
+wait_for 60 probe Orvane || fail "the main window did not appear again"
+window=$(xdotool search --name '^Orvane$' | head -1)
+xdotool windowfocus --sync "$window" || true
+xdotool key --clearmodifiers ctrl+b
+sleep 0.5
+"$wine_run" "$prefix" wineboot.exe --end-session || fail "wineboot --end-session failed"
+expect_ended_with_settings "with the session" 0.5,20,2

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -403,15 +404,59 @@ TEST_F(MainWindow, ExitEndsTheLoopWithoutWritingTheSettings)
     EXPECT_TRUE(IsWindow(window().hwnd())) << "the window is not closed";
 }
 
-TEST_F(MainWindow, ClosingWritesTheSettingsAndEndsTheLoop)
+struct UnloadRow {
+    const char* name;
+    std::vector<MSG> messages; // sent to the main window in turn
+    bool unloads;              // the settings are written and the window is gone
+};
+
+class MainWindowUnload : public MainWindow, public ::testing::WithParamInterface<UnloadRow> {};
+
+// The close box and the end of the session (log-off, shut-down) unload the
+// window alike; a session end that another program called off does not.
+TEST_P(MainWindowUnload, WritesTheSettingsAndEndsTheLoopWhenTheWindowUnloads)
 {
+    const UnloadRow& row = GetParam();
     start();
     command("mnumode", 2);
-    SendMessageW(window().hwnd(), WM_CLOSE, 0, 0);
-    EXPECT_EQ(postedQuit(), 0);
-    EXPECT_FALSE(window().hwnd()) << "the window is gone";
-    EXPECT_EQ(TempDir::read(dir.file("Kestrun.ini")), "0.5,20,2\r\n");
+    for (const MSG& message : row.messages) {
+        const LRESULT answer =
+            SendMessageW(window().hwnd(), message.message, message.wParam, message.lParam);
+        if (message.message == WM_QUERYENDSESSION) {
+            EXPECT_TRUE(answer) << "the window lets the session end";
+        }
+    }
+    if (row.unloads) {
+        EXPECT_EQ(postedQuit(), 0);
+        EXPECT_FALSE(window().hwnd()) << "the window is gone";
+        EXPECT_EQ(TempDir::read(dir.file("Kestrun.ini")), "0.5,20,2\r\n");
+    } else {
+        EXPECT_EQ(postedQuit(), -1);
+        EXPECT_TRUE(IsWindow(window().hwnd()));
+        EXPECT_FALSE(std::filesystem::exists(dir.file("Kestrun.ini")));
+    }
 }
+
+MSG windowMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return MSG{nullptr, message, wParam, lParam, 0, {}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MainWindowUnload,
+    ::testing::Values(
+        UnloadRow{"the close box", {windowMessage(WM_CLOSE, 0, 0)}, true},
+        UnloadRow{"a shut-down",
+                  {windowMessage(WM_QUERYENDSESSION, 0, 0), windowMessage(WM_ENDSESSION, TRUE, 0)},
+                  true},
+        UnloadRow{"a log-off",
+                  {windowMessage(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF),
+                   windowMessage(WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF)},
+                  true},
+        UnloadRow{"a session end called off",
+                  {windowMessage(WM_QUERYENDSESSION, 0, 0), windowMessage(WM_ENDSESSION, FALSE, 0)},
+                  false}),
+    RowName());
 
 // The system's own words for an error, in the user's language.
 std::string systemWords(DWORD error)
@@ -456,7 +501,8 @@ TEST_P(MainWindowUnwritable, ClosingShowsTheSystemsMessageAndEndsWithStatusOne)
     SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(title, "Orvane");
-    EXPECT_EQ(text, state().paths.SettingsPath + ": " + systemWords(row.error));
+    EXPECT_EQ(text, "設定の保存に失敗しました。\n" + state().paths.SettingsPath + ": "
+                        + systemWords(row.error));
     EXPECT_EQ(postedQuit(), 1);
     EXPECT_EQ(TempDir::read(ini), "0.3,45,1\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("Kestrun.ini.tmp")));

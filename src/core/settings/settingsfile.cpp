@@ -5,6 +5,7 @@
 #include "io/textfile.h"
 #include "shared/interfaces.h"
 #include "shared/sharedstate.h"
+#include "ui/uitext.h"
 
 #include <cmath>
 #include <exception>
@@ -117,6 +118,7 @@ int SaveSettingsAtUnload(const SimulationSettings& settings, const std::string& 
     } catch (const std::exception& error) {
         description = error.what();
     }
-    messages.showMessage(settingsPath + ": " + description);
+    messages.showMessage(std::string(kSettingsSaveFailedMessage) + '\n' + settingsPath + ": "
+                         + description);
     return 1;
 }

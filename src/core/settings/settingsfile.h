@@ -29,8 +29,9 @@ std::string FormatSettingsLine(const SimulationSettings& settings);
 void SaveSettings(const SimulationSettings& settings, const std::string& settingsPath);
 
 // The main window's unload: writes the settings and returns the program's
-// exit status, 0. When they cannot be written the user is shown the file's
-// name and the system's own description of the failure, in the system's
-// language, and the status is 1; the old file is left whole.
+// exit status, 0. When they cannot be written the user is told that the
+// settings were not saved, with the file's name and the system's own
+// description of the failure, in the system's language, and the status is 1;
+// the old file is left whole.
 int SaveSettingsAtUnload(const SimulationSettings& settings, const std::string& settingsPath,
                          MessageSink& messages);

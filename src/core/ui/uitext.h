@@ -12,5 +12,9 @@ inline constexpr char kSceneFilterPattern[] = "*.*";
 
 inline constexpr char kSceneReadFailedMessage[] = "ﾃﾞｰﾀの読込に失敗しました。";
 
+// The first line of the message when the settings file cannot be written as
+// the window closes; the file's path and the system's reason follow.
+inline constexpr char kSettingsSaveFailedMessage[] = "設定の保存に失敗しました。";
+
 // The maker's message behind the About box's icon.
 inline constexpr char kHiddenMessage[] = "Quillon";

@@ -3,6 +3,7 @@
 #include "forms/frmmain.h"
 #include "app/startup.h"
 #include "platform/appobject.h"
+#include "platform/sessionend.h"
 #include "shared/sharedstate.h"
 
 #include <QApplication>
@@ -27,11 +28,16 @@ MainProgram StartProgram(const QString& exeDirectory)
 
 int Main()
 {
+    MainProgram program;
+    const SessionEnd sessionEnd([&program] {
+        if (program.window)
+            program.window->close();
+    });
     const SingleInstance instance;
     if (instance.previousInstance())
         return 0;
     // The window's close handler ends the loop itself, after saving.
     QApplication::setQuitOnLastWindowClosed(false);
-    const MainProgram program = StartProgram(AppObject::exeDirectory());
+    program = StartProgram(AppObject::exeDirectory());
     return QApplication::exec();
 }

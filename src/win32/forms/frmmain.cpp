@@ -314,6 +314,14 @@ LRESULT frmmain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
+    // A log-off or shut-down never sends WM_CLOSE: the window unloads when
+    // the session really ends, as by its close box.
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        if (!wParam)
+            return 0;
+        [[fallthrough]];
     case WM_CLOSE:
         Form_Unload();
         DestroyWindow(hwnd());

@@ -179,9 +179,10 @@ TEST(SettingsWrite, AFailedRenameLeavesNoTemporaryBehind)
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("Kestrun.ini")));
 }
 
-// The unload's message names the settings file and gives the system's words
-// for the failure, nothing of the program's own (English) text nor the name
-// of the temporary file; the run then ends with status 1.
+// The unload's message says that the settings were not saved, names the
+// settings file and gives the system's words for the failure, nothing of the
+// program's own (English) text nor the name of the temporary file; the run
+// then ends with status 1.
 TEST(SettingsAtUnload, ShowsTheFileAndTheSystemsWordsWhenItCannotWrite)
 {
     TempDir dir;
@@ -208,7 +209,7 @@ TEST(SettingsAtUnload, ShowsTheFileAndTheSystemsWordsWhenItCannotWrite)
     EXPECT_EQ(SaveSettingsAtUnload(s, path, messages), 1);
     ASSERT_EQ(messages.shown.size(), 1u);
     const std::string& shown = messages.shown.front();
-    EXPECT_EQ(shown, path + ": " + failure->code().message());
+    EXPECT_EQ(shown, "設定の保存に失敗しました。\n" + path + ": " + failure->code().message());
     EXPECT_EQ(shown.find(".tmp"), std::string::npos) << shown;
     EXPECT_EQ(shown.find(failure->what()), std::string::npos) << shown;
     EXPECT_EQ(TempDir::read(path), "0.9,10,2\r\n");
