@@ -8,6 +8,7 @@
 #include "memoryuse.h"
 #include "modalhelper.h"
 #include "tempdir.h"
+#include "unprivilegedfiles.h"
 
 #include <QApplication>
 #include <QColor>
@@ -24,10 +25,6 @@
 #include <sstream>
 #include <string>
 #include <system_error>
-
-#ifdef __unix__
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -90,9 +87,10 @@ TEST(LongFlightThroughThePicture, AThousandTicksPaintTheWholeSceneWithoutGrowing
     }
 }
 
-// The folder cannot take the new file when the window closes: the system's
-// description of the error is shown, the run ends with code 1, and the file
-// of the earlier run is still there, whole.
+// The folder cannot take the new file when the window closes (a read-only
+// install folder; as root the save runs as an ordinary user would): the
+// system's description of the error is shown, the run ends with code 1, and
+// the file of the earlier run is still there, whole.
 TEST(SettingsAtClose, AFolderThatCannotBeWrittenEndsTheRunAndKeepsTheOldFile)
 {
     TempDir dir;
@@ -101,42 +99,43 @@ TEST(SettingsAtClose, AFolderThatCannotBeWrittenEndsTheRunAndKeepsTheOldFile)
     ASSERT_TRUE(program.window);
     program.state->settings.Beta = 0.8;
 
-    int error = EACCES;
 #ifdef __unix__
-    // Root writes into any folder; a directory where the new file is first
-    // written stops the save all the same.
-    if (geteuid() == 0) {
-        std::filesystem::create_directory(dir.file("Kestrun.ini.tmp"));
-        error = EISDIR;
-    } else {
-        std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read
-                                                     | std::filesystem::perms::owner_exec);
-    }
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read
+                                                 | std::filesystem::perms::owner_exec
+                                                 | std::filesystem::perms::others_read
+                                                 | std::filesystem::perms::others_exec);
 #else
+    // No folder is read-only on Windows; a folder where the new file is first
+    // written stops the save all the same.
     std::filesystem::create_directory(dir.file("Kestrun.ini.tmp"));
 #endif
 
     QString shown;
     QString title;
-    WhenModalOpens([&](QWidget* modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            shown = box->text();
-            title = box->windowTitle();
-            box->accept();
-        }
-    });
-    QTimer::singleShot(0, [&] { program.window->close(); });
-    QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
-    EXPECT_EQ(QApplication::exec(), 1);
+    {
+        // Root would write into the folder all the same.
+        const UnprivilegedFiles asUser;
+        ASSERT_TRUE(UnprivilegedFiles::ordinaryUser());
+        WhenModalOpens([&](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                shown = box->text();
+                title = box->windowTitle();
+                box->accept();
+            }
+        });
+        QTimer::singleShot(0, [&] { program.window->close(); });
+        QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+        EXPECT_EQ(QApplication::exec(), 1);
+    }
 
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add);
     EXPECT_EQ(title, QStringLiteral("Orvane"));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("設定の保存に失敗しました。\n"))) << shown.toStdString();
 #ifdef __unix__
-    EXPECT_TRUE(shown.contains(QString::fromStdString(std::generic_category().message(error))))
+    EXPECT_TRUE(shown.contains(QString::fromStdString(std::generic_category().message(EACCES))))
         << shown.toStdString();
 #else
-    (void)error;
     EXPECT_FALSE(shown.isEmpty());
 #endif
     EXPECT_EQ(TempDir::read(settings), "0.3,45,1\r\n");

@@ -4,6 +4,7 @@
 #include "heldfile.h"
 #include "rowname.h"
 #include "tempdir.h"
+#include "unprivilegedfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -193,8 +194,8 @@ bool setAttributes(const fs::path& path, DWORD attributes)
 }
 #endif
 
-// True when this process may still create a file in the folder, as root may
-// in a folder without write permission.
+// True when this process may still create a file in the folder, as Windows
+// lets it in a folder marked read-only.
 bool canStillCreateIn(const fs::path& folder)
 {
     const auto probe = folder / "probe";
@@ -213,6 +214,9 @@ struct FailedWrite {
     // Spoils the save; false when this system cannot.
     std::function<bool(const TempDir&, const fs::path& target)> spoil;
     std::function<void(const TempDir&, const fs::path& target)> mend;
+    // Spoiled by permissions, which root would pass: the save runs as an
+    // ordinary user, and the row is skipped where it still goes through.
+    bool byPermissions = false;
 };
 
 std::vector<FailedWrite> failedWrites()
@@ -251,9 +255,10 @@ std::vector<FailedWrite> failedWrites()
              // security would be one, which Wine does not enforce.
              setAttributes(d.path(), FILE_ATTRIBUTE_READONLY);
 #else
-             fs::permissions(d.path(), fs::perms::owner_read | fs::perms::owner_exec);
+             fs::permissions(d.path(), fs::perms::owner_read | fs::perms::owner_exec
+                                           | fs::perms::others_read | fs::perms::others_exec);
 #endif
-             return !canStillCreateIn(d.path());
+             return true;
          },
          [](const TempDir& d, const fs::path&) {
 #ifdef _WIN32
@@ -261,7 +266,8 @@ std::vector<FailedWrite> failedWrites()
 #else
              fs::permissions(d.path(), fs::perms::owner_all);
 #endif
-         }},
+         },
+         true},
     };
     return cases;
 }
@@ -274,7 +280,11 @@ TEST_P(FailedWriteTest, ReportsTheSystemsWordsAndKeepsTheOldFileWhole)
     TempDir dir;
     const auto target = dir.write("Kestrun.ini", "0.3,45,1\r\n");
     const bool spoiled = c.spoil(dir, target);
-    if (!spoiled) {
+    std::optional<UnprivilegedFiles> asUser;
+    if (c.byPermissions)
+        asUser.emplace();
+    if (!spoiled || (c.byPermissions && canStillCreateIn(dir.path()))) {
+        asUser.reset();
         if (c.mend)
             c.mend(dir, target);
         GTEST_SKIP() << "this system lets the save through anyway";
@@ -286,6 +296,7 @@ TEST_P(FailedWriteTest, ReportsTheSystemsWordsAndKeepsTheOldFileWhole)
     } catch (const std::system_error& error) {
         failure = error;
     }
+    asUser.reset();
     if (c.mend)
         c.mend(dir, target);
 

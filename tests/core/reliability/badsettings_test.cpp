@@ -5,6 +5,7 @@
 #include "heldfile.h"
 #include "rowname.h"
 #include "tempdir.h"
+#include "unprivilegedfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -155,11 +156,11 @@ INSTANTIATE_TEST_SUITE_P(Files, BadSettingsFileTest, ::testing::ValuesIn(badSett
 #ifdef __unix__
 TEST(BadSettingsFile, ANotReadableFileGivesTheDefaults)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads a file whatever its mode";
     TempDir dir;
     const auto path = dir.write("Kestrun.ini", "0.3,45,1\r\n");
     std::filesystem::permissions(path, std::filesystem::perms::none);
+    const UnprivilegedFiles asUser; // root reads a file whatever its mode
+    ASSERT_TRUE(UnprivilegedFiles::ordinaryUser());
     expectSettings(loaded(path), {0.5, 20, 0});
 }
 #endif
