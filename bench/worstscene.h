@@ -57,10 +57,10 @@ inline std::unique_ptr<SharedState> makeWorstCaseState()
 {
     auto state = std::make_unique<SharedState>();
     state->settings.Beta = 0.5;
-    state->settings.InvGamma = std::sqrt(1.0 - 0.5 * 0.5);
+    state->settings.InvGamma = InvGammaOf(state->settings.Beta);
     state->settings.StepDx = 20;
-    state->settings.DisplayMode = 2;
-    state->settings.TickInterval = 200.0;
+    state->settings.DisplayMode = DisplayMode::Both;
+    state->settings.TickInterval = kTickIntervalMs;
     state->playback.SceneLoaded = true;
     state->playback.Direction = 1;
     buildWorstScene(state->scene);

@@ -3,6 +3,7 @@
 
 #include "fuzzcheck.h"
 
+#include "settings/optionscale.h"
 #include "settings/settingsfile.h"
 #include "shared/sharedstate.h"
 
@@ -16,12 +17,15 @@ namespace {
 
 void checkOnTheGrids(const SimulationSettings& s)
 {
-    const double steps = 20.0 * s.Beta;
-    FuzzCheck(s.Beta >= 0.05 - 1e-12 && s.Beta <= 0.95 + 1e-12, "Beta in 0.05..0.95");
+    const double steps = kBetaPositionsPerUnit * s.Beta;
+    FuzzCheck(s.Beta >= BetaOfPosition(kBetaBarMinimum) - 1e-12
+                  && s.Beta <= BetaOfPosition(kBetaBarMaximum) + 1e-12,
+              "Beta in 0.05..0.95");
     FuzzCheck(std::abs(steps - std::round(steps)) < 1e-9, "Beta a whole number of 0.05 steps");
-    FuzzCheck(s.StepDx >= 0 && s.StepDx <= 100 && s.StepDx % 5 == 0,
+    FuzzCheck(s.StepDx >= 0 && s.StepDx <= kLargestStepDx && s.StepDx % kStepPerPosition == 0,
               "StepDx a multiple of 5 in 0..100");
-    FuzzCheck(s.DisplayMode >= 0 && s.DisplayMode <= 2, "DisplayMode in 0..2");
+    FuzzCheck(s.DisplayMode >= kFirstDisplayMode && s.DisplayMode <= kLastDisplayMode,
+              "DisplayMode in 0..2");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "fakes.h"
 #include "modalhelper.h"
 #include "platform/picturebox.h"
+#include "shared/picturesize.h"
 #include "shared/sharedstate.h"
 #include "tempdir.h"
 
@@ -60,7 +61,7 @@ protected:
         window().Timermain_Timer();
         QImage image = window().picmain->picture().image();
         image.setDevicePixelRatio(1.0);
-        return image.scaled(600, 360); // the picture's own pixels at any screen ratio
+        return image.scaled(kPictureSize.width, kPictureSize.height); // at any screen ratio
     }
 
     frmmain& window() { return *program.window; }
@@ -92,8 +93,8 @@ TEST_F(Flight, OpeningASceneStartsTheTimerAndTheFirstTickDrawsItOneStepCloser)
     EXPECT_TRUE(isLit(image, 300, 172, qRgb(255, 255, 255))) << "relativistic top side";
     // Nothing is lit outside the classical square's neighbourhood, nor on its
     // open sides (left and bottom: the scene has only two segments).
-    for (int y = 0; y < 360; ++y)
-        for (int x = 0; x < 600; ++x) {
+    for (int y = 0; y < kPictureSize.height; ++y)
+        for (int x = 0; x < kPictureSize.width; ++x) {
             const bool nearSquare = x >= 284 && x <= 316 && y >= 164 && y <= 196;
             if (!nearSquare) {
                 ASSERT_EQ(image.pixel(x, y) & 0xffffff, 0u) << x << "," << y;
@@ -138,7 +139,7 @@ TEST_F(Flight, ModeShortcutsMoveTheTickAndTheModeShowsFromTheNextTick)
     };
     for (const Case& c : {Case{Qt::Key_B, 2}, Case{Qt::Key_N, 1}, Case{Qt::Key_R, 0}}) {
         QTest::keyClick(&window(), c.key, Qt::ControlModifier);
-        EXPECT_EQ(state().settings.DisplayMode, c.mode);
+        EXPECT_EQ(DisplayModeIndex(state().settings.DisplayMode), c.mode);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(window().mnumode[static_cast<std::size_t>(i)]->isChecked(), i == c.mode);
     }

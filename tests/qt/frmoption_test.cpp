@@ -28,8 +28,8 @@ SimulationSettings Settings(double beta, std::int16_t stepDx)
     s.Beta = beta;
     s.InvGamma = kStaleInvGamma;
     s.StepDx = stepDx;
-    s.DisplayMode = 2;
-    s.TickInterval = 200.0;
+    s.DisplayMode = DisplayMode::Both;
+    s.TickInterval = kTickIntervalMs;
     return s;
 }
 
@@ -255,7 +255,7 @@ TEST_P(OptionDialogOk, StoresBetaStepAndInvGammaAndCloses)
     EXPECT_NEAR(s.Beta, c.beta, 1e-12);
     EXPECT_NEAR(s.InvGamma, c.invGamma, 1e-7);
     EXPECT_EQ(s.StepDx, c.storedStep);
-    EXPECT_EQ(s.DisplayMode, 2);
+    EXPECT_EQ(s.DisplayMode, DisplayMode::Both);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ok, OptionDialogOk, ::testing::ValuesIn(kOkCases),
@@ -315,7 +315,7 @@ TEST_P(OptionDialogLeave, StoresNothing)
     EXPECT_EQ(s.Beta, 0.5);
     EXPECT_EQ(s.InvGamma, kStaleInvGamma);
     EXPECT_EQ(s.StepDx, 20);
-    EXPECT_EQ(s.DisplayMode, 2);
+    EXPECT_EQ(s.DisplayMode, DisplayMode::Both);
 }
 
 INSTANTIATE_TEST_SUITE_P(Leave, OptionDialogLeave, ::testing::ValuesIn(kLeaveCases),

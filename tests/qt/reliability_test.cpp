@@ -41,9 +41,9 @@ std::unique_ptr<SharedState> largestScene()
     std::istringstream in(text.str());
     EXPECT_TRUE(ReadScene(in, state->scene).ok);
     state->settings.Beta = 0.5;
-    state->settings.InvGamma = std::sqrt(0.75);
+    state->settings.InvGamma = InvGammaOf(state->settings.Beta);
     state->settings.StepDx = 50;
-    state->settings.DisplayMode = 2;
+    state->settings.DisplayMode = DisplayMode::Both;
     return state;
 }
 

@@ -92,6 +92,6 @@ inline SimulationSettings speed(double beta)
 {
     SimulationSettings s;
     s.Beta = beta;
-    s.InvGamma = std::sqrt(1.0 - beta * beta);
+    s.InvGamma = InvGammaOf(beta);
     return s;
 }

@@ -5,6 +5,7 @@
 #include "tempdir.h"
 
 #include "platform/pictureimage.h"
+#include "shared/picturesize.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -452,14 +453,14 @@ TEST(AnimationWriter, GivenUpBeforeTheEndRemovesItsTemporaryAndKeepsTheOldFile)
     TempDir dir;
     const fs::path target = dir.write("flight.mp4", "old");
     AnimationSettings animation;
-    animation.width = 600;
-    animation.height = 360;
+    animation.width = kPictureSize.width;
+    animation.height = kPictureSize.height;
     std::string error;
     {
         auto writer = AnimationWriter::open(animation, target.string(), error);
         ASSERT_TRUE(writer) << error;
         FrameConverter converter(animation);
-        QImage picture(600, 360, QImage::Format_RGB32);
+        QImage picture(kPictureSize.width, kPictureSize.height, QImage::Format_RGB32);
         picture.fill(Qt::white);
         ASSERT_TRUE(writer->write(converter.convert(picture), error)) << error;
         EXPECT_EQ(filesIn(dir.path()).size(), 2u) << "the target and a temporary beside it";

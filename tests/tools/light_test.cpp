@@ -3,6 +3,7 @@
 
 #include "light/legend.h"
 #include "light/lightscale.h"
+#include "shared/picturesize.h"
 #include "rendertool.h"
 #include "rowname.h"
 #include "tempdir.h"
@@ -55,7 +56,7 @@ Region region(const QImage& frame, double inner, double outer)
 {
     SimulationSettings settings;
     settings.Beta = 0.9;
-    DeriveInvGamma(settings);
+    settings.InvGamma = InvGammaOf(settings.Beta);
     const std::optional<Legend> legend =
         MakeLegend({ColourMode::Doppler, kDefaultTemperature, false}, settings);
     Region r;
@@ -63,7 +64,7 @@ Region region(const QImage& frame, double inner, double outer)
         for (int x = 0; x < frame.width(); ++x) {
             if (x >= legend->boxX && y >= legend->boxY)
                 continue;
-            const double d = std::hypot(x - 300.0, y - 180.0);
+            const double d = std::hypot(x - kPictureCentreX, y - kPictureCentreY);
             const QRgb p = frame.pixel(x, y);
             const int brightest = std::max({qRed(p), qGreen(p), qBlue(p)});
             if (d < inner || d >= outer || brightest < 40)
@@ -134,7 +135,7 @@ TEST_P(LegendInFrames, LiesInTheCornerOfColouredPicturesOnly)
     const std::string svg = TempDir::read(tool.path("svg") / "frame_0001.svg");
     SimulationSettings half;
     half.Beta = 0.5;
-    DeriveInvGamma(half);
+    half.InvGamma = InvGammaOf(half.Beta);
     const std::optional<Legend> legend =
         MakeLegend({ColourMode::Spectrum, kDefaultTemperature, true}, half);
     const QRgb box = frame.pixel(legend->boxX + 2, legend->boxY + 2);

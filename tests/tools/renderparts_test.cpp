@@ -3,6 +3,7 @@
 #include "progressbar.h"
 #include "renderoptions.h"
 
+#include "shared/picturesize.h"
 #include "shared/sharedstate.h"
 #include "rowname.h"
 
@@ -43,12 +44,12 @@ TEST_P(AcceptedOptions, SetWhatTheyNameAndKeepTheRest)
     SimulationSettings s;
     s.Beta = 0.5;
     s.StepDx = 20;
-    s.DisplayMode = 0;
+    s.DisplayMode = DisplayMode::Relativistic;
     ApplyRenderOptions(*parsed.options, s);
     EXPECT_EQ(s.Beta, c.beta); // exactly the dialog's value, position / 20
     EXPECT_NEAR(s.InvGamma, c.invGamma, 1e-9);
     EXPECT_EQ(s.StepDx, c.stepDx);
-    EXPECT_EQ(s.DisplayMode, c.mode);
+    EXPECT_EQ(DisplayModeIndex(s.DisplayMode), c.mode);
     EXPECT_EQ(parsed.options->direction, c.direction);
 }
 
@@ -233,7 +234,7 @@ TEST_P(UnusedOptions, AreNamedWithWhatTheyLack)
     const NoteCase& c = GetParam();
     const ParsedOptions parsed = ParseRenderOptions(c.args);
     ASSERT_TRUE(parsed.options) << parsed.error;
-    EXPECT_EQ(UnusedOptionNotes(*parsed.options, c.displayMode), c.notes);
+    EXPECT_EQ(UnusedOptionNotes(*parsed.options, static_cast<DisplayMode>(c.displayMode)), c.notes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -377,7 +378,7 @@ int whitePixels(const QImage& image)
 
 TEST(ContactSheet, ShowsTheFramesItTakes)
 {
-    QImage white(600, 360, QImage::Format_RGB32);
+    QImage white(kPictureSize.width, kPictureSize.height, QImage::Format_RGB32);
     white.fill(Qt::white);
     for (int count : {1, 2, 3, 12, 50, 200}) {
         SCOPED_TRACE(count);

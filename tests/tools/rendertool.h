@@ -121,10 +121,10 @@ public:
         EXPECT_TRUE(read.ok) << read.reason;
         SimulationSettings& s = m_state->settings;
         s.Beta = beta;
-        s.InvGamma = std::sqrt(1.0 - beta * beta);
+        s.InvGamma = InvGammaOf(beta);
         s.StepDx = static_cast<std::int16_t>(step);
-        s.DisplayMode = static_cast<std::int16_t>(mode);
-        s.TickInterval = 200.0;
+        s.DisplayMode = static_cast<DisplayMode>(mode);
+        s.TickInterval = kTickIntervalMs;
         m_state->playback.SceneLoaded = true;
         m_state->playback.Direction = static_cast<std::int16_t>(direction);
     }

@@ -1,5 +1,7 @@
 #include "wingui/dibpicture.h"
 
+#include "shared/picturesize.h"
+
 #include "modalscript.h"
 #include "rowname.h"
 
@@ -29,13 +31,14 @@ public:
 class Picture : public ::testing::Test {
 protected:
     HostWindow host;
-    DibPicture picture{host.hwnd(), 1, 8, 8, 600, 360};
+    DibPicture picture{host.hwnd(), 1, 8, 8, kPictureSize.width, kPictureSize.height};
+    static constexpr int kPixels = kPictureSize.width * kPictureSize.height;
 
     int countColor(Rgb color)
     {
         int count = 0;
-        for (int y = 0; y < 360; ++y)
-            for (int x = 0; x < 600; ++x)
+        for (int y = 0; y < kPictureSize.height; ++y)
+            for (int x = 0; x < kPictureSize.width; ++x)
                 count += picture.pixel(x, y) == color;
         return count;
     }
@@ -53,7 +56,7 @@ TEST_F(Picture, IsAPersistentImageInsideASunkenSingleBorder)
     EXPECT_EQ(outer.bottom - outer.top, 362);
     EXPECT_TRUE(GetWindowLongPtrW(picture.hwnd(), GWL_EXSTYLE) & WS_EX_STATICEDGE);
 
-    EXPECT_EQ(countColor(kBlack), 600 * 360) << "it starts black";
+    EXPECT_EQ(countColor(kBlack), kPixels) << "it starts black";
     picture.setForeColor(kWhite);
     picture.drawLine(10.0f, 20.0f, 10.0f, 20.0f);
     picture.refresh();
@@ -120,7 +123,7 @@ TEST_F(Picture, ConnectedLinesKeepTheirColoursAndClearMakesItBlack)
     EXPECT_EQ(picture.pixel(15, 30), kYellow);
     picture.clear();
     picture.refresh();
-    EXPECT_EQ(countColor(kBlack), 600 * 360);
+    EXPECT_EQ(countColor(kBlack), kPixels);
 }
 
 TEST_F(Picture, TakesTheFocusWhenClicked)

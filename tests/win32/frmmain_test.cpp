@@ -201,12 +201,12 @@ TEST_F(MainWindow, CtrlShortcutsChooseTheDisplayMode)
     MSG key{window().hwnd(), WM_KEYDOWN, 'N', 0, 0, {}};
     EXPECT_TRUE(TranslateAcceleratorW(window().hwnd(), window().accelerators(), &key));
     SetHeldKeys(false, false, false);
-    EXPECT_EQ(state().settings.DisplayMode, 1);
+    EXPECT_EQ(state().settings.DisplayMode, DisplayMode::Classical);
     EXPECT_FALSE(isChecked(menu, 0));
     EXPECT_TRUE(isChecked(menu, 1));
 
     command("mnumode", 2);
-    EXPECT_EQ(state().settings.DisplayMode, 2);
+    EXPECT_EQ(state().settings.DisplayMode, DisplayMode::Both);
     EXPECT_TRUE(isChecked(menu, 2));
     EXPECT_FALSE(isChecked(menu, 1));
 }

@@ -19,9 +19,9 @@ SimulationSettings settingsOf(double beta, std::int16_t stepDx)
 {
     SimulationSettings s;
     s.Beta = beta;
-    s.InvGamma = std::sqrt(1.0 - beta * beta);
+    s.InvGamma = InvGammaOf(beta);
     s.StepDx = stepDx;
-    s.DisplayMode = 2;
+    s.DisplayMode = DisplayMode::Both;
     s.TickInterval = 200.0;
     return s;
 }
@@ -195,7 +195,7 @@ TEST(SettingsDialog, OkStoresTheBarsAndLeavesTheDisplayMode)
     EXPECT_DOUBLE_EQ(settings.Beta, 0.6);
     EXPECT_DOUBLE_EQ(settings.InvGamma, 0.8);
     EXPECT_EQ(settings.StepDx, 25);
-    EXPECT_EQ(settings.DisplayMode, 2);
+    EXPECT_EQ(settings.DisplayMode, DisplayMode::Both);
 }
 
 TEST(SettingsDialog, CancelAndTheCloseBoxStoreNothing)

@@ -13,7 +13,7 @@ struct AnimationSettings {
     FrameFormat format = FrameFormat::Mp4;
     int width = 0; // pixels
     int height = 0;
-    int fps = kWindowFps;
+    int fps = kTicksPerSecond;
     int threads = 1; // for the encoders that use threads of their own
     // The encoders to try, first found first; empty: the format's own.
     std::vector<std::string> encoders;

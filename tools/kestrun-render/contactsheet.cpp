@@ -1,5 +1,7 @@
 #include "contactsheet.h"
 
+#include "shared/picturesize.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QString>
@@ -10,7 +12,7 @@
 namespace {
 
 constexpr int kGap = 4;
-constexpr int kLargestThumbWidth = 300; // half the picture: thin lines stay visible
+constexpr int kLargestThumbWidth = kPictureSize.width / 2; // thin lines stay visible
 constexpr int kSheetWidth = 1200;
 constexpr int kSmallestThumbWidth = 40;
 constexpr int kLabelledThumbWidth = 120;
@@ -40,7 +42,7 @@ ContactSheet::ContactSheet(int frameCount)
     const int rows = (count + m_columns - 1) / m_columns;
     // A few frames show at half their size; many shrink to keep the sheet in bounds.
     const int width = std::clamp(kSheetWidth / m_columns, kSmallestThumbWidth, kLargestThumbWidth);
-    m_thumb = QSize(width, width * 3 / 5);
+    m_thumb = QSize(width, width * kPictureSize.height / kPictureSize.width);
     m_sheet = QImage(kGap + m_columns * (m_thumb.width() + kGap),
                      kGap + rows * (m_thumb.height() + kGap), QImage::Format_RGB32);
     m_sheet.fill(kBackground);

@@ -1,9 +1,9 @@
 #include "flightclock.h"
 
-#include "renderoptions.h"
+#include "shared/sharedstate.h"
 
 FramePosition PositionOfFrame(int frame, int fps)
 {
-    const int fifths = frame * kWindowFps; // in ticks / fps
-    return {fifths / fps, fifths % fps, fps};
+    const int scaled = frame * kTicksPerSecond; // in ticks / fps
+    return {scaled / fps, scaled % fps, fps};
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // Where the frames of a video fall in the flight. The window shows a frame
-// per 200 ms tick, five a second; at F frames a second frame k shows the
-// flight k x 5 / F ticks along, so that the speed stays the window's. Whole
+// per tick, kTicksPerSecond a second; at F frames a second frame k shows the
+// flight k x kTicksPerSecond / F ticks along, so that the speed stays the
+// window's. Whole
 // numbers only, so that every thread places a frame alike.
 struct FramePosition {
     int ticks; // whole ticks flown

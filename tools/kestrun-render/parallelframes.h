@@ -3,6 +3,7 @@
 #include "framelight.h"
 
 #include "render/camera.h"
+#include "shared/sharedstate.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -11,7 +12,6 @@
 #include <memory>
 
 class FrameRenderer;
-struct SharedState;
 struct AVFrame;
 
 struct AvFrameFree {
@@ -30,7 +30,7 @@ struct FrameProduct {
 struct FlightWork {
     const SharedState* start = nullptr; // the flight before its first tick
     int scale = 1;
-    int fps = 5;
+    int fps = kTicksPerSecond;
     int frames = 0; // of the whole flight
     int every = 1;  // only frames every, 2 x every, ... are made
     int jobs = 1;

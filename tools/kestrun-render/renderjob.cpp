@@ -211,7 +211,7 @@ int renderAnimation(const Job& job)
 
 // Options that change nothing are taken, and said so: whether one matters
 // may depend on the settings file beside the tool.
-void noteUnusedOptions(const RenderOptions& options, int displayMode)
+void noteUnusedOptions(const RenderOptions& options, DisplayMode displayMode)
 {
     if (options.quiet)
         return;
@@ -247,7 +247,7 @@ int RunRender(const RenderOptions& options, const std::string& settingsPath)
         colours = std::make_unique<PieceColours>();
         FillPieceColours(light, settings, *colours);
         // A classical picture alone has no colours to explain.
-        if (options.legend && settings.DisplayMode != 1)
+        if (options.legend && settings.DisplayMode != DisplayMode::Classical)
             legend = MakeLegend(light, settings);
     }
 

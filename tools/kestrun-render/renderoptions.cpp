@@ -2,7 +2,11 @@
 
 #include "flightclock.h"
 
+#include "app/startup.h"
+#include "io/numbertext.h"
 #include "settings/optionscale.h"
+#include "settings/settingsfile.h"
+#include "shared/picturesize.h"
 #include "shared/sharedstate.h"
 
 #include <algorithm>
@@ -59,6 +63,20 @@ struct OptionRow {
 };
 
 const std::string kOk;
+
+// The program's own numbers in the words of the help and the refusals.
+std::string betaText(int position)
+{
+    return BetaLabelText(position, ".");
+}
+
+std::string modeText(DisplayMode mode)
+{
+    return std::to_string(DisplayModeIndex(mode));
+}
+
+const std::string kLargestStepText = std::to_string(kLargestStepDx);
+const std::string kStepText = std::to_string(kStepPerPosition);
 
 // A whole number from 1 to High for one member; every such option says the
 // same about a value it refuses.
@@ -131,20 +149,35 @@ std::string setViewAngle(RenderOptions& o, std::string_view v)
 const OptionRow kOptionRows[] = {
     {"help", "h", nullptr, "print this help and exit",
      setSwitch<&RenderOptions::help, true>},
-    {"beta", nullptr, "B", "speed as a fraction of c: 0.05 to 0.95 in steps of 0.05",
+    {"beta", nullptr, "B",
+     "speed as a fraction of c: " + betaText(kBetaBarMinimum) + " to " + betaText(kBetaBarMaximum)
+         + " in steps of " + betaText(1),
      [](RenderOptions& o, std::string_view v) {
          o.betaPosition = betaPosition(v);
-         return o.betaPosition ? kOk : "must be one of 0.05, 0.1, ... 0.95";
+         return o.betaPosition ? kOk
+                               : "must be one of " + betaText(kBetaBarMinimum) + ", "
+                 + betaText(kBetaBarMinimum + 1) + ", ... " + betaText(kBetaBarMaximum);
      }},
-    {"step", nullptr, "DX", "scene units per tick: 0 to 100 in steps of 5",
+    {"step", nullptr, "DX",
+     "scene units per tick: 0 to " + kLargestStepText + " in steps of " + kStepText,
      [](RenderOptions& o, std::string_view v) {
-         o.stepDx = intIn(v, 0, 100);
-         return o.stepDx && *o.stepDx % 5 == 0 ? kOk : "must be a multiple of 5 from 0 to 100";
+         o.stepDx = intIn(v, 0, kLargestStepDx);
+         return o.stepDx && *o.stepDx % kStepPerPosition == 0
+             ? kOk
+             : "must be a multiple of " + kStepText + " from 0 to " + kLargestStepText;
      }},
-    {"mode", nullptr, "M", "0 relativistic (white), 1 classical (yellow), 2 both",
+    {"mode", nullptr, "M",
+     modeText(DisplayMode::Relativistic) + " relativistic (white), "
+         + modeText(DisplayMode::Classical) + " classical (yellow), "
+         + modeText(DisplayMode::Both) + " both",
      [](RenderOptions& o, std::string_view v) {
-         o.displayMode = intIn(v, 0, 2);
-         return o.displayMode ? kOk : "must be 0, 1 or 2";
+         const std::optional<int> mode =
+             intIn(v, DisplayModeIndex(kFirstDisplayMode), DisplayModeIndex(kLastDisplayMode));
+         if (!mode)
+             return "must be " + modeText(DisplayMode::Relativistic) + ", "
+                 + modeText(DisplayMode::Classical) + " or " + modeText(DisplayMode::Both);
+         o.displayMode = static_cast<DisplayMode>(*mode);
+         return kOk;
      }},
     {"direction", nullptr, "D", "1 flies forwards (default), -1 backwards",
      [](RenderOptions& o, std::string_view v) {
@@ -185,10 +218,13 @@ const OptionRow kOptionRows[] = {
          o.sheetPath = std::string(v);
          return v.empty() ? "needs a file name" : kOk;
      }},
-    {"fps", nullptr, "F", "frames per second, 1 to " + std::to_string(kMaxFps) + " (default "
-         + std::to_string(kWindowFps) + ": one frame per tick)",
+    {"fps", nullptr, "F",
+     "frames per second, 1 to " + std::to_string(kMaxFps) + " (default "
+         + std::to_string(kTicksPerSecond) + ": one frame per tick)",
      setWholeNumber<&RenderOptions::fps, kMaxFps>},
-    {"scale", nullptr, "K", "K times the window's pixel density, K*600 x K*360, 1 to 8",
+    {"scale", nullptr, "K",
+     "K times the window's pixel density, K*" + std::to_string(kPictureSize.width) + " x K*"
+         + std::to_string(kPictureSize.height) + ", 1 to " + std::to_string(kMaxScale),
      setWholeNumber<&RenderOptions::scale, kMaxScale>},
     {"jobs", nullptr, "N", "frames made at once, 1 to 256 (default: one per core)",
      setWholeNumber<&RenderOptions::jobs, kMaxJobs>},
@@ -474,7 +510,7 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args)
     return {o, {}};
 }
 
-std::vector<std::string> UnusedOptionNotes(const RenderOptions& o, int displayMode)
+std::vector<std::string> UnusedOptionNotes(const RenderOptions& o, DisplayMode displayMode)
 {
     std::vector<std::string> notes;
     const auto note = [&](const std::string& name, const std::string& why) {
@@ -490,9 +526,10 @@ std::vector<std::string> UnusedOptionNotes(const RenderOptions& o, int displayMo
         }
         return notes;
     }
-    if (o.colour != ColourMode::Plain && displayMode == 1) {
+    if (o.colour != ColourMode::Plain && displayMode == DisplayMode::Classical) {
         for (const char* name : {"colour", "temperature", "searchlight", "no-searchlight", "no-legend"})
-            note(name, "in --mode 1: the classical image is not coloured");
+            note(name, "in --mode " + modeText(DisplayMode::Classical)
+                           + ": the classical image is not coloured");
         return notes;
     }
     if (o.colour == ColourMode::Plain)
@@ -530,8 +567,10 @@ std::string RenderUsage()
         left.append(left.size() < kColumn ? kColumn - left.size() : 1, ' ');
         text += left + entry.description + "\n";
     }
-    text += "Without --beta, --step or --mode the value comes from Kestrun.ini beside this\n"
-            "program (the defaults 0.5, 20 and 0 when there is none); the file is only read.\n";
+    text += "Without --beta, --step or --mode the value comes from " + std::string(kSettingsFileName)
+        + " beside this\nprogram (the defaults " + FormatFileDouble(kDefaultBeta) + ", "
+        + std::to_string(kDefaultStepDx) + " and " + modeText(kDefaultDisplayMode)
+        + " when there is none); the file is only read.\n";
     return text;
 }
 
@@ -545,12 +584,12 @@ void ApplyRenderOptions(const RenderOptions& options, SimulationSettings& settin
 {
     // The same assignments as the settings dialog's OK and the start-up.
     if (options.betaPosition)
-        settings.Beta = *options.betaPosition / static_cast<double>(kBetaPositionsPerUnit);
+        settings.Beta = BetaOfPosition(*options.betaPosition);
     if (options.stepDx)
         settings.StepDx = static_cast<std::int16_t>(*options.stepDx);
     if (options.displayMode)
-        settings.DisplayMode = static_cast<std::int16_t>(*options.displayMode);
-    DeriveInvGamma(settings);
+        settings.DisplayMode = *options.displayMode;
+    settings.InvGamma = InvGammaOf(settings.Beta);
 }
 
 std::string FrameFileName(int frame, FrameFormat format, int lastFrame)

@@ -2,12 +2,12 @@
 
 #include "light/lightscale.h"
 #include "render/camera.h"
+#include "shared/sharedstate.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-struct SimulationSettings;
 
 enum class FrameFormat { Png, Svg, Mp4, Webm, Gif, Apng };
 
@@ -21,7 +21,7 @@ struct RenderOptions {
     // Unset values come from the settings file, as in the window.
     std::optional<int> betaPosition; // the settings dialog's bar: Beta = position / 20
     std::optional<int> stepDx;
-    std::optional<int> displayMode;
+    std::optional<DisplayMode> displayMode;
     int direction = 1;
     int frames = 0; // of the flight, from --frames or --seconds (default kDefaultSeconds)
     std::optional<double> seconds; // as --seconds gave it
@@ -29,7 +29,7 @@ struct RenderOptions {
     std::string out; // the folder for frames, the file for an animation; empty: "."
     FrameFormat format = FrameFormat::Png;
     std::string sheetPath; // empty: no contact sheet
-    int fps = 5;
+    int fps = kTicksPerSecond;
     int scale = 1;
     int jobs = 0; // 0: one per core
     bool quiet = false;
@@ -49,7 +49,6 @@ struct RenderOptions {
 LightOptions LightOf(const RenderOptions& options);
 
 inline constexpr int kMaxFrames = 100000; // the names of frame files take as many digits as needed
-inline constexpr int kWindowFps = 5;      // one frame per 200 ms tick
 inline constexpr int kDefaultSeconds = 10; // the window's 50 ticks
 inline constexpr int kMaxFps = 60;
 inline constexpr int kMaxGifFps = 50;
@@ -72,7 +71,7 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args);
 
 // One line for each option given that changes nothing in this run, at the
 // display mode the run draws in (which may come from the settings file).
-std::vector<std::string> UnusedOptionNotes(const RenderOptions& options, int displayMode);
+std::vector<std::string> UnusedOptionNotes(const RenderOptions& options, DisplayMode displayMode);
 
 // The whole --help text, made from the same table the parser reads.
 std::string RenderUsage();

@@ -3,6 +3,8 @@
 #include "framearea.h"
 #include "legendpicture.h"
 
+#include "shared/picturesize.h"
+
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -79,11 +81,13 @@ std::string SvgFrame(const FrameArea& area, int scale, const Legend* legend)
     // The document's own viewport clips: lines run far beyond the picture.
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
-    out += std::to_string(600 * scale);
+    const std::string width = std::to_string(kPictureSize.width);
+    const std::string height = std::to_string(kPictureSize.height);
+    out += std::to_string(kPictureSize.width * scale);
     out += "\" height=\"";
-    out += std::to_string(360 * scale);
-    out += "\" viewBox=\"0 0 600 360\" overflow=\"hidden\">\n"
-           "<rect width=\"600\" height=\"360\" fill=\"#000000\"/>\n";
+    out += std::to_string(kPictureSize.height * scale);
+    out += "\" viewBox=\"0 0 " + width + " " + height + "\" overflow=\"hidden\">\n";
+    out += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"#000000\"/>\n";
     // A point of the picture lights the device pixel at its top left, and a
     // line is one device pixel wide, as in the PNG frames at the same scale.
     const float pixel = 1.0F / static_cast<float>(scale);

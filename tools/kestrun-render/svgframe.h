@@ -5,7 +5,7 @@
 class FrameArea;
 struct Legend;
 
-// One frame as SVG in the picture's coordinates, clipped to 600 x 360 on
+// One frame as SVG in the picture's coordinates, clipped to the picture on
 // black: the relativistic image's chains, in drawing order, form polylines in
 // their colours (a new one where lines are missing or the colour changes),
 // every other line is a line of its own; the legend, when given, lies over

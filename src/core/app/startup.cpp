@@ -68,9 +68,9 @@ void InitSimulation(SharedState& state, ModeMenu& menu)
 {
     SimulationSettings& s = state.settings;
     LoadSettings(s, state.paths.SettingsPath);
-    DeriveInvGamma(s);
+    s.InvGamma = InvGammaOf(s.Beta);
     s.TickInterval = kTickIntervalMs;
     state.playback.SceneLoaded = false;
     state.playback.Direction = 1;
-    menu.CheckModeMenu(s.DisplayMode);
+    menu.CheckModeMenu(DisplayModeIndex(s.DisplayMode));
 }

@@ -9,7 +9,6 @@ class ModeMenu;
 
 inline constexpr char kSettingsFileName[] = "Kestrun.ini";
 inline constexpr char kHelpFileName[] = "help.html";
-inline constexpr double kTickIntervalMs = 200.0;
 
 // The executable's directory with exactly one trailing separator: a root
 // directory already ends with one, others get it appended.

@@ -36,5 +36,5 @@ void PressStop(PlaybackState& playback, TimerSwitch& timer, DrawingArea& picmain
 void ChooseDisplayMode(std::int16_t index, SimulationSettings& settings, ModeMenu& menu)
 {
     menu.CheckModeMenu(index);
-    settings.DisplayMode = index;
+    settings.DisplayMode = static_cast<DisplayMode>(index);
 }

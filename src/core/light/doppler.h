@@ -9,7 +9,7 @@
 // also 1 / (γ (1 - Beta cos θ′)) for the direction θ′ the light is seen from.
 inline double DopplerFactor(double cosTheta, const SimulationSettings& settings)
 {
-    return (1.0 + settings.Beta * cosTheta) / settings.InvGamma;
+    return (1.0 + settings.Beta * cosTheta) / InvGammaOf(settings.Beta);
 }
 
 // How much brighter a source is seen than at rest, over all frequencies: D⁴.

@@ -1,6 +1,7 @@
 #include "light/legend.h"
 
 #include "light/lightscale.h"
+#include "shared/picturesize.h"
 #include "shared/sharedstate.h"
 
 #include <cmath>
@@ -9,10 +10,11 @@
 namespace {
 
 // Bottom right: the contact sheets number their frames bottom left.
-constexpr int kBoxX = 344;
-constexpr int kBoxY = 298;
 constexpr int kBoxWidth = 250;
 constexpr int kBoxHeight = 56;
+constexpr int kBoxMargin = 6; // from the picture's right and bottom edges
+constexpr int kBoxX = kPictureSize.width - kBoxMargin - kBoxWidth;
+constexpr int kBoxY = kPictureSize.height - kBoxMargin - kBoxHeight;
 constexpr int kPadding = 8;
 constexpr int kBarHeight = 10;
 constexpr int kTickLength = 3;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/interfaces.h"
+#include "ui/fontfaces.h"
 
 #include <array>
 #include <optional>
@@ -36,8 +37,8 @@ struct Legend {
 };
 
 // The legend's text: Japanese and Greek, in the first face the system has.
-inline constexpr std::array<std::string_view, 3> kLegendFontFaces{"IPAPGothic", "IPAPゴシック",
-                                                                  "sans-serif"};
+inline constexpr auto kLegendFontFaces =
+    JoinFaces(kFreeGothicFaces, std::array<std::string_view, 1>{"sans-serif"});
 
 // Doppler mode: the fixed false-colour scale of D, 1/4 to 4. Spectrum mode: the
 // seen temperature over the Doppler factors this speed reaches, γ(1 - β) to

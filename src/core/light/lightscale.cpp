@@ -68,13 +68,13 @@ Rgb LightColour(const LightOptions& options, double doppler)
 
 double ScaleLow(const LightOptions& options, const SimulationSettings& settings)
 {
-    return options.mode == ColourMode::Spectrum ? settings.InvGamma / (1.0 + settings.Beta)
+    return options.mode == ColourMode::Spectrum ? InvGammaOf(settings.Beta) / (1.0 + settings.Beta)
                                                 : 1.0 / kDopplerScaleLimit;
 }
 
 double ScaleHigh(const LightOptions& options, const SimulationSettings& settings)
 {
-    return options.mode == ColourMode::Spectrum ? (1.0 + settings.Beta) / settings.InvGamma
+    return options.mode == ColourMode::Spectrum ? (1.0 + settings.Beta) / InvGammaOf(settings.Beta)
                                                 : kDopplerScaleLimit;
 }
 

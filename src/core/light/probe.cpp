@@ -52,8 +52,8 @@ void place(ProbeImage& image, double x, double y)
     image.exists = std::isfinite(x) && std::isfinite(y);
     image.x = x;
     image.y = y;
-    image.pictureX = x + kCentreX;
-    image.pictureY = y + kCentreY;
+    image.pictureX = x + kPictureCentreX;
+    image.pictureY = y + kPictureCentreY;
     image.sight = image.exists && withinLimit(x, y) ? ProbeSight::Drawn : ProbeSight::Beyond32000;
 }
 

@@ -2,6 +2,7 @@
 
 #include "render/lineclip.h"
 #include "render/lineoutput.h"
+#include "shared/picturesize.h"
 #include "shared/sharedstate.h"
 
 #include <algorithm>
@@ -12,8 +13,8 @@ namespace {
 
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 // The window's picture, whose width gives zoom 1 its 100 pixels per unit.
-constexpr double kWindowWidth = 2.0 * kCentreX;
-constexpr double kWindowHeight = 2.0 * kCentreY;
+constexpr double kWindowWidth = kPictureSize.width;
+constexpr double kWindowHeight = kPictureSize.height;
 constexpr double kWindowFocal = 100.0;
 // Lines are cut this far beyond the picture and the picture cuts the rest,
 // so that the pixels at its edges are those of the whole line.

@@ -10,7 +10,7 @@ struct SimulationSettings;
 // How the traveller turns to look: the direction of travel stays +z, only the
 // view turns. Yaw turns it to the right (towards +x) about the picture's
 // vertical, then pitch raises it (towards -y, as y points down the picture).
-// Zoom 1 is the window's 100 pixels per unit of tangent at 600 pixels' width.
+// Zoom 1 is the window's 100 pixels per unit of tangent at its picture's width.
 struct CameraView {
     double yawDeg = 0.0;
     double pitchDeg = 0.0;
@@ -48,12 +48,12 @@ SeenAlong SeenAlongOf(const ScenePoint& p, const SimulationSettings& settings);
 
 // A turned pinhole of a picture width x height pixels. A direction v in front
 // of it (v·forward > 0) is drawn at the centre plus
-// F (v·right, v·down) / (v·forward), with F = 100 zoom width / 600.
+// F (v·right, v·down) / (v·forward), with F = 100 zoom width / kPictureSize.width.
 class Camera {
 public:
     Camera(CameraView view, double width, double height);
 
-    // The window's picture: 600 x 360, straight ahead, zoom 1.
+    // The window's picture: kPictureSize, straight ahead, zoom 1.
     static Camera Window();
     // True when this camera draws exactly as the window does, so that the
     // window's own drawing serves it.

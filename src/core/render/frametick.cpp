@@ -50,17 +50,15 @@ void DrawFrame(const SceneModel& scene, const SimulationSettings& settings, cons
     };
     picmain.clear();
     switch (settings.DisplayMode) {
-    case 0:
+    case DisplayMode::Relativistic:
         drawRelativistic();
         break;
-    case 1:
+    case DisplayMode::Classical:
         DrawClassical(scene, camera, picmain);
         break;
-    case 2:
+    case DisplayMode::Both:
         drawRelativistic();
         DrawClassical(scene, camera, picmain);
-        break;
-    default:
         break;
     }
     picmain.refresh();

@@ -44,8 +44,8 @@ bool placeOutlyingSegment(double x1, double y1, double x2, double y2, PictureLin
     if (!clipBelow(x1, y1, x2, y2) || !clipBelow(y1, x1, y2, x2))
         return false;
 
-    line = {static_cast<float>(x1 + kCentreX), static_cast<float>(y1 + kCentreY),
-            static_cast<float>(x2 + kCentreX), static_cast<float>(y2 + kCentreY)};
+    line = {static_cast<float>(x1 + kPictureCentreX), static_cast<float>(y1 + kPictureCentreY),
+            static_cast<float>(x2 + kPictureCentreX), static_cast<float>(y2 + kPictureCentreY)};
     return true;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "shared/interfaces.h"
+#include "shared/picturesize.h"
 
-inline constexpr double kCentreX = 300.0;
-inline constexpr double kCentreY = 180.0;
 inline constexpr double kMaxCoordinate = 32000.0;
 // The picture takes floats: a line reaching below this is shortened to it first.
 inline constexpr double kFloatSafeBound = -1e30;
@@ -30,7 +29,7 @@ inline bool placeSegment(double x1, double y1, double x2, double y2, PictureLine
         == 4;
     if (!plain) [[unlikely]]
         return placeOutlyingSegment(x1, y1, x2, y2, line);
-    line = {static_cast<float>(x1 + kCentreX), static_cast<float>(y1 + kCentreY),
-            static_cast<float>(x2 + kCentreX), static_cast<float>(y2 + kCentreY)};
+    line = {static_cast<float>(x1 + kPictureCentreX), static_cast<float>(y1 + kPictureCentreY),
+            static_cast<float>(x2 + kPictureCentreX), static_cast<float>(y2 + kPictureCentreY)};
     return true;
 }

@@ -5,6 +5,7 @@
 #include "render/piececolours.h"
 #include "render/projection.h"
 #include "shared/interfaces.h"
+#include "shared/picturesize.h"
 #include "shared/sharedstate.h"
 
 #include <algorithm>
@@ -78,7 +79,8 @@ void placeSamples(int n, SegmentImage& image)
         const double x = image.x[j];
         const double y = image.y[j];
         image.plain[j] = (image.t[j] > 0.0) + isPlainCoordinate(x) + isPlainCoordinate(y) == 3;
-        image.point[j] = {static_cast<float>(x + kCentreX), static_cast<float>(y + kCentreY)};
+        image.point[j] = {static_cast<float>(x + kPictureCentreX),
+                          static_cast<float>(y + kPictureCentreY)};
     }
 }
 

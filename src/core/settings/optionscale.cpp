@@ -35,7 +35,7 @@ std::string BetaLabelText(int position, std::string_view decimalPoint)
 
 std::string StepLabelText(int position)
 {
-    return std::to_string(position * kStepPerPosition);
+    return std::to_string(StepOfPosition(position));
 }
 
 OptionBars OptionFormLoad(const SimulationSettings& settings, std::string_view decimalPoint)
@@ -54,7 +54,7 @@ std::string BarLabelText(std::int16_t index, int position, std::string_view deci
 
 void StoreBarPositions(SimulationSettings& settings, int betaPosition, int stepPosition)
 {
-    settings.Beta = betaPosition / static_cast<double>(kBetaPositionsPerUnit);
-    DeriveInvGamma(settings);
-    settings.StepDx = static_cast<std::int16_t>(stepPosition * kStepPerPosition);
+    settings.Beta = BetaOfPosition(betaPosition);
+    settings.InvGamma = InvGammaOf(settings.Beta);
+    settings.StepDx = StepOfPosition(stepPosition);
 }

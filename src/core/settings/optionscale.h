@@ -7,8 +7,10 @@
 
 struct SimulationSettings;
 
-// The settings dialog's two bars move in whole positions: position k of the
-// beta bar stands for k/20, position m of the step bar for a step of 5*m.
+// The grids of Beta and the step, as the settings dialog's two bars move on
+// them in whole positions: position k of the beta bar stands for k/20 (0.05
+// to 0.95), position m of the step bar for a step of 5*m (5 to 100). The
+// settings file, the dialogs and the renderer all keep to these grids.
 
 inline constexpr int kBetaPositionsPerUnit = 20;
 inline constexpr int kStepPerPosition = 5;
@@ -16,6 +18,18 @@ inline constexpr int kBetaBarMinimum = 1;
 inline constexpr int kBetaBarMaximum = 19;
 inline constexpr int kStepBarMinimum = 1;
 inline constexpr int kStepBarMaximum = 20;
+// The settings file also allows a step of 0, which no bar position gives.
+inline constexpr int kLargestStepDx = kStepBarMaximum * kStepPerPosition;
+
+constexpr double BetaOfPosition(int position)
+{
+    return position / static_cast<double>(kBetaPositionsPerUnit);
+}
+
+constexpr std::int16_t StepOfPosition(int position)
+{
+    return static_cast<std::int16_t>(position * kStepPerPosition);
+}
 inline constexpr int kBarSmallChange = 1;
 inline constexpr int kBarLargeChange = 2;
 

@@ -3,6 +3,7 @@
 #include "io/fieldreader.h"
 #include "io/numbertext.h"
 #include "io/textfile.h"
+#include "settings/optionscale.h"
 #include "shared/interfaces.h"
 #include "shared/sharedstate.h"
 #include "ui/uitext.h"
@@ -28,28 +29,29 @@ double betaFrom(const Field& f)
     const double v = f.value;
     if (!f.isNumeric() || !(v > 0.0 && v < 1.0))
         return kDefaultBeta;
-    if (isWhole(20.0 * v))
+    if (isWhole(kBetaPositionsPerUnit * v))
         return v;
-    const double snapped = std::trunc(20.0 * v) / 20.0;
-    return snapped == 0.0 ? 1.0 / 20.0 : snapped;
+    const double snapped = BetaOfPosition(static_cast<int>(std::trunc(kBetaPositionsPerUnit * v)));
+    return snapped == 0.0 ? BetaOfPosition(kBetaBarMinimum) : snapped;
 }
 
 std::int16_t stepFrom(const Field& f)
 {
     const double v = f.value;
-    if (!f.isNumeric() || !(v >= 0.0 && v <= 100.0))
+    if (!f.isNumeric() || !(v >= 0.0 && v <= kLargestStepDx))
         return kDefaultStepDx;
     // Only accepted values are converted, so the cast cannot overflow.
-    if (isWhole(v / 5.0))
+    if (isWhole(v / kStepPerPosition))
         return static_cast<std::int16_t>(v);
-    return static_cast<std::int16_t>(5.0 * std::trunc(v / 5.0));
+    return StepOfPosition(static_cast<int>(std::trunc(v / kStepPerPosition)));
 }
 
-std::int16_t modeFrom(const Field& f)
+DisplayMode modeFrom(const Field& f)
 {
     const double v = f.value;
-    if (f.isNumeric() && (v == 0.0 || v == 1.0 || v == 2.0))
-        return static_cast<std::int16_t>(v);
+    if (f.isNumeric() && v >= DisplayModeIndex(kFirstDisplayMode)
+        && v <= DisplayModeIndex(kLastDisplayMode) && isWhole(v))
+        return static_cast<DisplayMode>(v);
     return kDefaultDisplayMode;
 }
 
@@ -96,7 +98,7 @@ void LoadSettingsFrom(SimulationSettings& settings, std::istream& in)
 std::string FormatSettingsLine(const SimulationSettings& settings)
 {
     return FormatFileDouble(settings.Beta) + ',' + FormatFileInt(settings.StepDx) + ','
-        + FormatFileInt(settings.DisplayMode) + "\r\n";
+        + FormatFileInt(DisplayModeIndex(settings.DisplayMode)) + "\r\n";
 }
 
 void SaveSettings(const SimulationSettings& settings, const std::string& settingsPath)

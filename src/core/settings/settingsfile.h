@@ -1,16 +1,17 @@
 #pragma once
 
+#include "shared/sharedstate.h"
+
 #include <iosfwd>
 #include <string>
 
 class MessageSink;
-struct SimulationSettings;
 
 // The settings file holds one line: Beta,StepDx,DisplayMode followed by CR LF.
 
 inline constexpr double kDefaultBeta = 0.5;
 inline constexpr int kDefaultStepDx = 20;
-inline constexpr int kDefaultDisplayMode = 0;
+inline constexpr DisplayMode kDefaultDisplayMode = DisplayMode::Relativistic;
 
 // Sets Beta, StepDx and DisplayMode from the file at settingsPath (UTF-8),
 // brought onto the dialog's grids, or to their defaults. Never fails and

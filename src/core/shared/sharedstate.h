@@ -9,18 +9,33 @@
 // whole run (owned by Main); the core's procedures take it by reference so
 // that tests can run them on a state of their own.
 
+// What the picture shows. The numbers are those of the settings file and of
+// the display-mode menu's items.
+enum class DisplayMode : std::int16_t { Relativistic = 0, Classical = 1, Both = 2 };
+inline constexpr DisplayMode kFirstDisplayMode = DisplayMode::Relativistic;
+inline constexpr DisplayMode kLastDisplayMode = DisplayMode::Both;
+
+constexpr std::int16_t DisplayModeIndex(DisplayMode mode)
+{
+    return static_cast<std::int16_t>(mode);
+}
+
+// The timer's interval, fixed, and the frames a second it makes.
+inline constexpr double kTickIntervalMs = 200.0;
+inline constexpr int kTicksPerSecond = static_cast<int>(1000.0 / kTickIntervalMs);
+
 struct SimulationSettings {
     double Beta = 0.0;          // speed as a fraction of c: 0.05 .. 0.95
-    double InvGamma = 0.0;      // always sqrt(1 - Beta^2)
+    double InvGamma = 0.0;      // always InvGammaOf(Beta)
     std::int16_t StepDx = 0;    // scene units per tick
-    std::int16_t DisplayMode = 0; // 0 relativistic, 1 classical, 2 both
+    ::DisplayMode DisplayMode = ::DisplayMode::Relativistic;
     double TickInterval = 0.0;  // milliseconds
 };
 
-// InvGamma is always sqrt(1 - Beta^2): call this whenever Beta has been set.
-inline void DeriveInvGamma(SimulationSettings& settings)
+// 1/γ of the speed beta, a fraction of c.
+inline double InvGammaOf(double beta)
 {
-    settings.InvGamma = std::sqrt(1.0 - settings.Beta * settings.Beta);
+    return std::sqrt(1.0 - beta * beta);
 }
 
 struct PlaybackState {

@@ -5,6 +5,8 @@
 // and the Win32 forms both build their controls from them and keep none of
 // their own, so a caption or a place cannot differ between the two.
 
+#include "shared/picturesize.h"
+
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -30,12 +32,6 @@ constexpr int PointsToPixels(int points)
 {
     return TwipsToPixels(points * kTwipsPerPoint);
 }
-
-struct PixelSize {
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const PixelSize&, const PixelSize&) = default;
-};
 
 struct PixelRect {
     int left = 0;

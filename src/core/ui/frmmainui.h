@@ -6,6 +6,7 @@
 #include "app/appinfo.h"
 #include "shared/interfaces.h"
 #include "ui/controltable.h"
+#include "ui/fontfaces.h"
 
 #include <array>
 #include <cstdint>
@@ -26,12 +27,10 @@ inline constexpr FormRow kFrmmainForm{"frmmain", kAppTitle, FromTwips(0, 0, 5460
 // The window's and the button frame's background, and the transport buttons'.
 inline constexpr Rgb kFormBackColor{192, 192, 192};
 
-// The drawing area: its image and the sunken border around it.
-inline constexpr PixelSize kPictureSize{600, 360};
+// The sunken border around the drawing area's image (kPictureSize).
 inline constexpr int kPictureBorderWidth = 1;
 
-inline constexpr std::array<std::string_view, 4> kTransportFontFaces{
-    "ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic", "IPAPゴシック"};
+inline constexpr auto kTransportFontFaces = JoinFaces(kDesignGothicFaces, kFreeGothicFaces);
 inline constexpr FontChoice kTransportFont{kTransportFontFaces, 12, true, 128};
 
 // picmain at its design size; LayoutMainWindow gives it kPictureSize. The

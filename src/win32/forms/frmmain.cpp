@@ -48,7 +48,7 @@ COLORREF colorRef(Rgb color)
 // The design's outer size holds at its 96 pixels to the inch. At another
 // density the system's frame, caption and menu bar take more or less room;
 // the client area keeps the size it has at 96, so that nothing in it is cut
-// off and the picture stays 600 x 360 pixels.
+// off and the picture stays kPictureSize pixels.
 SIZE outerSizeAt(PixelSize designOuter, UINT dpi)
 {
     RECT atDesign{0, 0, 0, 0};

@@ -67,7 +67,7 @@ TEST(InitSimulation, ReadsTheSettingsDerivesInvGammaAndTicksTheStoredMode)
     EXPECT_DOUBLE_EQ(state->settings.Beta, 0.6);
     EXPECT_NEAR(state->settings.InvGamma, 0.8, 1e-12);
     EXPECT_EQ(state->settings.StepDx, 35);
-    EXPECT_EQ(state->settings.DisplayMode, 2);
+    EXPECT_EQ(state->settings.DisplayMode, DisplayMode::Both);
     EXPECT_EQ(state->settings.TickInterval, 200.0);
     EXPECT_FALSE(state->playback.SceneLoaded);
     EXPECT_EQ(state->playback.Direction, 1);

@@ -114,7 +114,7 @@ protected:
         case Event::Mode:
             ChooseDisplayMode(2, state.settings, menu);
             EXPECT_EQ(menu.calls, std::vector<int>{2});
-            EXPECT_EQ(state.settings.DisplayMode, 2);
+            EXPECT_EQ(state.settings.DisplayMode, DisplayMode::Both);
             break;
         }
     }

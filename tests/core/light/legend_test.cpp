@@ -1,6 +1,7 @@
 #include "light/legend.h"
 
 #include "light/lightscale.h"
+#include "shared/picturesize.h"
 
 #include "recordingarea.h"
 
@@ -11,9 +12,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kPictureWidth = 600;
-constexpr int kPictureHeight = 360;
 
 std::vector<std::string> labels(const Legend& legend)
 {
@@ -35,12 +33,12 @@ TEST(MakeLegend, SitsInTheBottomRightCornerClearOfTheCentre)
             SCOPED_TRACE(beta);
             const auto legend = MakeLegend({mode, 40000.0, true}, speed(beta));
             ASSERT_TRUE(legend);
-            EXPECT_LE(legend->boxX + legend->boxWidth, kPictureWidth);
-            EXPECT_LE(legend->boxY + legend->boxHeight, kPictureHeight);
+            EXPECT_LE(legend->boxX + legend->boxWidth, kPictureSize.width);
+            EXPECT_LE(legend->boxY + legend->boxHeight, kPictureSize.height);
             // Well away from the centre, where the flight is seen, and from the
             // bottom-left corner, where a contact sheet numbers its frames.
-            EXPECT_GE(legend->boxX, kPictureWidth / 2 + 40);
-            EXPECT_GE(legend->boxY, kPictureHeight * 3 / 4);
+            EXPECT_GE(legend->boxX, kPictureSize.width / 2 + 40);
+            EXPECT_GE(legend->boxY, kPictureSize.height * 3 / 4);
             // Bar, ticks and labels inside the box.
             EXPECT_GT(legend->barX, legend->boxX);
             EXPECT_LT(legend->barX + legend->barWidth, legend->boxX + legend->boxWidth);

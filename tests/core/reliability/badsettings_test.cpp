@@ -43,7 +43,7 @@ void expectSettings(const SimulationSettings& s, const Expected& e)
 {
     EXPECT_DOUBLE_EQ(s.Beta, e.beta);
     EXPECT_EQ(s.StepDx, e.step);
-    EXPECT_EQ(s.DisplayMode, e.mode);
+    EXPECT_EQ(DisplayModeIndex(s.DisplayMode), e.mode);
 }
 
 SimulationSettings loaded(const std::filesystem::path& path)
@@ -51,7 +51,7 @@ SimulationSettings loaded(const std::filesystem::path& path)
     SimulationSettings s;
     s.Beta = 0.9; // what an earlier read might have left
     s.StepDx = 75;
-    s.DisplayMode = 2;
+    s.DisplayMode = DisplayMode::Both;
     LoadSettings(s, path.string());
     return s;
 }

@@ -77,9 +77,9 @@ std::unique_ptr<SharedState> largestFlight()
     std::istringstream in(largestSceneText());
     EXPECT_TRUE(ReadScene(in, state->scene).ok);
     state->settings.Beta = 0.5;
-    state->settings.InvGamma = std::sqrt(0.75);
+    state->settings.InvGamma = InvGammaOf(state->settings.Beta);
     state->settings.StepDx = kStepDx;
-    state->settings.DisplayMode = 2;
+    state->settings.DisplayMode = DisplayMode::Both;
     state->playback.Direction = 1;
     return state;
 }

@@ -99,7 +99,7 @@ TEST(Camera, TheWindowsViewDrawsTheWindowsFrameLineForLine)
                                                     static_cast<const PieceColours*>(&colours)}) {
                 SCOPED_TRACE(testing::Message() << "beta " << beta << " mode " << mode);
                 SimulationSettings settings = speed(beta);
-                settings.DisplayMode = mode;
+                settings.DisplayMode = static_cast<DisplayMode>(mode);
                 RecordingArea window, throughCamera;
                 DrawFrame(*scene, settings, window, withColours);
                 DrawFrame(*scene, settings, Camera::Window(), throughCamera, withColours);

@@ -106,7 +106,7 @@ TEST_F(AdvanceFrameTest, ClearsDrawsByDisplayModeAndRefreshes)
         SCOPED_TRACE(c.name);
         state->scene.SegmentCount = 0;
         addSegment(state->scene, {{3, 4, 32}, {3, 4, 32}});
-        state->settings.DisplayMode = static_cast<std::int16_t>(c.mode);
+        state->settings.DisplayMode = static_cast<DisplayMode>(c.mode);
         area.events.clear();
         if (c.coloured)
             AdvanceFrame(*state, area, colours.get());
@@ -137,7 +137,7 @@ TEST_F(AdvanceFrameTest, DrawsTheSceneAfterMovingIt)
 
 TEST_F(AdvanceFrameTest, AnEmptySceneIsOnlyClearedAndRefreshed)
 {
-    state->settings.DisplayMode = 2;
+    state->settings.DisplayMode = DisplayMode::Both;
     AdvanceFrame(*state, area);
     EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::Clear, Kind::Color, Kind::Color, Kind::Refresh}));
     EXPECT_TRUE(area.lines().empty());
@@ -179,7 +179,7 @@ TEST_F(AdvanceFrameTest, BetweenTicksShowsTheSceneAFractionOfAStepFurther)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<ScenePoint> samples{{-50, -50, 400}, {0, -50, 400}, {50, -50, 400}};
-        state->settings.DisplayMode = 2;
+        state->settings.DisplayMode = DisplayMode::Both;
         state->playback.Direction = static_cast<std::int16_t>(c.direction);
 
         state->scene.SegmentCount = 0;

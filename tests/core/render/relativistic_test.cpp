@@ -240,8 +240,8 @@ TEST_F(DrawRelativisticTest, LinesBeyond32000RightAreDroppedAndFarLeftAreDrawn)
     const auto lines = draw(0.5);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NEAR(lines[0].x1, imageOf({-10, 0, 10}, 0.5).x1, 1e-4);
-    EXPECT_LT(lines[0].x2, kCentreX - 40000);
-    EXPECT_GT(lines[0].x2, kCentreX - 60000);
+    EXPECT_LT(lines[0].x2, kPictureCentreX - 40000);
+    EXPECT_GT(lines[0].x2, kPictureCentreX - 60000);
 }
 
 // With x < 0 the unguarded image of a sample on the cone is (-inf, NaN),

@@ -111,7 +111,7 @@ TEST_P(LoadScene, SwitchesTheTimerAndSceneLoadedByOutcome)
     state->playback.Direction = -1;
     state->settings.Beta = 0.65;
     state->settings.StepDx = 35;
-    state->settings.DisplayMode = 2;
+    state->settings.DisplayMode = DisplayMode::Both;
     state->scene.SegmentCount = 7;
     FakeTimer timer(c.timerBefore);
     Chooser chooser(timer, answer);
@@ -126,7 +126,7 @@ TEST_P(LoadScene, SwitchesTheTimerAndSceneLoadedByOutcome)
     EXPECT_EQ(state->playback.Direction, -1);
     EXPECT_EQ(state->settings.Beta, 0.65);
     EXPECT_EQ(state->settings.StepDx, 35);
-    EXPECT_EQ(state->settings.DisplayMode, 2);
+    EXPECT_EQ(state->settings.DisplayMode, DisplayMode::Both);
     const bool read = c.timerAfter && c.choice != Choice::Cancel;
     EXPECT_EQ(state->scene.SegmentCount, read ? 2 : 7);
     if (c.message) {

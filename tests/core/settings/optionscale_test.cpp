@@ -53,13 +53,13 @@ TEST_P(StoreBarPositionsTest, StoresBetaStepAndFreshInvGamma)
     s.Beta = 0.3;
     s.InvGamma = -1.0; // stale on purpose: OK must derive it again
     s.StepDx = 0;
-    s.DisplayMode = 2;
+    s.DisplayMode = DisplayMode::Both;
     s.TickInterval = 200.0;
     StoreBarPositions(s, c.betaPosition, c.stepPosition);
     EXPECT_NEAR(s.Beta, c.beta, 1e-12);
     EXPECT_NEAR(s.InvGamma, c.invGamma, 1e-7);
     EXPECT_EQ(s.StepDx, c.stepDx);
-    EXPECT_EQ(s.DisplayMode, 2);
+    EXPECT_EQ(s.DisplayMode, DisplayMode::Both);
     EXPECT_EQ(s.TickInterval, 200.0);
 }
 

@@ -33,7 +33,7 @@ SimulationSettings loadFrom(const TempDir& dir, const ReadCase& c)
     SimulationSettings s;
     s.Beta = 0.123; // anything the reader must overwrite
     s.StepDx = 77;
-    s.DisplayMode = 9;
+    s.DisplayMode = static_cast<DisplayMode>(9);
     LoadSettings(s, path.string());
     return s;
 }
@@ -69,7 +69,7 @@ void expectDefaults(const SimulationSettings& s)
 {
     EXPECT_DOUBLE_EQ(s.Beta, 0.5);
     EXPECT_EQ(s.StepDx, 20);
-    EXPECT_EQ(s.DisplayMode, 0);
+    EXPECT_EQ(s.DisplayMode, DisplayMode::Relativistic);
 }
 
 class SettingsRead : public ::testing::TestWithParam<ReadCase> {};
@@ -81,7 +81,7 @@ TEST_P(SettingsRead, YieldsTheValuesOnTheGridOrTheDefaults)
     const SimulationSettings s = loadFrom(dir, c);
     EXPECT_DOUBLE_EQ(s.Beta, c.beta);
     EXPECT_EQ(s.StepDx, c.step);
-    EXPECT_EQ(s.DisplayMode, c.mode);
+    EXPECT_EQ(DisplayModeIndex(s.DisplayMode), c.mode);
 }
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
@@ -106,7 +106,7 @@ TEST(SettingsReadFailure, NulBytesAndBinaryGarbageAreNotNumbers)
     LoadSettings(s, dir.file("Kestrun.ini").string());
     EXPECT_DOUBLE_EQ(s.Beta, 0.5);
     EXPECT_EQ(s.StepDx, 30);
-    EXPECT_EQ(s.DisplayMode, 0);
+    EXPECT_EQ(s.DisplayMode, DisplayMode::Relativistic);
 }
 
 TEST(SettingsReadFailure, ADirectoryNamedLikeTheFileCountsAsMissing)
@@ -123,11 +123,11 @@ TEST(SettingsWrite, WritesOneLineEndedByCrLf)
     SimulationSettings s;
     s.Beta = 0.5;
     s.StepDx = 20;
-    s.DisplayMode = 0;
+    s.DisplayMode = DisplayMode::Relativistic;
     EXPECT_EQ(FormatSettingsLine(s), "0.5,20,0\r\n");
     s.Beta = 0.95;
     s.StepDx = 100;
-    s.DisplayMode = 2;
+    s.DisplayMode = DisplayMode::Both;
     EXPECT_EQ(FormatSettingsLine(s), "0.95,100,2\r\n");
 }
 
@@ -141,7 +141,7 @@ TEST(SettingsWrite, EveryValueTheWriterProducesReadsBackUnchanged)
                 SimulationSettings written;
                 written.Beta = k / 20.0;
                 written.StepDx = static_cast<std::int16_t>(step);
-                written.DisplayMode = static_cast<std::int16_t>(mode);
+                written.DisplayMode = static_cast<DisplayMode>(mode);
                 SaveSettings(written, path);
                 SimulationSettings read;
                 LoadSettings(read, path);
@@ -162,7 +162,7 @@ TEST(SettingsWrite, AFailedWriteReportsTheErrorAndLeavesTheOldFileWhole)
     SimulationSettings s;
     s.Beta = 0.9;
     s.StepDx = 10;
-    s.DisplayMode = 2;
+    s.DisplayMode = DisplayMode::Both;
     EXPECT_THROW(SaveSettings(s, path.string()), std::system_error);
     EXPECT_EQ(TempDir::read(path), "0.3,45,1\r\n");
 }
@@ -190,7 +190,7 @@ TEST(SettingsAtUnload, ShowsTheFileAndTheSystemsWordsWhenItCannotWrite)
     SimulationSettings s;
     s.Beta = 0.9;
     s.StepDx = 10;
-    s.DisplayMode = 2;
+    s.DisplayMode = DisplayMode::Both;
 
     RecordingMessages messages;
     EXPECT_EQ(SaveSettingsAtUnload(s, path, messages), 0);

@@ -1,0 +1,13 @@
+#pragma once
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const PixelSize&, const PixelSize&) = default;
+};
+
+// The drawing area's image in pixels. The projections reckon from its centre,
+// where the direction of travel is seen.
+inline constexpr PixelSize kPictureSize{600, 360};
+inline constexpr double kPictureCentreX = kPictureSize.width / 2.0;
+inline constexpr double kPictureCentreY = kPictureSize.height / 2.0;
