@@ -1,5 +1,6 @@
 #include "animationwriter.h"
 #include "contactsheet.h"
+#include "memoryuse.h"
 #include "rendertool.h"
 #include "rowname.h"
 #include "tempdir.h"
@@ -469,6 +470,40 @@ TEST(AnimationWriter, GivenUpBeforeTheEndRemovesItsTemporaryAndKeepsTheOldFile)
     EXPECT_EQ(TempDir::read(target), "old");
 }
 
+// Each frame of the GIF's first pass is counted into the palette and let go:
+// however long the flight, the palette holds no frame.
+TEST(GifPalette, HoldsNoFrameItHasCounted)
+{
+    if (ResidentBytes() < 0)
+        GTEST_SKIP() << "resident memory cannot be measured here";
+    AnimationSettings animation;
+    animation.format = FrameFormat::Gif;
+    animation.width = 1200;
+    animation.height = 720;
+    animation.fps = 10;
+    std::string error;
+    const auto palette = GifPalette::create(animation, error);
+    ASSERT_TRUE(palette) << error;
+    FrameConverter converter(animation);
+    QImage picture(animation.width, animation.height, QImage::Format_RGB32);
+    int added = 0;
+    const auto add = [&](int frames) {
+        for (int i = 0; i < frames; ++i, ++added) {
+            picture.fill(qRgb(added % 256, 255 - added % 256, 128));
+            const AvFramePtr frame = converter.convert(picture);
+            ASSERT_TRUE(frame);
+            ASSERT_TRUE(palette->add(*frame, error)) << error;
+        }
+    };
+    add(10);
+    const long afterTen = ResidentBytes();
+    add(30);
+    const long afterForty = ResidentBytes();
+    // A frame held would be 3.5 MB: thirty of them over 100 MB.
+    EXPECT_LT(afterForty - afterTen, 20L << 20);
+    EXPECT_TRUE(palette->finish(error)) << error;
+}
+
 // --- progress on a terminal ------------------------------------------------------------
 
 #ifndef _WIN32
@@ -523,6 +558,12 @@ TEST(KestrunRender, ShowsAProgressBarOnATerminalUnlessQuiet)
     EXPECT_NE(shown.find(" left"), std::string::npos) << shown;
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), '\n');
+
+    // A GIF's flight is drawn twice; each pass counts the flight's frames.
+    const std::string gif = runOnATerminal(tool, {kCorridor, "--frames", "40", "--out", tool.arg("a.gif")}, status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << gif;
+    EXPECT_NE(gif.find("40/40 frames (pass 2 of 2)"), std::string::npos) << gif;
+    EXPECT_EQ(gif.find("/80 frames"), std::string::npos) << gif;
 
     const std::string quiet = runOnATerminal(
         tool, {kCorridor, "--quiet", "--format", "mp4", "--frames", "20", "--out", tool.arg("b.mp4")}, status);

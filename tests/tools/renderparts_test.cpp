@@ -348,6 +348,8 @@ struct ProgressCase {
     int total;
     double seconds;
     const char* line;
+    int pass = 1;
+    int passes = 1;
 };
 
 class Progress : public ::testing::TestWithParam<ProgressCase> {};
@@ -355,7 +357,7 @@ class Progress : public ::testing::TestWithParam<ProgressCase> {};
 TEST_P(Progress, ShowsFramesRateAndTimeLeft)
 {
     const ProgressCase& c = GetParam();
-    EXPECT_EQ(ProgressLine(c.done, c.total, c.seconds), c.line);
+    EXPECT_EQ(ProgressLine(c.done, c.total, c.seconds, c.pass, c.passes), c.line);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -364,7 +366,12 @@ INSTANTIATE_TEST_SUITE_P(
         ProgressCase{"NothingYet", 0, 250, 0.0, "[........................]   0/250 frames"},
         ProgressCase{"HalfWay", 125, 250, 5.0, "[############............] 125/250 frames  25.0 fps  0:05 left"},
         ProgressCase{"Done", 900, 900, 30.0, "[########################] 900/900 frames  30.0 fps  0:00 left"},
-        ProgressCase{"SlowAndLong", 10, 9000, 20.0, "[........................]   10/9000 frames  0.5 fps  4:59:40 left"}),
+        ProgressCase{"SlowAndLong", 10, 9000, 20.0, "[........................]   10/9000 frames  0.5 fps  4:59:40 left"},
+        // A GIF's flight, drawn for its palette and again for its frames.
+        ProgressCase{"FirstOfTwoPassesDone", 600, 600, 10.0,
+                     "[############............] 600/600 frames (pass 1 of 2)  60.0 fps  0:10 left", 1, 2},
+        ProgressCase{"HalfWayThroughTheSecond", 300, 600, 15.0,
+                     "[##################......] 300/600 frames (pass 2 of 2)  60.0 fps  0:05 left", 2, 2}),
     RowName());
 
 int whitePixels(const QImage& image)

@@ -286,7 +286,9 @@ bool GifPalette::add(const AVFrame& frame, std::string& error)
         return false;
     }
     ref->pts = g.next++;
-    const int ret = av_buffersrc_add_frame(g.source, ref.get());
+    // Pushed through at once: palettegen counts the frame's colours and lets
+    // it go, where a frame merely queued would wait for the end of the flight.
+    const int ret = av_buffersrc_add_frame_flags(g.source, ref.get(), AV_BUFFERSRC_FLAG_PUSH);
     if (ret < 0) {
         error = "the GIF palette filter failed: " + avError(ret);
         return false;

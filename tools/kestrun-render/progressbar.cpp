@@ -32,9 +32,11 @@ std::string duration(double seconds)
 
 } // namespace
 
-std::string ProgressLine(int done, int total, double seconds)
+std::string ProgressLine(int done, int total, double seconds, int pass, int passes)
 {
-    const int filled = total > 0 ? done * kBarWidth / total : kBarWidth;
+    const long long work = static_cast<long long>(total) * passes;
+    const long long units = static_cast<long long>(total) * (pass - 1) + done;
+    const int filled = work > 0 ? static_cast<int>(units * kBarWidth / work) : kBarWidth;
     std::string line(1, '[');
     line.append(static_cast<std::size_t>(filled), '#');
     line.append(static_cast<std::size_t>(kBarWidth - filled), '.');
@@ -43,10 +45,14 @@ std::string ProgressLine(int done, int total, double seconds)
     std::snprintf(text, sizeof text, " %*d/%d frames", static_cast<int>(std::to_string(total).size()),
                   done, total);
     line += text;
-    if (done > 0 && seconds > 0.0) {
-        const double rate = done / seconds;
+    if (passes > 1) {
+        std::snprintf(text, sizeof text, " (pass %d of %d)", pass, passes);
+        line += text;
+    }
+    if (units > 0 && seconds > 0.0) {
+        const double rate = static_cast<double>(units) / seconds;
         std::snprintf(text, sizeof text, "  %.1f fps  %s left", rate,
-                      duration((total - done) / rate).c_str());
+                      duration(static_cast<double>(work - units) / rate).c_str());
         line += text;
     }
     return line;
@@ -57,7 +63,8 @@ bool StderrIsTerminal()
     return ORVANE_ISATTY(ORVANE_FILENO(stderr)) != 0;
 }
 
-ProgressBar::ProgressBar(int total, bool shown) : m_total(total), m_shown(shown && total > kFramesWithoutBar)
+ProgressBar::ProgressBar(int total, bool shown, int passes)
+    : m_total(total), m_passes(passes), m_shown(shown && total * passes > kFramesWithoutBar)
 {
 }
 
@@ -71,14 +78,20 @@ void ProgressBar::update(int done)
     if (!m_shown)
         return;
     const Clock::time_point now = Clock::now();
-    if (done != m_total && m_drawn && now - m_lastDraw < kRedrawEvery)
+    if ((done != m_total || m_pass != m_passes) && m_drawn && now - m_lastDraw < kRedrawEvery)
         return;
     m_lastDraw = now;
     m_drawn = true;
     const double seconds = std::chrono::duration<double>(now - m_start).count();
     // Clears to the end of the line: the new text may be shorter.
-    std::fprintf(stderr, "\r%s\033[K", ProgressLine(done, m_total, seconds).c_str());
+    std::fprintf(stderr, "\r%s\033[K", ProgressLine(done, m_total, seconds, m_pass, m_passes).c_str());
     std::fflush(stderr);
+}
+
+void ProgressBar::nextPass()
+{
+    if (m_pass < m_passes)
+        ++m_pass;
 }
 
 void ProgressBar::finish()

@@ -166,7 +166,7 @@ int renderAnimation(const Job& job)
     // A GIF's palette is made from the whole flight first; the flight is
     // then drawn again, which costs less than keeping every frame.
     const bool gif = options.format == FrameFormat::Gif;
-    ProgressBar progress(job.frameCount * (gif ? 2 : 1), job.progressShown);
+    ProgressBar progress(job.frameCount, job.progressShown, gif ? 2 : 1);
     int done = 0;
     if (gif) {
         const std::unique_ptr<GifPalette> palette = GifPalette::create(animation, error);
@@ -185,6 +185,8 @@ int renderAnimation(const Job& job)
         const AvFramePtr colours = palette->finish(error);
         if (!colours || !writer->setPalette(*colours, error))
             return fail();
+        progress.nextPass();
+        done = 0;
     }
     const TakeFrame write = [&](int frame, FrameProduct& product) {
         progress.update(++done);
