@@ -225,8 +225,8 @@ TEST(ProbeRuns, PrintsPlainLines)
                        "doppler: 1.94231\n"
                        "temperature_seen: 11265.4\n"
                        "searchlight: 14.2322\n"
-                       "relativistic: x 12.1212, y 16.1616, picture 312.121, 196.162, drawn\n"
-                       "classical: x 25, y 33.3333, picture 325, 213.333, drawn\n");
+                       "relativistic: x 12.1212, y 16.1616, picture 312.121, 196.162, drawn, in the picture\n"
+                       "classical: x 25, y 33.3333, picture 325, 213.333, drawn, in the picture\n");
 }
 
 struct RefusedProbeCase {

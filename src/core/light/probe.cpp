@@ -15,7 +15,12 @@ namespace {
 
 constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
 
-std::optional<double> parseCoordinate(std::string_view text)
+struct Coordinate {
+    std::optional<double> value;
+    bool outOfRange = false;
+};
+
+Coordinate parseCoordinate(std::string_view text)
 {
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
@@ -24,25 +29,39 @@ std::optional<double> parseCoordinate(std::string_view text)
     double v = 0.0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, v);
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    if (text.empty() || ptr != end)
+        return {};
+    if (ec == std::errc::result_out_of_range)
+        return {std::nullopt, true};
+    if (ec != std::errc() || !std::isfinite(v))
+        return {};
+    return {v};
 }
 
-std::optional<ScenePoint> parsePoint(std::string_view text)
+struct ParsedPoint {
+    std::optional<ScenePoint> point;
+    std::string error;
+};
+
+ParsedPoint parsePoint(std::string_view text)
 {
+    const std::string shown = "the point \"" + std::string(text) + "\"";
+    const ParsedPoint notThree{std::nullopt, shown + " is not three numbers X,Y,Z separated by commas"};
     std::array<double, 3> xyz{};
     for (int i = 0; i < 3; ++i) {
         const std::size_t comma = text.find(',');
         if ((comma == std::string_view::npos) != (i == 2))
-            return std::nullopt;
-        const std::optional<double> v = parseCoordinate(text.substr(0, comma));
-        if (!v)
-            return std::nullopt;
-        xyz[i] = *v;
+            return notThree;
+        const Coordinate c = parseCoordinate(text.substr(0, comma));
+        if (c.outOfRange)
+            return {std::nullopt, shown + ": " + std::string(text.substr(0, comma))
+                                      + " is out of range"};
+        if (!c.value)
+            return notThree;
+        xyz[i] = *c.value;
         text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
     }
-    return ScenePoint{xyz[0], xyz[1], xyz[2]};
+    return {ScenePoint{xyz[0], xyz[1], xyz[2]}, {}};
 }
 
 bool withinLimit(double x, double y) { return x <= kMaxCoordinate && y <= kMaxCoordinate; }
@@ -55,6 +74,7 @@ void place(ProbeImage& image, double x, double y)
     image.pictureX = x + kPictureCentreX;
     image.pictureY = y + kPictureCentreY;
     image.sight = image.exists && withinLimit(x, y) ? ProbeSight::Drawn : ProbeSight::Beyond32000;
+    image.inPicture = image.drawn() && x >= -kCentreX && x < kCentreX && y >= -kCentreY && y < kCentreY;
 }
 
 // As the frame projects a sample: the reader's radius and direction, then the
@@ -118,8 +138,10 @@ std::string imageText(const ProbeImage& image)
             + number(image.pictureX, false) + ", " + number(image.pictureY, false) + ", ";
     else
         out = "no position, ";
-    out += image.drawn() ? std::string("drawn")
-                         : std::string("not drawn (") + sightText(image.sight) + ")";
+    if (image.drawn())
+        out += image.inPicture ? "drawn, in the picture" : "drawn, outside the picture";
+    else
+        out += std::string("not drawn (") + sightText(image.sight) + ")";
     return out;
 }
 
@@ -131,7 +153,8 @@ std::string imageJson(const ProbeImage& image)
         + jsonNumber(image.y, image.exists) + ", \"picture_x\": "
         + jsonNumber(image.pictureX, image.exists) + ", \"picture_y\": "
         + jsonNumber(image.pictureY, image.exists) + ", \"drawn\": "
-        + (image.drawn() ? "true" : "false") + ", \"sight\": \"" + sightText(image.sight)
+        + (image.drawn() ? "true" : "false") + ", \"in_picture\": "
+        + (image.inPicture ? "true" : "false") + ", \"sight\": \"" + sightText(image.sight)
         + "\"}";
 }
 
@@ -140,11 +163,10 @@ std::string imageJson(const ProbeImage& image)
 ProbeResult ProbePoint(std::string_view text, const SimulationSettings& settings,
                        double temperature)
 {
-    const std::optional<ScenePoint> point = parsePoint(text);
-    if (!point)
-        return {std::nullopt, "the point \"" + std::string(text)
-                                  + "\" is not three numbers X,Y,Z separated by commas"};
-    const ScenePoint& p = *point;
+    const ParsedPoint parsed = parsePoint(text);
+    if (!parsed.point)
+        return {std::nullopt, parsed.error};
+    const ScenePoint& p = *parsed.point;
     const double r = std::sqrt(p.x * p.x + p.y * p.y);
     const double R = std::sqrt(r * r + p.z * p.z);
     if (!std::isfinite(R))

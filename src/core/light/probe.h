@@ -23,6 +23,7 @@ struct ProbeImage {
     bool exists = false; // false behind the viewer and on the cone: no position
     double x = 0.0, y = 0.0; // centre-relative pixels
     double pictureX = 0.0, pictureY = 0.0;
+    bool inPicture = false; // drawn, and within the picture's pixels rather than beyond its edges
     bool drawn() const { return sight == ProbeSight::Drawn; }
 };
 
@@ -42,7 +43,8 @@ struct ProbeResult {
     std::string error; // why the point is refused, when there is no report
 };
 
-// "X,Y,Z": three finite decimal numbers. A point on the z axis is refused: the
+// "X,Y,Z": three finite decimal numbers (one beyond a double's range is refused
+// as out of range). A point on the z axis is refused: the
 // program's scenes never hold one, and it has no direction across the picture.
 ProbeResult ProbePoint(std::string_view point, const SimulationSettings& settings,
                        double temperature);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -90,6 +91,88 @@ INSTANTIATE_TEST_SUITE_P(
                   1.7781, {S::Drawn, -173.17, 0}, {S::Drawn, -1e6, 0}, 5e-4}),
     RowName());
 
+struct PictureCase {
+    const char* name;
+    const char* point;
+    double beta;
+    bool relativisticInPicture, classicalInPicture;
+};
+
+class InThePicture : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(InThePicture, IsSaidOfEachImageThatIsDrawn)
+{
+    const PictureCase& c = GetParam();
+    const ProbeResult result = ProbePoint(c.point, speed(c.beta), 5800.0);
+    ASSERT_TRUE(result.report) << result.error;
+    EXPECT_EQ(result.report->relativistic.inPicture, c.relativisticInPicture);
+    EXPECT_EQ(result.report->classical.inPicture, c.classicalInPicture);
+    for (const ProbeImage* image : {&result.report->relativistic, &result.report->classical})
+        if (image->inPicture) {
+            EXPECT_TRUE(image->drawn());
+            EXPECT_GE(image->pictureX, 0.0);
+            EXPECT_LT(image->pictureX, 600.0);
+            EXPECT_GE(image->pictureY, 0.0);
+            EXPECT_LT(image->pictureY, 360.0);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Probe, InThePicture,
+    ::testing::Values(
+        // Drawn at picture x 2297.5: the line output takes it, far beyond the right edge.
+        PictureCase{"far right at 0.05", "1,0,1e-13", 0.05, false, false},
+        PictureCase{"in front at 0.6", "3,4,12", 0.6, true, true},
+        // 173 pixels left of the centre; the classical image a million.
+        PictureCase{"far left classically", "-10,0,0.001", 0.5, true, false},
+        // The last column is 299 pixels right of the centre, the last row 179
+        // below; the relativistic image lies nearer the centre.
+        PictureCase{"on the last column", "299,0,100", 0.05, true, true},
+        PictureCase{"past the last row", "1e-9,180,100", 0.05, true, false},
+        PictureCase{"on the first row", "1e-9,-180,100", 0.05, true, true},
+        PictureCase{"behind the viewer", "0,-1e-9,-1", 0.5, false, false}),
+    RowName());
+
+// The least Doppler factor in view is the corners': the scene direction whose
+// relativistic image lands on a corner, found by halving the angle, probed.
+struct CornerCase {
+    const char* name;
+    double beta;
+    double doppler; // as the README gives it
+};
+
+class PictureCorner : public ::testing::TestWithParam<CornerCase> {};
+
+TEST_P(PictureCorner, SeesTheLeastDopplerFactorInView)
+{
+    const double corner = std::hypot(300.0, 180.0);
+    const auto probeAt = [&](double theta) {
+        const std::string point = std::to_string(300 * std::sin(theta)) + ","
+            + std::to_string(180 * std::sin(theta)) + "," + std::to_string(corner * std::cos(theta));
+        return ProbePoint(point, speed(GetParam().beta), 5800.0).report;
+    };
+    double nearer = 1e-3;
+    double farther = 3.14159;
+    for (int i = 0; i < 60; ++i) {
+        const double theta = (nearer + farther) / 2;
+        const std::optional<ProbeReport> r = probeAt(theta);
+        ASSERT_TRUE(r);
+        const bool beyond = !r->relativistic.exists
+            || std::hypot(r->relativistic.x, r->relativistic.y) > corner;
+        (beyond ? farther : nearer) = theta;
+    }
+    const std::optional<ProbeReport> r = probeAt(nearer);
+    ASSERT_TRUE(r);
+    EXPECT_NEAR(std::hypot(r->relativistic.x, r->relativistic.y), corner, 1e-3);
+    EXPECT_NEAR(r->doppler, GetParam().doppler, 5e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Probe, PictureCorner,
+                         ::testing::Values(CornerCase{"at 0.5", 0.5, 1.004},
+                                           CornerCase{"at 0.8", 0.8, 0.769},
+                                           CornerCase{"at 0.95", 0.95, 0.423}),
+                         RowName());
+
 struct RefusedCase {
     const char* name;
     const char* point;
@@ -116,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"a trailing comma", "1,2,3,", "three numbers"},
                       RefusedCase{"a word", "1,2,east", "three numbers"},
                       RefusedCase{"not a number", "nan,1,1", "three numbers"},
-                      RefusedCase{"beyond double", "1e400,0,1", "three numbers"},
+                      RefusedCase{"beyond double", "1e400,0,1", ": 1e400 is out of range"},
+                      RefusedCase{"below double", "1,-1e-400x,1", "three numbers"},
                       RefusedCase{"empty", "", "three numbers"},
                       RefusedCase{"too far for the projection", "1e200,1e200,1e200", "too far"}),
     RowName());
@@ -139,7 +223,7 @@ TEST(ProbeText, IsOneNameAndValuePerLine)
               "doppler: 1.1547\n"
               "temperature_seen: 6697.26\n"
               "searchlight: 1.77778\n"
-              "relativistic: x 173.205, y 0, picture 473.205, 180, drawn\n"
+              "relativistic: x 173.205, y 0, picture 473.205, 180, drawn, in the picture\n"
               "classical: no position, not drawn (behind the viewer)\n");
 }
 
@@ -176,7 +260,8 @@ TEST(ProbeJson, IsOneObjectWithEveryValueAndNullWhereThereIsNoImage)
     ASSERT_TRUE(beside.report);
     EXPECT_NE(ProbeJson(*beside.report)
                   .find("\"classical\": {\"x\": null, \"y\": null, \"picture_x\": null, "
-                        "\"picture_y\": null, \"drawn\": false, \"sight\": \"behind the viewer\"}"),
+                        "\"picture_y\": null, \"drawn\": false, \"in_picture\": false, "
+                        "\"sight\": \"behind the viewer\"}"),
               std::string::npos);
 }
 
