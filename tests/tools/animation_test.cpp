@@ -40,6 +40,7 @@ namespace fs = std::filesystem;
 using namespace rendertool;
 
 const std::string kCorridor = std::string(ORVANE_SHIPPED_SCENE_DIR) + "/corridor.txt";
+const std::string kLattice = std::string(ORVANE_SHIPPED_SCENE_DIR) + "/lattice.txt";
 
 // A file as a player sees it: read back and decoded through libavformat and
 // libavcodec, every frame turned into RGB for comparison.
@@ -85,15 +86,23 @@ Media readMedia(const fs::path& file)
     SwsContext* sws = nullptr;
     const auto receive = [&] {
         while (avcodec_receive_frame(codec, frame) >= 0) {
-            QImage rgb(frame->width, frame->height, QImage::Format_RGB32);
+            // Room beyond each line and the last: swscale's vector code may
+            // write a few pixels past the end of a line.
+            QImage rgb(frame->width + 32, frame->height + 1, QImage::Format_RGB32);
             sws = sws_getCachedContext(sws, frame->width, frame->height,
                                        static_cast<AVPixelFormat>(frame->format), frame->width,
                                        frame->height, AV_PIX_FMT_RGB32, SWS_POINT, nullptr, nullptr,
                                        nullptr);
+            // As a player reads the stream's tags: BT.709 in the limited range.
+            if (frame->colorspace == AVCOL_SPC_BT709) {
+                const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+                sws_setColorspaceDetails(sws, bt709, frame->color_range == AVCOL_RANGE_JPEG, bt709, 1, 0,
+                                         1 << 16, 1 << 16);
+            }
             uint8_t* planes[1] = {rgb.bits()};
             const int strides[1] = {static_cast<int>(rgb.bytesPerLine())};
             sws_scale(sws, frame->data, frame->linesize, 0, frame->height, planes, strides);
-            media.frames.push_back(rgb);
+            media.frames.push_back(rgb.copy(0, 0, frame->width, frame->height));
         }
     };
     while (av_read_frame(input, packet) >= 0) {
@@ -160,12 +169,14 @@ TEST_P(AnimationFormats, ReadBackWithTheirCodecSizeRateAndEveryFrame)
     ASSERT_TRUE(media.opened);
     EXPECT_NE(std::string(media.container).find(c.container), std::string::npos) << media.container;
     EXPECT_EQ(media.codec, c.codec);
-    EXPECT_EQ(media.width, 600 * c.scale);
-    EXPECT_EQ(media.height, 360 * c.scale);
+    // Both images hold yellow: an MP4 shows each pixel as 2 x 2.
+    const int repeat = media.codec == "h264" ? 2 : 1;
+    EXPECT_EQ(media.width, 600 * c.scale * repeat);
+    EXPECT_EQ(media.height, 360 * c.scale * repeat);
     EXPECT_EQ(media.pixelFormat, c.pixels);
     EXPECT_EQ(media.decodeErrors, 0);
     EXPECT_EQ(static_cast<int>(media.frames.size()), c.frames);
-    if (c.pixels == AV_PIX_FMT_YUV420P) {
+    if (c.pixels == AV_PIX_FMT_YUV420P || c.pixels == AV_PIX_FMT_YUV444P) {
         EXPECT_EQ(av_q2d(media.frameRate), c.fps);
     }
 }
@@ -175,10 +186,122 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FormatCase{"Mp4ByItsName", "", "flight.mp4", "mp4", "h264", AV_PIX_FMT_YUV420P, 1, 5, {"--frames", "6"}, 6},
         FormatCase{"Mp4SmoothAtScaleTwo", "mp4", "flight.mp4", "mp4", "h264", AV_PIX_FMT_YUV420P, 2, 30, {"--seconds", "0.6"}, 18},
-        FormatCase{"WebmAtTen", "webm", "flight.webm", "webm", "vp9", AV_PIX_FMT_YUV420P, 1, 10, {"--frames", "8"}, 8},
+        FormatCase{"WebmAtTen", "webm", "flight.webm", "webm", "vp9", AV_PIX_FMT_YUV444P, 1, 10, {"--frames", "8"}, 8},
         FormatCase{"GifByItsName", "", "flight.gif", "gif", "gif", AV_PIX_FMT_BGRA, 1, 10, {"--seconds", "1"}, 10},
         FormatCase{"ApngByItsName", "", "flight.png", "apng", "apng", AV_PIX_FMT_RGB24, 1, 5, {"--frames", "4"}, 4},
         FormatCase{"ApngAtSevenAndScaleThree", "apng", "flight.apng", "apng", "apng", AV_PIX_FMT_RGB24, 3, 7, {"--frames", "4"}, 4}),
+    RowName());
+
+// --- the colours of thin lines ---------------------------------------------------
+
+struct ColourCase {
+    const char* name;
+    const char* file;
+    std::vector<std::string> args;
+    int repeat;       // each pixel of the picture as repeat x repeat in the video
+    double meanError; // the most allowed, mean over the coloured pixels of (|R| + |G| + |B|) / 3
+};
+
+class ThinColouredLines : public ::testing::TestWithParam<ColourCase> {};
+
+// A frame of the video against the PNG frame of the same flight, over the
+// pixels the PNG shows clearly coloured: the lines keep their colours.
+TEST_P(ThinColouredLines, KeepTheirColoursInVideo)
+{
+    const ColourCase& c = GetParam();
+    RenderTool tool;
+    std::vector<std::string> common{kLattice, "--beta", "0.9", "--step", "20", "--frames", "30"};
+    common.insert(common.end(), c.args.begin(), c.args.end());
+    std::vector<std::string> png = common;
+    png.insert(png.end(), {"--every", "30", "--out", tool.arg("frames")});
+    ASSERT_EQ(tool.run(png).exitCode, 0);
+    std::vector<std::string> video = common;
+    video.insert(video.end(), {"--out", tool.arg(c.file)});
+    const ToolRun run = tool.run(video);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const QImage picture = QImage(QString::fromStdString(tool.arg("frames/frame_0030.png")))
+                               .convertToFormat(QImage::Format_RGB32);
+    const Media media = readMedia(tool.path(c.file));
+    ASSERT_EQ(media.frames.size(), 30u);
+    const QImage& decoded = media.frames.back();
+    ASSERT_EQ(decoded.size(), picture.size() * c.repeat);
+    double total = 0;
+    int coloured = 0;
+    int worst = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            const int high = std::max({qRed(p), qGreen(p), qBlue(p)});
+            const int low = std::min({qRed(p), qGreen(p), qBlue(p)});
+            if (high < 100 || high - low < 60)
+                continue;
+            const QRgb v = decoded.pixel(x * c.repeat, y * c.repeat);
+            const int error = (std::abs(qRed(p) - qRed(v)) + std::abs(qGreen(p) - qGreen(v))
+                               + std::abs(qBlue(p) - qBlue(v))) / 3;
+            total += error;
+            worst = std::max(worst, error);
+            ++coloured;
+        }
+    }
+    ASSERT_GT(coloured, 1000);
+    const double mean = total / coloured;
+    RecordProperty("coloured_pixels", coloured);
+    RecordProperty("mean_error", std::to_string(mean));
+    RecordProperty("worst_error", worst);
+    EXPECT_LT(mean, c.meanError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KestrunRender, ThinColouredLines,
+    ::testing::Values(
+        // In 4:2:0 at the picture's own size the means were 20 to 34, as far as 83 off.
+        ColourCase{"Mp4Doppler", "a.mp4", {"--colour", "doppler", "--no-legend"}, 2, 10},
+        ColourCase{"Mp4SpectrumUnderYellow", "a.mp4", {"--colour", "spectrum", "--mode", "2", "--no-legend"}, 2, 10},
+        ColourCase{"Mp4Yellow", "a.mp4", {"--mode", "1"}, 2, 10},
+        ColourCase{"WebmDoppler", "a.webm", {"--colour", "doppler", "--no-legend"}, 1, 12}),
+    RowName());
+
+struct LevelCase {
+    const char* name;
+    std::vector<std::string> args;
+    int width; // 0: refused
+};
+
+class H264Levels : public ::testing::TestWithParam<LevelCase> {};
+
+// Level 5.2 is the highest that common players take; beyond it the tool
+// refuses before drawing, and says what would play.
+TEST_P(H264Levels, StayWithinWhatPlayersTake)
+{
+    const LevelCase& c = GetParam();
+    RenderTool tool;
+    std::vector<std::string> args{kCorridor, "--frames", "1", "--out", tool.arg("a.mp4")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ToolRun run = tool.run(args);
+    if (c.width == 0) {
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find("would need H.264 level 6, which many players refuse"), std::string::npos)
+            << run.err;
+        EXPECT_FALSE(fs::exists(tool.path("a.mp4")));
+        return;
+    }
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    AVFormatContext* input = nullptr;
+    ASSERT_EQ(avformat_open_input(&input, tool.arg("a.mp4").c_str(), nullptr, nullptr), 0);
+    avformat_find_stream_info(input, nullptr);
+    const AVCodecParameters* video = input->streams[0]->codecpar;
+    EXPECT_EQ(video->width, c.width);
+    EXPECT_LE(video->level, 52);
+    avformat_close_input(&input);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KestrunRender, H264Levels,
+    ::testing::Values(LevelCase{"ScaleSix", {"--scale", "6"}, 3600},
+                      LevelCase{"ScaleSeven", {"--scale", "7"}, 0},
+                      LevelCase{"ColouredAtThree", {"--scale", "3", "--colour", "doppler"}, 3600},
+                      LevelCase{"ColouredAtFour", {"--scale", "4", "--mode", "1"}, 0}),
     RowName());
 
 TEST(KestrunRender, AnimationsLoopForEver)

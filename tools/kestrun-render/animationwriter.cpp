@@ -49,8 +49,9 @@ AVPixelFormat encoderInput(FrameFormat format)
 {
     switch (format) {
     case FrameFormat::Mp4:
-    case FrameFormat::Webm:
         return AV_PIX_FMT_YUV420P; // what browsers and slide programs play
+    case FrameFormat::Webm:
+        return AV_PIX_FMT_YUV444P; // VP9 profile 1, which browsers' VP9 decoders play
     case FrameFormat::Apng:
         return AV_PIX_FMT_RGB24;
     default:
@@ -192,13 +193,26 @@ void stopWatching() {}
 
 } // namespace
 
+int PixelRepeat(FrameFormat format, bool colouredPicture)
+{
+    return format == FrameFormat::Mp4 && colouredPicture ? 2 : 1;
+}
+
+bool FitsH264Level(int width, int height)
+{
+    const long macroblocks = static_cast<long>((width + 15) / 16) * ((height + 15) / 16);
+    return macroblocks <= kMaxH264Macroblocks;
+}
+
 // --- converter ---------------------------------------------------------------
 
 struct FrameConverter::Context {
     std::unique_ptr<SwsContext, SwsFree> sws;
     AVPixelFormat target = AV_PIX_FMT_NONE;
-    int width = 0;
+    int width = 0; // the picture's
     int height = 0;
+    int videoWidth = 0;
+    int videoHeight = 0;
 };
 
 FrameConverter::FrameConverter(const AnimationSettings& animation) : m_context(std::make_unique<Context>())
@@ -207,10 +221,14 @@ FrameConverter::FrameConverter(const AnimationSettings& animation) : m_context(s
     c.target = encoderInput(animation.format);
     c.width = animation.width;
     c.height = animation.height;
-    c.sws.reset(sws_getContext(animation.width, animation.height, kPictureFormat, animation.width, animation.height,
-                               c.target, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT,
-                               nullptr, nullptr, nullptr));
-    if (c.sws && c.target == AV_PIX_FMT_YUV420P) {
+    // Repeated pixels are copies (point sampling), so that each 2 x 2 block
+    // of the video, and its colour sample, is one pixel of the picture.
+    const int flags = animation.repeat > 1 ? SWS_POINT : SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT;
+    c.sws.reset(sws_getContext(animation.width, animation.height, kPictureFormat, animation.width * animation.repeat,
+                               animation.height * animation.repeat, c.target, flags, nullptr, nullptr, nullptr));
+    c.videoWidth = animation.width * animation.repeat;
+    c.videoHeight = animation.height * animation.repeat;
+    if (c.sws && (c.target == AV_PIX_FMT_YUV420P || c.target == AV_PIX_FMT_YUV444P)) {
         // BT.709 in the limited range, as the streams are tagged.
         const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
         sws_setColorspaceDetails(c.sws.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
@@ -227,8 +245,8 @@ AvFramePtr FrameConverter::convert(const QImage& picture)
         || picture.format() != QImage::Format_RGB32)
         return {};
     frame->format = c.target;
-    frame->width = c.width;
-    frame->height = c.height;
+    frame->width = c.videoWidth;
+    frame->height = c.videoHeight;
     if (av_frame_get_buffer(frame.get(), 0) < 0)
         return {};
     const uint8_t* source[1] = {picture.constBits()};
@@ -418,7 +436,7 @@ void tuneEncoder(FrameFormat format, AVCodecContext& c, AVDictionary** options, 
         break;
     case FrameFormat::Webm:
         c.bit_rate = 0; // constant quality
-        av_dict_set(options, "crf", "32", 0);
+        av_dict_set(options, "crf", "24", 0);
         av_dict_set(options, "deadline", "good", 0);
         av_dict_set(options, "cpu-used", "5", 0);
         av_dict_set(options, "row-mt", "1", 0);
@@ -478,8 +496,8 @@ std::unique_ptr<AnimationWriter> AnimationWriter::open(const AnimationSettings& 
         return {};
     }
     AVCodecContext& c = *o.codec;
-    c.width = animation.width;
-    c.height = animation.height;
+    c.width = animation.width * animation.repeat;
+    c.height = animation.height * animation.repeat;
     c.sample_aspect_ratio = {1, 1};
     c.time_base = {1, animation.fps};
     c.framerate = {animation.fps, 1};
@@ -502,8 +520,8 @@ std::unique_ptr<AnimationWriter> AnimationWriter::open(const AnimationSettings& 
     int ret = avcodec_open2(&c, encoder, &raw);
     options.reset(raw);
     if (ret < 0) {
-        error = "the " + o.encoderName + " encoder refuses " + std::to_string(animation.width) + " x "
-            + std::to_string(animation.height) + " at " + std::to_string(animation.fps)
+        error = "the " + o.encoderName + " encoder refuses " + std::to_string(c.width) + " x "
+            + std::to_string(c.height) + " at " + std::to_string(animation.fps)
             + " frames a second: " + avError(ret);
         if (const std::string detail = lastLogError(); !detail.empty())
             error += " (" + detail + ")";

@@ -11,13 +11,29 @@ class QImage;
 
 struct AnimationSettings {
     FrameFormat format = FrameFormat::Mp4;
-    int width = 0; // pixels
+    int width = 0; // the picture's pixels
     int height = 0;
+    // The video shows each pixel as repeat x repeat: see PixelRepeat.
+    int repeat = 1;
     int fps = kTicksPerSecond;
     int threads = 1; // for the encoders that use threads of their own
     // The encoders to try, first found first; empty: the format's own.
     std::vector<std::string> encoders;
 };
+
+// H.264 as browsers, phones and slide programs play it keeps one colour
+// sample for each 2 x 2 pixels (4:2:0), which washes a coloured line one
+// pixel wide out towards grey; an MP4 of a coloured picture therefore shows
+// each pixel as 2 x 2, so that every pixel keeps its own colour. WebM keeps
+// every pixel's colour at its own size (VP9 in 4:4:4).
+int PixelRepeat(FrameFormat format, bool colouredPicture);
+
+// The largest picture an MP4 is written at: H.264 level 5.2, the highest
+// that common players and hardware decoders take, ends at 36864 macroblocks
+// of 16 x 16 pixels a frame (4096 x 2304); 3600 x 2160 fits, 4200 x 2520
+// would need level 6.
+inline constexpr int kMaxH264Macroblocks = 36864;
+bool FitsH264Level(int width, int height);
 
 // Turns a worker's picture into what the encoder takes (BT.709 YUV for mp4
 // and webm, RGB for apng, the picture as it is for the GIF palette). One per

@@ -138,6 +138,20 @@ int renderAnimation(const Job& job)
     animation.height = PictureImage::kHeight * options.scale;
     animation.fps = options.fps;
     animation.threads = job.jobs;
+    const int mode = job.start.settings.DisplayMode;
+    const bool coloured = mode != 0 || (job.light.colours != nullptr && mode != 1);
+    animation.repeat = PixelRepeat(options.format, coloured);
+    if (options.format == FrameFormat::Mp4
+        && !FitsH264Level(animation.width * animation.repeat, animation.height * animation.repeat)) {
+        const std::string size = std::to_string(animation.width * animation.repeat) + " x "
+            + std::to_string(animation.height * animation.repeat);
+        std::fprintf(stderr,
+                     "kestrun-render: --scale %d: an MP4 of %s%s would need H.264 level 6, which many "
+                     "players refuse; take a smaller --scale, or --out FILE.webm or FILE.png\n",
+                     options.scale, size.c_str(),
+                     animation.repeat > 1 ? " (a coloured picture's pixels shown as 2 x 2)" : "");
+        return kExitRefused;
+    }
 
     std::string error;
     const auto fail = [&] {
@@ -206,7 +220,8 @@ int renderAnimation(const Job& job)
     }
     if (!options.quiet)
         std::printf("%s written: %d frames of %d x %d at %d per second, %.1f s (%s)\n",
-                    options.out.c_str(), job.frameCount, animation.width, animation.height, animation.fps,
+                    options.out.c_str(), job.frameCount, animation.width * animation.repeat,
+                    animation.height * animation.repeat, animation.fps,
                     static_cast<double>(job.frameCount) / animation.fps, writer->encoderName().c_str());
     return kExitOk;
 }
