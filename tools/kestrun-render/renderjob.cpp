@@ -138,8 +138,10 @@ int renderAnimation(const Job& job)
     animation.height = PictureImage::kHeight * options.scale;
     animation.fps = options.fps;
     animation.threads = job.jobs;
-    const int mode = job.start.settings.DisplayMode;
-    const bool coloured = mode != 0 || (job.light.colours != nullptr && mode != 1);
+    // Yellow, or coloured pieces of the relativistic image.
+    const DisplayMode mode = job.start.settings.DisplayMode;
+    const bool coloured = mode != DisplayMode::Relativistic
+        || (job.light.colours != nullptr && mode != DisplayMode::Classical);
     animation.repeat = PixelRepeat(options.format, coloured);
     if (options.format == FrameFormat::Mp4
         && !FitsH264Level(animation.width * animation.repeat, animation.height * animation.repeat)) {

@@ -4,6 +4,7 @@
 #include "render/camera.h"
 #include "render/lineoutput.h"
 #include "render/projection.h"
+#include "shared/picturesize.h"
 
 #include <algorithm>
 #include <array>
@@ -74,7 +75,8 @@ void place(ProbeImage& image, double x, double y)
     image.pictureX = x + kPictureCentreX;
     image.pictureY = y + kPictureCentreY;
     image.sight = image.exists && withinLimit(x, y) ? ProbeSight::Drawn : ProbeSight::Beyond32000;
-    image.inPicture = image.drawn() && x >= -kCentreX && x < kCentreX && y >= -kCentreY && y < kCentreY;
+    image.inPicture = image.drawn() && image.pictureX >= 0.0 && image.pictureX < kPictureSize.width
+        && image.pictureY >= 0.0 && image.pictureY < kPictureSize.height;
 }
 
 // As the frame projects a sample: the reader's radius and direction, then the
