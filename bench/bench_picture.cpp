@@ -1,7 +1,7 @@
 #include "worstscene.h"
 
 #include "render/lineclip.h"
-#include "platform/pictureimage.h"
+#include "pictureimage.h"
 #include "light/lightscale.h"
 #include "render/frametick.h"
 #include "render/piececolours.h"

@@ -1,6 +1,6 @@
 #include "forms/frmmain.h"
 #include "program/mainprogram.h"
-#include "platform/pictureimage.h"
+#include "pictureimage.h"
 #include "render/frametick.h"
 #include "scene/scenereader.h"
 #include "shared/sharedstate.h"
@@ -105,9 +105,9 @@ TEST(SettingsAtClose, AFolderThatCannotBeWrittenEndsTheRunAndKeepsTheOldFile)
                                                  | std::filesystem::perms::others_read
                                                  | std::filesystem::perms::others_exec);
 #else
-    // No folder is read-only on Windows; a folder where the new file is first
-    // written stops the save all the same.
-    std::filesystem::create_directory(dir.file("Kestrun.ini.tmp"));
+    // No folder is read-only on Windows; a read-only file, which Windows
+    // refuses to replace, stops the save all the same.
+    std::filesystem::permissions(settings, std::filesystem::perms::owner_read);
 #endif
 
     QString shown;

@@ -5,7 +5,7 @@
 #include "rowname.h"
 #include "tempdir.h"
 
-#include "platform/pictureimage.h"
+#include "pictureimage.h"
 #include "shared/picturesize.h"
 
 #include <QByteArray>

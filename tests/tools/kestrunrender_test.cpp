@@ -1,4 +1,4 @@
-#include "platform/pictureimage.h"
+#include "pictureimage.h"
 #include "renderoptions.h"
 #include "render/frametick.h"
 #include "scene/scenereader.h"

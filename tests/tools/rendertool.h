@@ -23,6 +23,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifndef _WIN32
@@ -57,8 +58,10 @@ public:
     std::string arg(const std::string& name) const { return path(name).string(); }
 
     // fileSizeLimit: the largest file the tool may write, in bytes (0: no
-    // limit), which makes a write fail as on a full disk.
-    ToolRun run(const std::vector<std::string>& args, long fileSizeLimit = 0) const
+    // limit), which makes a write fail as on a full disk. environment: names
+    // and values set for the run over the test's own.
+    ToolRun run(const std::vector<std::string>& args, long fileSizeLimit = 0,
+                const std::vector<std::pair<std::string, std::string>>& environment = {}) const
     {
         QProcess process;
 #ifndef _WIN32
@@ -73,6 +76,8 @@ public:
         // As from a console without a desktop session, where Qt has no
         // runtime folder: its notes about that must not reach stderr.
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        for (const auto& [name, value] : environment)
+            env.insert(QString::fromStdString(name), QString::fromStdString(value));
         process.setProcessEnvironment(env);
         QStringList list;
         // Tests run side by side: a run draws and encodes on two threads

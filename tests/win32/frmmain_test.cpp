@@ -505,7 +505,8 @@ TEST_P(MainWindowUnwritable, ClosingShowsTheSystemsMessageAndEndsWithStatusOne)
                         + systemWords(row.error));
     EXPECT_EQ(postedQuit(), 1);
     EXPECT_EQ(TempDir::read(ini), "0.3,45,1\r\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.file("Kestrun.ini.tmp")));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << "a temporary was left";
 }
 
 INSTANTIATE_TEST_SUITE_P(

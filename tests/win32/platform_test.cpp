@@ -3,7 +3,7 @@
 #include "platform/shellexec.h"
 
 #include "app/startup.h"
-#include "io/textfile.h"
+#include "io/paths.h"
 #include "rowname.h"
 #include "shared/sharedstate.h"
 #include "tempdir.h"
@@ -15,47 +15,6 @@
 #include <string>
 
 namespace {
-
-struct FolderRow {
-    const char* name;
-    const wchar_t* executable;
-    const char* folder;
-    const char* settingsPath;
-};
-
-class ExecutableFolder : public ::testing::TestWithParam<FolderRow> {};
-
-TEST_P(ExecutableFolder, KeepsOneBackslashOnlyAtARoot)
-{
-    const FolderRow& row = GetParam();
-    const std::string folder = Narrow(AppObject::DirectoryOf(row.executable));
-    EXPECT_EQ(folder, row.folder);
-    EXPECT_EQ(MakeAppPaths(folder, '\\').SettingsPath, row.settingsPath);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Rows, ExecutableFolder,
-    ::testing::Values(
-        FolderRow{"drive root", L"C:\\Kestrun.exe", "C:\\", "C:\\Kestrun.ini"},
-        FolderRow{"folder", L"C:\\Tools\\Fly\\Kestrun.exe", "C:\\Tools\\Fly",
-                  "C:\\Tools\\Fly\\Kestrun.ini"},
-        FolderRow{"share root", L"\\\\server\\share\\Kestrun.exe", "\\\\server\\share\\",
-                  "\\\\server\\share\\Kestrun.ini"},
-        FolderRow{"folder on a share", L"\\\\server\\share\\Fly\\Kestrun.exe",
-                  "\\\\server\\share\\Fly", "\\\\server\\share\\Fly\\Kestrun.ini"},
-        FolderRow{"long path root", L"\\\\?\\D:\\Kestrun.exe", "\\\\?\\D:\\",
-                  "\\\\?\\D:\\Kestrun.ini"},
-        FolderRow{"japanese folder", L"C:\\\u98db\u884c\\Kestrun.exe", "C:\\飛行",
-                  "C:\\飛行\\Kestrun.ini"}),
-    RowName());
-
-TEST(ExecutableFolderOfThisProgram, HasNoTrailingBackslash)
-{
-    const std::string folder = AppObject::exeDirectory();
-    ASSERT_FALSE(folder.empty());
-    EXPECT_NE(folder.back(), '\\');
-    EXPECT_TRUE(std::filesystem::is_directory(PathFromUtf8(folder)));
-}
 
 TEST(SingleInstance, OnlyTheFirstHolderOfTheNameRuns)
 {

@@ -1,6 +1,7 @@
 #include "animationwriter.h"
 
-#include "io/textfile.h"
+#include "io/filereplacer.h"
+#include "io/paths.h"
 
 #include <QImage>
 
@@ -16,20 +17,12 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <cerrno>
-#include <csignal>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <system_error>
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -154,42 +147,6 @@ std::string lastLogError()
     const std::lock_guard lock(g_logMutex);
     return g_lastLogError;
 }
-
-#ifndef _WIN32
-// The temporary file of the animation being written, removed when the run
-// is interrupted (Ctrl+C, a terminal closed, kill), so that not even a
-// hidden half file stays behind. Only what is async-signal-safe is used.
-char g_interruptedFile[4096];
-volatile std::sig_atomic_t g_haveInterruptedFile = 0;
-
-extern "C" void removeTemporaryAndStop(int signal)
-{
-    if (g_haveInterruptedFile != 0)
-        unlink(g_interruptedFile);
-    std::signal(signal, SIG_DFL);
-    raise(signal);
-}
-
-void watchForInterrupts(const fs::path& temporary)
-{
-    const std::string path = temporary.string();
-    if (path.size() >= sizeof g_interruptedFile)
-        return;
-    g_haveInterruptedFile = 0;
-    std::memcpy(g_interruptedFile, path.c_str(), path.size() + 1);
-    g_haveInterruptedFile = 1;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
-        std::signal(signal, removeTemporaryAndStop);
-}
-
-void stopWatching()
-{
-    g_haveInterruptedFile = 0;
-}
-#else
-void watchForInterrupts(const fs::path&) {}
-void stopWatching() {}
-#endif
 
 } // namespace
 
@@ -338,10 +295,9 @@ struct AnimationWriter::Output {
     std::unique_ptr<AVPacket, PacketFree> packet;
     std::string encoderName;
     fs::path target;
-    fs::path temporary;
+    std::optional<FileReplacer> file; // FFmpeg writes its temporary by name
     std::string shownPath;
     bool headerWritten = false;
-    bool finished = false;
     int64_t next = 0;
     // GIF: frames go through paletteuse onto the flight's palette.
     std::unique_ptr<AVFilterGraph, GraphFree> graph;
@@ -356,11 +312,7 @@ struct AnimationWriter::Output {
                 avio_closep(&container->pb);
             avformat_free_context(container);
         }
-        if (!finished && !temporary.empty()) {
-            stopWatching();
-            std::error_code ec;
-            fs::remove(temporary, ec);
-        }
+        file.reset(); // closed by FFmpeg first; without a commit it is removed
     }
 
     bool fail(std::string& error, const std::string& what)
@@ -472,12 +424,6 @@ std::unique_ptr<AnimationWriter> AnimationWriter::open(const AnimationSettings& 
     o.target = PathFromUtf8(path);
     const Muxer muxer = muxerFor(animation.format);
 
-    std::error_code ec;
-    if (fs::is_directory(o.target, ec)) {
-        o.fail(error, "it is a folder");
-        return {};
-    }
-
     const AVCodec* encoder = nullptr;
     for (const std::string& name : animation.encoders.empty() ? muxer.encoders : animation.encoders)
         if ((encoder = findEncoder(name)) != nullptr)
@@ -536,28 +482,15 @@ std::unique_ptr<AnimationWriter> AnimationWriter::open(const AnimationSettings& 
     o.stream->time_base = c.time_base;
     o.stream->avg_frame_rate = c.framerate;
 
-    // Beside the target, so that the rename stays on one file system.
-    const fs::path folder = o.target.has_parent_path() ? o.target.parent_path() : fs::path(".");
-#ifdef _WIN32
-    o.temporary = folder / ("." + o.target.filename().string() + ".part");
-#else
-    std::string pattern = (folder / ("." + o.target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) {
-        o.fail(error, std::strerror(errno));
+    try {
+        o.file.emplace(o.target);
+    } catch (const std::system_error& failure) {
+        o.fail(error, failure.code().message());
         return {};
     }
-    // Made for the owner alone; the finished file gets what a new file gets.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    close(fd);
-    o.temporary = pattern;
-#endif
-    watchForInterrupts(o.temporary);
     // The muxer opens the file again by this name to move the index of an
     // mp4 to its front.
-    const std::string url = "file:" + o.temporary.string();
+    const std::string url = "file:" + o.file->temporaryPath().string();
     o.container->url = av_strdup(url.c_str());
     ret = o.container->url ? avio_open(&o.container->pb, url.c_str(), AVIO_FLAG_WRITE)
                            : AVERROR(ENOMEM);
@@ -661,11 +594,10 @@ bool AnimationWriter::finish(std::string& error)
     ret = avio_closep(&o.container->pb);
     if (ret < 0)
         return o.fail(error, avError(ret));
-    std::error_code ec;
-    fs::rename(o.temporary, o.target, ec);
-    if (ec)
-        return o.fail(error, ec.message());
-    stopWatching();
-    o.finished = true;
+    try {
+        o.file->commit();
+    } catch (const std::system_error& failure) {
+        return o.fail(error, failure.code().message());
+    }
     return true;
 }

@@ -1,6 +1,6 @@
 #include "framearea.h"
 
-#include "platform/pictureimage.h"
+#include "pictureimage.h"
 
 FrameArea::FrameArea(PictureImage& picture) : m_picture(picture) {}
 

@@ -6,7 +6,7 @@
 
 #include "render/camera.h"
 
-#include "platform/pictureimage.h"
+#include "pictureimage.h"
 
 #include <memory>
 

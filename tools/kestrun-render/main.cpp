@@ -3,7 +3,8 @@
 #include "toolkitmessages.h"
 
 #include "app/startup.h"
-#include "platform/appobject.h"
+#include "io/filereplacer.h"
+#include "io/paths.h"
 #include "shared/sharedstate.h"
 
 #include <QGuiApplication>
@@ -11,23 +12,40 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+namespace {
+
+// The tool draws into images only. Qt's offscreen platform serves that on any
+// machine, so it is chosen here whatever the environment names: a platform
+// that cannot start (a missing display, a misspelt name) would otherwise end
+// the run. Without GLX it never connects to a display, and no desktop theme
+// plugin is loaded for it. Fonts still come from the system's font
+// configuration, for the legend and the contact sheet.
+std::unique_ptr<QGuiApplication> startPictureToolkit(char* programName)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_OFFSCREEN_NO_GLX", "1");
+    qunsetenv("QT_QPA_PLATFORMTHEME");
+    InstallToolkitMessageFilter();
+    // Qt sees only the name, so that no option of ours is taken for one of its own.
+    static int qtArgc = 1;
+    static char* qtArgv[] = {programName, nullptr};
+    return std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
-    // Runs without a display unless told otherwise.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    InstallToolkitMessageFilter();
 #ifdef SIGXFSZ
     // A file-size limit is a write that fails, reported like a full disk,
     // rather than the end of the process with a half-written file.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    // Qt sees only the name, so that no option of ours is taken for one of its own.
-    int qtArgc = argc > 0 ? 1 : 0;
-    QGuiApplication app(qtArgc, argv);
+    RemoveTemporariesOnInterrupt();
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
@@ -42,8 +60,11 @@ int main(int argc, char* argv[])
         std::fputs(RenderUsage().c_str(), stdout);
         return kExitOk;
     }
-    const AppPaths paths = MakeAppPaths(AppObject::exeDirectory().toStdString(), NativeSeparator());
+    const AppPaths paths = MakeAppPaths(ExecutableDirectory(), NativeSeparator());
+    // A probe draws nothing: it needs no toolkit at all.
     if (!parsed.options->probe.empty())
         return RunProbe(*parsed.options, paths.SettingsPath);
+    char fallbackName[] = "kestrun-render";
+    const auto toolkit = startPictureToolkit(argc > 0 ? argv[0] : fallbackName);
     return RunRender(*parsed.options, paths.SettingsPath);
 }

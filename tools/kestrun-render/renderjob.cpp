@@ -10,7 +10,8 @@
 #include "svgframe.h"
 
 #include "app/startup.h"
-#include "io/textfile.h"
+#include "io/filereplacer.h"
+#include "io/paths.h"
 #include "light/legend.h"
 #include "light/probe.h"
 #include "render/piececolours.h"
@@ -20,13 +21,13 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -40,12 +41,14 @@ QByteArray pngBytes(const QImage& image)
     return buffer.data();
 }
 
-// Written beside the target and renamed over it, so that no half frame is left.
+// Through the core's replacer, so that no half frame is left and a failure
+// gives the system's own words.
 bool writeFile(const std::filesystem::path& path, const QByteArray& bytes, std::string& error)
 {
-    QSaveFile file(QString::fromStdU16String(path.u16string()));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        error = file.errorString().toStdString();
+    try {
+        WriteFileReplacing(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    } catch (const std::system_error& failure) {
+        error = failure.code().message();
         return false;
     }
     return true;

@@ -1,7 +1,7 @@
 #include "scene/scenereader.h"
 
 #include "io/fieldreader.h"
-#include "io/textfile.h"
+#include "io/paths.h"
 #include "shared/sharedstate.h"
 
 #include <algorithm>

@@ -2,7 +2,8 @@
 
 #include "io/fieldreader.h"
 #include "io/numbertext.h"
-#include "io/textfile.h"
+#include "io/filereplacer.h"
+#include "io/paths.h"
 #include "settings/optionscale.h"
 #include "shared/interfaces.h"
 #include "shared/sharedstate.h"

@@ -1,11 +1,11 @@
 #include "forms/frmmain.h"
 
 #include "app/startup.h"
+#include "io/paths.h"
 #include "app/transport.h"
 #include "forms/frmabout.h"
 #include "forms/frmoption.h"
 #include "platform/appicon.h"
-#include "platform/appobject.h"
 #include "platform/fileopen.h"
 #include "platform/messagebox.h"
 #include "platform/picturebox.h"
@@ -44,7 +44,7 @@ frmmain::frmmain(SharedState& state, QWidget* parent)
     createMenus();
     connectHandlers();
 
-    m_sceneChooser = std::make_unique<SceneFileDialog>(this, AppObject::exeDirectory());
+    m_sceneChooser = std::make_unique<SceneFileDialog>(this, QString::fromStdString(ExecutableDirectory()));
     m_messages = std::make_unique<MessageBoxSink>(this);
 }
 

@@ -1,18 +1,8 @@
 #include "platform/appobject.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
-
-QString AppObject::exeDirectory()
-{
-    QString dir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
-    const QString root = QDir::toNativeSeparators(QDir(dir).rootPath());
-    while (dir.size() > 1 && dir.endsWith(QDir::separator()) && dir != root)
-        dir.chop(1);
-    return dir;
-}
 
 QString SingleInstance::lockPath(const QString& name)
 {

@@ -6,15 +6,6 @@
 
 class QLockFile;
 
-// What the program asks of the running executable.
-namespace AppObject {
-
-// The executable's directory in native separators, without a trailing
-// separator except at the root.
-QString exeDirectory();
-
-} // namespace AppObject
-
 // Holds a per-user lock for as long as it lives. A run that crashed leaves a
 // lock whose owner is gone; that lock counts as stale and is taken over.
 class SingleInstance {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pictureimage.h"
+#include "pictureimage.h"
 
 #include <QFrame>
 

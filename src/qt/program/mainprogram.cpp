@@ -2,6 +2,7 @@
 
 #include "forms/frmmain.h"
 #include "app/startup.h"
+#include "io/paths.h"
 #include "platform/appobject.h"
 #include "platform/sessionend.h"
 #include "shared/sharedstate.h"
@@ -38,6 +39,6 @@ int Main()
         return 0;
     // The window's close handler ends the loop itself, after saving.
     QApplication::setQuitOnLastWindowClosed(false);
-    program = StartProgram(AppObject::exeDirectory());
+    program = StartProgram(QString::fromStdString(ExecutableDirectory()));
     return QApplication::exec();
 }

@@ -2,12 +2,12 @@
 
 #include "about/aboutinfo.h"
 #include "app/startup.h"
+#include "io/paths.h"
 #include "app/transport.h"
 #include "forms/controlids.h"
 #include "forms/frmabout.h"
 #include "forms/frmoption.h"
 #include "platform/appicon.h"
-#include "platform/appobject.h"
 #include "platform/fileopen.h"
 #include "platform/messagebox.h"
 #include "platform/shellexec.h"
@@ -88,7 +88,7 @@ frmmain::frmmain(SharedState& state)
     createControls();
     createCommands();
 
-    m_sceneChooser = std::make_unique<SceneFileDialog>(hwnd(), AppObject::exeDirectory());
+    m_sceneChooser = std::make_unique<SceneFileDialog>(hwnd(), ExecutableDirectory());
     m_messages = std::make_unique<MessageBoxSink>(hwnd());
 }
 

@@ -1,6 +1,7 @@
 #include "program/mainprogram.h"
 
 #include "app/startup.h"
+#include "io/paths.h"
 #include "forms/frmmain.h"
 #include "platform/appobject.h"
 #include "shared/sharedstate.h"
@@ -42,6 +43,6 @@ int Main(int showCommand)
     const SingleInstance instance;
     if (instance.previousInstance())
         return 0;
-    const MainProgram program = StartProgram(AppObject::exeDirectory(), showCommand);
+    const MainProgram program = StartProgram(ExecutableDirectory(), showCommand);
     return RunMessageLoop(*program.window);
 }

@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include "io/textfile.h"
+#include "io/paths.h"
 #include "shared/interfaces.h"
 #include "shared/sharedstate.h"
 #include "fakes.h"
@@ -41,6 +41,10 @@ TEST(ExecutableDirectory, IsTheFolderOfTheRunningProgram)
 {
     const std::string folder = ExecutableDirectory();
     ASSERT_FALSE(folder.empty());
+    // A separator at the end only at a root, as C:\ .
+    EXPECT_TRUE(folder.back() != NativeSeparator()
+                || PathFromUtf8(folder) == PathFromUtf8(folder).root_path())
+        << folder;
     EXPECT_TRUE(IsOrdinaryFile(PathFromUtf8(folder) / ORVANE_TEST_PROGRAM_NAME)) << folder;
     // Run from a folder the caller names (a drive's root, say), the settings
     // file sits right in it, behind one separator.

@@ -1,4 +1,5 @@
-#include "io/textfile.h"
+#include "io/filereplacer.h"
+#include "io/paths.h"
 #include "scene/loadscene.h"
 #include "scene/scenereader.h"
 #include "shared/interfaces.h"

@@ -1,4 +1,5 @@
-#include "io/textfile.h"
+#include "io/filereplacer.h"
+#include "io/paths.h"
 #include "settings/settingsfile.h"
 #include "shared/sharedstate.h"
 
@@ -209,7 +210,6 @@ TEST(SettingsSave, AKillDuringTheSaveNeverLeavesATornFile)
 {
     TempDir dir;
     const auto target = dir.file("Kestrun.ini");
-    const auto temporary = dir.file("Kestrun.ini.tmp");
     const std::string oldContent = "0.3,45,1\r\n";
     const std::string newContent(8u << 20, '5');
     WriteFileReplacing(target, oldContent);
@@ -249,10 +249,14 @@ TEST(SettingsSave, AKillDuringTheSaveNeverLeavesATornFile)
         ASSERT_TRUE(content == oldContent || content == newContent)
             << "round " << round << ": a torn file of " << content.size() << " bytes";
         ++(content == oldContent ? keptOld : tookNew);
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(temporary, ec);
-        if (!ec && size < newContent.size())
-            ++cutTemporaries;
+        // SIGKILL leaves the temporary behind: nothing can remove it then.
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            if (entry.path() == target)
+                continue;
+            if (entry.file_size() < newContent.size())
+                ++cutTemporaries;
+            std::filesystem::remove(entry.path());
+        }
     }
     EXPECT_GT(cutTemporaries, 0) << "no kill landed while the temporary was being written";
     std::printf("%d kills kept the old file, %d found the new one, %d cut the temporary\n",

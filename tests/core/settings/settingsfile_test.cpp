@@ -1,6 +1,7 @@
 #include "settings/settingsfile.h"
 
 #include "fakes.h"
+#include "filesizelimit.h"
 #include "io/fieldreader.h"
 #include "shared/sharedstate.h"
 #include "rowname.h"
@@ -14,6 +15,11 @@
 #include <string>
 #include <optional>
 #include <system_error>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -153,29 +159,69 @@ TEST(SettingsWrite, EveryValueTheWriterProducesReadsBackUnchanged)
     }
 }
 
+// Makes every save of this test fail, for root too: on Linux a file-size
+// limit below the settings line, on Windows a read-only target.
+class SpoiledSave {
+public:
+    explicit SpoiledSave(const std::filesystem::path& target)
+#ifdef __unix__
+        : m_limit(4)
+#endif
+    {
+#ifdef _WIN32
+        SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY);
+        m_target = target;
+#else
+        (void)target;
+#endif
+    }
+    ~SpoiledSave()
+    {
+#ifdef _WIN32
+        SetFileAttributesW(m_target.c_str(), FILE_ATTRIBUTE_NORMAL);
+#endif
+    }
+
+private:
+#ifdef __unix__
+    FileSizeLimit m_limit;
+#else
+    std::filesystem::path m_target;
+#endif
+};
+
+std::vector<std::filesystem::path> namesIn(const TempDir& dir)
+{
+    std::vector<std::filesystem::path> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename());
+    return names;
+}
+
 TEST(SettingsWrite, AFailedWriteReportsTheErrorAndLeavesTheOldFileWhole)
 {
     TempDir dir;
     const auto path = dir.write("Kestrun.ini", "0.3,45,1\r\n");
-    // A directory where the temporary file must go stops the write even for root.
-    std::filesystem::create_directory(dir.file("Kestrun.ini.tmp"));
     SimulationSettings s;
     s.Beta = 0.9;
     s.StepDx = 10;
     s.DisplayMode = DisplayMode::Both;
-    EXPECT_THROW(SaveSettings(s, path.string()), std::system_error);
+    {
+        const SpoiledSave spoiled(path);
+        EXPECT_THROW(SaveSettings(s, path.string()), std::system_error);
+    }
     EXPECT_EQ(TempDir::read(path), "0.3,45,1\r\n");
+    EXPECT_EQ(namesIn(dir), std::vector<std::filesystem::path>{"Kestrun.ini"}) << "a temporary was left";
 }
 
-TEST(SettingsWrite, AFailedRenameLeavesNoTemporaryBehind)
+TEST(SettingsWrite, AFolderInTheFilesPlaceIsRefusedAndNothingIsLeft)
 {
     TempDir dir;
-    // The target is a directory: the temporary is written but cannot replace it.
     std::filesystem::create_directory(dir.file("Kestrun.ini"));
     SimulationSettings s;
     s.Beta = 0.5;
     EXPECT_THROW(SaveSettings(s, dir.file("Kestrun.ini").string()), std::system_error);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("Kestrun.ini.tmp")));
+    EXPECT_EQ(namesIn(dir), std::vector<std::filesystem::path>{"Kestrun.ini"});
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("Kestrun.ini")));
 }
 
@@ -197,16 +243,18 @@ TEST(SettingsAtUnload, ShowsTheFileAndTheSystemsWordsWhenItCannotWrite)
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(TempDir::read(path), "0.9,10,2\r\n");
 
-    std::filesystem::create_directory(dir.file("Kestrun.ini.tmp"));
     std::optional<std::system_error> failure;
-    try {
-        SaveSettings(s, path);
-    } catch (const std::system_error& error) {
-        failure = error;
+    {
+        const SpoiledSave spoiled(path);
+        try {
+            SaveSettings(s, path);
+        } catch (const std::system_error& error) {
+            failure = error;
+        }
+        ASSERT_TRUE(failure.has_value());
+        s.Beta = 0.25;
+        EXPECT_EQ(SaveSettingsAtUnload(s, path, messages), 1);
     }
-    ASSERT_TRUE(failure.has_value());
-    s.Beta = 0.25;
-    EXPECT_EQ(SaveSettingsAtUnload(s, path, messages), 1);
     ASSERT_EQ(messages.shown.size(), 1u);
     const std::string& shown = messages.shown.front();
     EXPECT_EQ(shown, "設定の保存に失敗しました。\n" + path + ": " + failure->code().message());

@@ -1,19 +1,15 @@
-#include "io/textfile.h"
+#include "io/filereplacer.h"
+#include "io/paths.h"
 #include "io/widetext.h"
 
-#include "heldfile.h"
 #include "rowname.h"
 #include "tempdir.h"
-#include "unprivilegedfiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #ifdef _WIN32
@@ -165,158 +161,40 @@ TEST(NamesWindowsDevice, KnowsEveryReservedNameInEveryDisguise)
         EXPECT_EQ(NamesWindowsDevice(c.path), c.device) << c.path;
 }
 
-// ---- replacing a file ------------------------------------------------------
+// ---- the folder of a file -------------------------------------------------
 
-TEST(WriteFileReplacing, ReplacesAnExistingFileAndLeavesNothingElse)
-{
-    TempDir dir;
-    const auto path = dir.write("Kestrun.ini", "0.3,45,1\r\n");
-    WriteFileReplacing(path, "0.9,10,2\r\n");
-    EXPECT_EQ(TempDir::read(path), "0.9,10,2\r\n");
-
-    // A longer file replaced by a shorter one keeps nothing of the old tail.
-    const std::string big(100'000, '7');
-    WriteFileReplacing(path, big);
-    EXPECT_EQ(TempDir::read(path), big);
-    WriteFileReplacing(path, "0.5,20,0\r\n");
-    EXPECT_EQ(TempDir::read(path), "0.5,20,0\r\n");
-
-    std::vector<fs::path> left;
-    for (const auto& entry : fs::directory_iterator(dir.path()))
-        left.push_back(entry.path().filename());
-    EXPECT_EQ(left, std::vector<fs::path>{"Kestrun.ini"});
-}
-
-#ifdef _WIN32
-bool setAttributes(const fs::path& path, DWORD attributes)
-{
-    return SetFileAttributesW(path.c_str(), attributes) != 0;
-}
-#endif
-
-// True when this process may still create a file in the folder, as Windows
-// lets it in a folder marked read-only.
-bool canStillCreateIn(const fs::path& folder)
-{
-    const auto probe = folder / "probe";
-    {
-        std::ofstream out(probe);
-        if (!out)
-            return false;
-    }
-    std::error_code ec;
-    fs::remove(probe, ec);
-    return true;
-}
-
-struct FailedWrite {
+struct FolderRow {
     const char* name;
-    // Spoils the save; false when this system cannot.
-    std::function<bool(const TempDir&, const fs::path& target)> spoil;
-    std::function<void(const TempDir&, const fs::path& target)> mend;
-    // Spoiled by permissions, which root would pass: the save runs as an
-    // ordinary user, and the row is skipped where it still goes through.
-    bool byPermissions = false;
+    const char* file;
+    char separator;
+    const char* folder;
 };
 
-std::vector<FailedWrite> failedWrites()
+class FolderOfFileTest : public ::testing::TestWithParam<FolderRow> {};
+
+TEST_P(FolderOfFileTest, KeepsOneSeparatorOnlyAtARoot)
 {
-    std::vector<FailedWrite> cases = {
-        {"the temporary's name is taken by a folder",
-         [](const TempDir& d, const fs::path&) {
-             fs::create_directory(d.file("Kestrun.ini.tmp"));
-             return true;
-         },
-         {}},
-        {"the target is a folder",
-         [](const TempDir& d, const fs::path&) {
-             fs::remove(d.file("Kestrun.ini"));
-             fs::create_directory(d.file("Kestrun.ini"));
-             d.write("Kestrun.ini/inside", "0.3,45,1\r\n");
-             return true;
-         },
-         {}},
-#ifdef _WIN32
-        {"the target is read-only",
-         [](const TempDir&, const fs::path& target) {
-             return setAttributes(target, FILE_ATTRIBUTE_READONLY);
-         },
-         [](const TempDir&, const fs::path& target) {
-             setAttributes(target, FILE_ATTRIBUTE_NORMAL);
-         }},
-        {"another program holds the target open without sharing",
-         [](const TempDir&, const fs::path& target) { return HeldFile::shared().hold(target); },
-         [](const TempDir&, const fs::path&) { HeldFile::shared().release(); }},
-#endif
-        {"the folder is read-only",
-         [](const TempDir& d, const fs::path&) {
-#ifdef _WIN32
-             // Windows has no read-only folders; a deny entry in the folder's
-             // security would be one, which Wine does not enforce.
-             setAttributes(d.path(), FILE_ATTRIBUTE_READONLY);
-#else
-             fs::permissions(d.path(), fs::perms::owner_read | fs::perms::owner_exec
-                                           | fs::perms::others_read | fs::perms::others_exec);
-#endif
-             return true;
-         },
-         [](const TempDir& d, const fs::path&) {
-#ifdef _WIN32
-             setAttributes(d.path(), FILE_ATTRIBUTE_NORMAL);
-#else
-             fs::permissions(d.path(), fs::perms::owner_all);
-#endif
-         },
-         true},
-    };
-    return cases;
+    const FolderRow& row = GetParam();
+    EXPECT_EQ(FolderOfFile(row.file, row.separator), row.folder);
 }
 
-class FailedWriteTest : public ::testing::TestWithParam<FailedWrite> {};
-
-TEST_P(FailedWriteTest, ReportsTheSystemsWordsAndKeepsTheOldFileWhole)
-{
-    const FailedWrite& c = GetParam();
-    TempDir dir;
-    const auto target = dir.write("Kestrun.ini", "0.3,45,1\r\n");
-    const bool spoiled = c.spoil(dir, target);
-    std::optional<UnprivilegedFiles> asUser;
-    if (c.byPermissions)
-        asUser.emplace();
-    if (!spoiled || (c.byPermissions && canStillCreateIn(dir.path()))) {
-        asUser.reset();
-        if (c.mend)
-            c.mend(dir, target);
-        GTEST_SKIP() << "this system lets the save through anyway";
-    }
-
-    std::optional<std::system_error> failure;
-    try {
-        WriteFileReplacing(target, "0.9,10,2\r\n");
-    } catch (const std::system_error& error) {
-        failure = error;
-    }
-    asUser.reset();
-    if (c.mend)
-        c.mend(dir, target);
-
-    ASSERT_TRUE(failure.has_value()) << "the save went through";
-    const std::string what = failure->what();
-    const std::string words = failure->code().message();
-    EXPECT_FALSE(words.empty());
-    EXPECT_EQ(words.find("error "), std::string::npos) << "no description: " << words;
-    ASSERT_GE(what.size(), words.size());
-    EXPECT_EQ(what.substr(what.size() - words.size()), words) << what;
-    EXPECT_NE(what.find("Kestrun.ini"), std::string::npos) << what;
-
-    if (fs::is_regular_file(target))
-        EXPECT_EQ(TempDir::read(target), "0.3,45,1\r\n");
-    else
-        EXPECT_EQ(TempDir::read(dir.file("Kestrun.ini/inside")), "0.3,45,1\r\n");
-    EXPECT_FALSE(fs::is_regular_file(dir.file("Kestrun.ini.tmp"))) << "a temporary was left";
-}
-
-INSTANTIATE_TEST_SUITE_P(Saves, FailedWriteTest, ::testing::ValuesIn(failedWrites()), RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FolderOfFileTest,
+    ::testing::Values(
+        FolderRow{"drive root", "C:\\Kestrun.exe", '\\', "C:\\"},
+        FolderRow{"folder", "C:\\Tools\\Fly\\Kestrun.exe", '\\', "C:\\Tools\\Fly"},
+        FolderRow{"share root", "\\\\server\\share\\Kestrun.exe", '\\', "\\\\server\\share\\"},
+        FolderRow{"folder on a share", "\\\\server\\share\\Fly\\Kestrun.exe", '\\',
+                  "\\\\server\\share\\Fly"},
+        FolderRow{"long path root", "\\\\?\\D:\\Kestrun.exe", '\\', "\\\\?\\D:\\"},
+        FolderRow{"long path share root", "\\\\?\\UNC\\server\\share\\Kestrun.exe", '\\',
+                  "\\\\?\\UNC\\server\\share\\"},
+        FolderRow{"japanese folder", "C:\\\xE9\xA3\x9B\xE8\xA1\x8C\\Kestrun.exe", '\\',
+                  "C:\\\xE9\xA3\x9B\xE8\xA1\x8C"},
+        FolderRow{"unix root", "/Kestrun", '/', "/"},
+        FolderRow{"unix folder", "/opt/orvane/Kestrun", '/', "/opt/orvane"},
+        FolderRow{"bare name", "Kestrun", '/', ""}),
+    RowName());
 
 // ---- long paths ------------------------------------------------------------
 
@@ -369,6 +247,11 @@ TEST(SystemFilePath, PrefixesOnlyPathsTooLongForTheClassicLimit)
 }
 
 // ---- what a directory listing shows ----------------------------------------
+
+bool setAttributes(const fs::path& path, DWORD attributes)
+{
+    return SetFileAttributesW(path.c_str(), attributes) != 0;
+}
 
 TEST(IsListedOrdinaryFile, AHiddenOrSystemFileCountsAsMissing)
 {

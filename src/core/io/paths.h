@@ -29,9 +29,19 @@ bool IsOrdinaryFile(const std::filesystem::path& path);
 // hidden or system does not count.
 bool IsListedOrdinaryFile(const std::filesystem::path& path);
 
-// Replaces the file's whole content, or leaves the old file untouched: the text
-// goes to a temporary file beside it, reaches the disk, and only then is
-// renamed over the target (on Linux the folder is synced after the rename).
-// Throws std::system_error when it cannot; what() names the file and ends
-// with the system's own description of the failure, in UTF-8.
-void WriteFileReplacing(const std::filesystem::path& path, std::string_view content);
+// The platform's own separator, used wherever paths are put together.
+char NativeSeparator();
+
+// The folder with exactly one trailing separator: a root already ends with
+// one, others get it appended.
+std::string WithTrailingSeparator(std::string folder, char separator);
+
+// The folder of a file's full path, without a trailing separator except at a
+// root: "C:\" for C:\Kestrun.exe, "\\server\share\" for a file at the root of
+// a share, "\\?\D:\" for \\?\D:\Kestrun.exe, "/" for /Kestrun. Empty for a
+// bare name.
+std::string FolderOfFile(std::string_view utf8Path, char separator);
+
+// The folder of the running program in UTF-8, as FolderOfFile gives it.
+// Empty when the system cannot tell.
+std::string ExecutableDirectory();

@@ -1,4 +1,4 @@
-#include "platform/pictureimage.h"
+#include "pictureimage.h"
 
 #include "render/lineclip.h"
 
