@@ -7,10 +7,10 @@
 #include "parallelframes.h"
 #include "progressbar.h"
 #include "renderoptions.h"
+#include "outputfiles.h"
 #include "svgframe.h"
 
 #include "app/startup.h"
-#include "io/filereplacer.h"
 #include "io/paths.h"
 #include "light/legend.h"
 #include "light/probe.h"
@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -41,17 +42,37 @@ QByteArray pngBytes(const QImage& image)
     return buffer.data();
 }
 
-// Through the core's replacer, so that no half frame is left and a failure
-// gives the system's own words.
-bool writeFile(const std::filesystem::path& path, const QByteArray& bytes, std::string& error)
+bool writeSheet(const RenderOptions& options, const ContactSheet& sheet, std::string& error)
 {
-    try {
-        WriteFileReplacing(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    } catch (const std::system_error& failure) {
-        error = failure.code().message();
-        return false;
-    }
-    return true;
+    const QByteArray bytes = pngBytes(sheet.image());
+    return WriteOutputFile(PathFromUtf8(options.sheetPath),
+                           std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), error);
+}
+
+// Before drawing: a sheet that cannot be written ends the run at once.
+bool sheetWritable(const RenderOptions& options)
+{
+    std::string error;
+    if (options.sheetPath.empty() || CanWriteOutputFile(PathFromUtf8(options.sheetPath), error))
+        return true;
+    std::fprintf(stderr, "kestrun-render: cannot write the contact sheet \"%s\": %s\n",
+                 options.sheetPath.c_str(), error.c_str());
+    return false;
+}
+
+// Frames of an earlier, longer run are the user's: they are named, never
+// removed, so that nobody mistakes them for this run's.
+void noteEarlierFrames(const std::filesystem::path& folder, const std::string& shownFolder,
+                       FrameFormat format, const std::set<std::string>& written)
+{
+    const std::vector<std::string> left = FramesOfEarlierRuns(folder, format, written);
+    if (left.empty())
+        return;
+    const std::string range = left.size() == 1 ? left.front() : left.front() + " to " + left.back();
+    std::fprintf(stderr,
+                 "kestrun-render: note: %zu frame%s in \"%s\" %s not from this run (%s), left as %s\n",
+                 left.size(), left.size() == 1 ? "" : "s", shownFolder.c_str(),
+                 left.size() == 1 ? "is" : "are", range.c_str(), left.size() == 1 ? "it was" : "they were");
 }
 
 struct Job {
@@ -81,6 +102,16 @@ int renderFrames(const Job& job)
                      outName.c_str(), why.c_str());
         return kExitOutputFailed;
     }
+    // Every output is known to be writable before the first frame is drawn.
+    std::string unwritable;
+    if (!CanWriteOutputFile(outDir / FrameFileName(options.every, options.format, job.frameCount),
+                            unwritable)) {
+        std::fprintf(stderr, "kestrun-render: cannot write into the output folder \"%s\": %s\n",
+                     outName.c_str(), unwritable.c_str());
+        return kExitOutputFailed;
+    }
+    if (!sheetWritable(options))
+        return kExitOutputFailed;
 
     std::optional<ContactSheet> sheet;
     if (!options.sheetPath.empty())
@@ -97,17 +128,19 @@ int renderFrames(const Job& job)
     };
     ProgressBar progress(job.frameCount / options.every, job.progressShown);
     int written = 0;
+    std::set<std::string> writtenNames;
     std::string failure;
     const TakeFrame take = [&](int frame, FrameProduct& product) {
         const std::string name = FrameFileName(frame, options.format, job.frameCount);
         std::string error;
-        if (!writeFile(outDir / name, product.bytes, error)) {
+        if (!WriteOutputFile(outDir / name, std::string_view(product.bytes.constData(), static_cast<std::size_t>(product.bytes.size())), error)) {
             failure = "cannot write \"" + WithTrailingSeparator(outName, NativeSeparator()) + name
                 + "\": " + error;
             return false;
         }
         if (sheet && sheet->takes(frame / options.every))
             sheet->add(product.picture, frame);
+        writtenNames.insert(name);
         progress.update(++written);
         return true;
     };
@@ -117,10 +150,12 @@ int renderFrames(const Job& job)
         std::fprintf(stderr, "kestrun-render: %s\n", failure.c_str());
         return kExitOutputFailed;
     }
+    if (!options.quiet)
+        noteEarlierFrames(outDir, outName, options.format, writtenNames);
 
     if (sheet) {
         std::string error;
-        if (!writeFile(PathFromUtf8(options.sheetPath), pngBytes(sheet->image()), error)) {
+        if (!writeSheet(options, *sheet, error)) {
             std::fprintf(stderr, "kestrun-render: cannot write the contact sheet \"%s\": %s\n",
                          options.sheetPath.c_str(), error.c_str());
             return kExitOutputFailed;
@@ -165,6 +200,8 @@ int renderAnimation(const Job& job)
     };
     // Before the first frame: a missing encoder or an unwritable place ends
     // the run at once, with nothing left on disk.
+    if (!sheetWritable(options))
+        return kExitOutputFailed;
     const std::unique_ptr<AnimationWriter> writer = AnimationWriter::open(animation, options.out, error);
     if (!writer)
         return fail();
@@ -218,7 +255,7 @@ int renderAnimation(const Job& job)
     progress.finish();
     if (!finished)
         return fail();
-    if (sheet && !writeFile(PathFromUtf8(options.sheetPath), pngBytes(sheet->image()), error)) {
+    if (sheet && !writeSheet(options, *sheet, error)) {
         std::fprintf(stderr, "kestrun-render: cannot write the contact sheet \"%s\": %s\n",
                      options.sheetPath.c_str(), error.c_str());
         return kExitOutputFailed;

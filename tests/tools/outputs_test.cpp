@@ -1,0 +1,309 @@
+// What kestrun-render writes, and where it refuses to: the display's
+// environment, nodes that are not files, links, permissions, full disks,
+// outputs checked before drawing, frames of an earlier run.
+
+#include "rendertool.h"
+#include "rowname.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace rendertool;
+
+const std::string kHelix = std::string(ORVANE_SHIPPED_SCENE_DIR) + "/helix.txt";
+
+// --- the display's environment ------------------------------------------------
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+struct EnvironmentRow {
+    const char* name;
+    Environment environment;
+};
+
+// A probe, a coloured PNG frame with its legend (so fonts are needed) and an
+// SVG: the same bytes whatever the environment names as display or platform.
+struct Outputs {
+    ToolRun probe;
+    ToolRun png;
+    ToolRun svg;
+    std::string frame;
+    std::string vector;
+};
+
+Outputs outputsUnder(const Environment& environment)
+{
+    RenderTool tool;
+    Outputs o;
+    o.probe = tool.run({"--probe", "0,2,0", "--beta", "0.95", "--json"}, 0, environment);
+    o.png = tool.run({kHelix, "--frames", "2", "--colour", "spectrum", "--out", tool.arg("png"), "-q"}, 0,
+                     environment);
+    o.svg = tool.run({kHelix, "--frames", "2", "--colour", "doppler", "--format", "svg", "--out",
+                      tool.arg("svg"), "-q"},
+                     0, environment);
+    o.frame = TempDir::read(tool.path("png") / "frame_0002.png");
+    o.vector = TempDir::read(tool.path("svg") / "frame_0002.svg");
+    return o;
+}
+
+class DisplayEnvironment : public ::testing::TestWithParam<EnvironmentRow> {};
+
+TEST_P(DisplayEnvironment, ChangesNothingTheToolDoes)
+{
+    static const Outputs plain = outputsUnder({});
+    ASSERT_EQ(plain.png.exitCode, 0) << plain.png.err;
+    ASSERT_FALSE(plain.frame.empty());
+
+    const Outputs o = outputsUnder(GetParam().environment);
+    for (const ToolRun* run : {&o.probe, &o.png, &o.svg}) {
+        EXPECT_EQ(run->exitCode, 0) << run->err;
+        EXPECT_EQ(run->err, "");
+    }
+    EXPECT_EQ(o.probe.out, plain.probe.out);
+    EXPECT_EQ(o.frame, plain.frame) << "the PNG frame differs";
+    EXPECT_EQ(o.vector, plain.vector) << "the SVG frame differs";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KestrunRender, DisplayEnvironment,
+    ::testing::Values(
+        EnvironmentRow{"PlatformThatDoesNotExist", {{"QT_QPA_PLATFORM", "nonsense"}}},
+        EnvironmentRow{"DisplayThatIsNotThere", {{"DISPLAY", ":999"}}},
+        EnvironmentRow{"X11PlatformWithoutItsDisplay", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":999"}}},
+        EnvironmentRow{"WaylandWithoutItsServer",
+                       {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "orvane-none"}}}),
+    RowName());
+
+#ifndef _WIN32
+
+// --- outputs that are not files -------------------------------------------------
+
+bool makeSocket(const fs::path& path)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (fd < 0 || path.native().size() >= sizeof address.sun_path)
+        return false;
+    std::copy(path.native().begin(), path.native().end(), address.sun_path);
+    const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return bound;
+}
+
+struct NodeRow {
+    const char* name;
+    std::vector<std::string> args; // NODE: the node's path; DIR: the test's folder
+    const char* node;              // where the node is made, in the test's folder
+    bool socket;                   // a socket instead of a FIFO
+    const char* message;
+};
+
+class NodeOutput : public ::testing::TestWithParam<NodeRow> {};
+
+// Refused before anything is drawn, and the node is still what it was.
+TEST_P(NodeOutput, IsRefusedAndNeverReplaced)
+{
+    const NodeRow& row = GetParam();
+    RenderTool tool;
+    fs::create_directories(tool.path("out"));
+    const fs::path node = tool.path(row.node);
+    const bool made = row.socket ? makeSocket(node) : mkfifo(node.c_str(), 0600) == 0;
+    if (!made)
+        GTEST_SKIP() << "this system cannot make the node here";
+    const fs::file_type type = fs::symlink_status(node).type();
+    const std::set<std::string> before = filesIn(tool.path("out"));
+
+    std::vector<std::string> args{kHelix, "--frames", "3"};
+    for (std::string a : row.args) {
+        if (a == "NODE")
+            a = node.string();
+        else if (a.rfind("DIR", 0) == 0)
+            a = tool.dir().path().string() + a.substr(3);
+        args.push_back(a);
+    }
+    const ToolRun run = tool.run(args);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
+    EXPECT_EQ(fs::symlink_status(node).type(), type);
+    EXPECT_EQ(filesIn(tool.path("out")), before) << "something was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KestrunRender, NodeOutput,
+    ::testing::Values(
+        NodeRow{"Mp4OntoAFifo", {"--format", "mp4", "--out", "NODE"}, "out/flight.mp4", false,
+                "it is a FIFO (named pipe), not a file"},
+        NodeRow{"GifOntoASocket", {"--format", "gif", "--out", "NODE"}, "out/flight.gif", true,
+                "it is a socket, not a file"},
+        NodeRow{"SheetOntoAFifo", {"--out", "DIR/out", "--sheet", "NODE"}, "sheet.png", false,
+                "cannot write the contact sheet"},
+        NodeRow{"FrameOntoAFifo", {"--out", "DIR/out"}, "out/frame_0001.png", false,
+                "it is a FIFO (named pipe), not a file"}),
+    RowName());
+
+TEST(KestrunRender, TheSystemsNullDeviceIsRecognisedWithoutBeingTouched)
+{
+    // Only read: the node is looked at, and the tool is never pointed at it.
+    ASSERT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+    EXPECT_FALSE(fs::is_regular_file("/dev/null"));
+}
+
+// --- links and permissions ------------------------------------------------------
+
+// Every output treats a link alike: the file it leads to is replaced and the
+// link stays, with the replaced file's permissions.
+TEST(KestrunRender, AnOutputBehindALinkIsReplacedThereAndKeepsItsMode)
+{
+    RenderTool tool;
+    fs::create_directories(tool.path("kept"));
+    for (const char* name : {"flight.gif", "sheet.png"}) {
+        const fs::path real = tool.dir().write(std::string("kept/") + name, "old");
+        ASSERT_EQ(chmod(real.c_str(), 0600), 0);
+        fs::create_symlink(real, tool.path(name));
+    }
+    ASSERT_EQ(tool.run({kHelix, "--frames", "3", "--format", "gif", "--out", tool.arg("flight.gif"),
+                        "--sheet", tool.arg("sheet.png"), "-q"})
+                  .exitCode,
+              0);
+    for (const char* name : {"flight.gif", "sheet.png"}) {
+        EXPECT_TRUE(fs::is_symlink(tool.path(name))) << name;
+        const fs::path real = tool.path("kept") / name;
+        EXPECT_NE(TempDir::read(real), "old") << name;
+        struct stat st {};
+        ASSERT_EQ(stat(real.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << name;
+    }
+    EXPECT_EQ(filesIn(tool.path("kept")), (std::set<std::string>{"flight.gif", "sheet.png"}));
+}
+
+TEST(KestrunRender, AReplacedFrameKeepsItsMode)
+{
+    RenderTool tool;
+    fs::create_directories(tool.path("out"));
+    const fs::path frame = tool.dir().write("out/frame_0001.png", "old");
+    ASSERT_EQ(chmod(frame.c_str(), 0640), 0);
+    ASSERT_EQ(tool.run({kHelix, "--frames", "1", "--out", tool.arg("out"), "-q"}).exitCode, 0);
+    struct stat st {};
+    ASSERT_EQ(stat(frame.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_NE(TempDir::read(frame), "old");
+}
+
+// --- full disks -------------------------------------------------------------------
+
+struct FullDiskRow {
+    const char* name;
+    std::vector<std::string> args;
+    long fileSizeLimit;
+};
+
+class FullDisk : public ::testing::TestWithParam<FullDiskRow> {};
+
+// A limit on the file size fails a write as a full disk does; the message
+// gives the system's words and no half file or temporary is left.
+TEST_P(FullDisk, GivesTheSystemsWordsAndLeavesNoHalfFile)
+{
+    const FullDiskRow& row = GetParam();
+    RenderTool tool;
+    std::vector<std::string> args{kHelix, "--frames", "3", "--out", tool.arg("out"), "--colour", "spectrum"};
+    for (const std::string& a : row.args)
+        args.push_back(a == "SHEET" ? tool.arg("sheet.png") : a);
+    const ToolRun run = tool.run(args, row.fileSizeLimit);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find(": File too large"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Unknown error"), std::string::npos) << run.err;
+    EXPECT_EQ(filesIn(tool.path("out")), std::set<std::string>{}) << "a half frame was left";
+    EXPECT_FALSE(fs::exists(tool.path("sheet.png")));
+    EXPECT_EQ(filesIn(tool.dir().path()), (std::set<std::string>{"kestrun-render", "out"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KestrunRender, FullDisk,
+    ::testing::Values(FullDiskRow{"PngFrame", {}, 2000}, FullDiskRow{"SvgFrame", {"--format", "svg"}, 500}),
+    RowName());
+
+// --- outputs checked before drawing -------------------------------------------
+
+struct EarlyRow {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;
+};
+
+class CheckedBeforeDrawing : public ::testing::TestWithParam<EarlyRow> {};
+
+// A run that would fail at its end fails at its start, with nothing written:
+// a long flight shows it, as it would take many seconds to draw.
+TEST_P(CheckedBeforeDrawing, AnUnwritableOutputEndsTheRunWithNothingWritten)
+{
+    const EarlyRow& row = GetParam();
+    RenderTool tool;
+    std::vector<std::string> args{kHelix, "--frames", "2000", "--scale", "4"};
+    for (const std::string& a : row.args)
+        args.push_back(a.rfind("DIR", 0) == 0 ? tool.dir().path().string() + a.substr(3) : a);
+    const ToolRun run = tool.run(args);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
+    EXPECT_EQ(filesIn(tool.path("out")), std::set<std::string>{});
+    EXPECT_FALSE(fs::exists(tool.path("flight.mp4")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KestrunRender, CheckedBeforeDrawing,
+    ::testing::Values(
+        EarlyRow{"SheetInAMissingFolderWithFrames",
+                 {"--out", "DIR/out", "--sheet", "DIR/none/sheet.png"},
+                 "cannot write the contact sheet \""},
+        EarlyRow{"SheetInAMissingFolderWithAnAnimation",
+                 {"--format", "mp4", "--out", "DIR/flight.mp4", "--sheet", "DIR/none/sheet.png"},
+                 "No such file or directory"},
+        EarlyRow{"SheetOntoAFolder", {"--out", "DIR/out", "--sheet", "DIR"}, "it is a folder, not a file"}),
+    RowName());
+
+#endif
+
+// --- frames of an earlier run -------------------------------------------------
+
+TEST(KestrunRender, FramesOfAnEarlierLongerRunAreNamedAndLeftAlone)
+{
+    RenderTool tool;
+    const std::string scene = tool.dir().write("two.txt", kTwoSegments).string();
+    ASSERT_EQ(tool.run({scene, "--frames", "5", "--out", tool.arg("out"), "-q"}).exitCode, 0);
+    tool.dir().write("out/frame_notes.png", "the user's own");
+    tool.dir().write("out/frame_0009.svg", "another format's");
+
+    const ToolRun again = tool.run({scene, "--frames", "3", "--out", tool.arg("out")});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_NE(again.err.find("note: 2 frames in \"" + tool.arg("out")
+                             + "\" are not from this run (frame_0004.png to frame_0005.png)"),
+              std::string::npos)
+        << again.err;
+    EXPECT_EQ(filesIn(tool.path("out")),
+              (std::set<std::string>{"frame_0001.png", "frame_0002.png", "frame_0003.png", "frame_0004.png",
+                                     "frame_0005.png", "frame_notes.png", "frame_0009.svg"}));
+
+    const ToolRun same = tool.run({scene, "--frames", "5", "--out", tool.arg("out")});
+    EXPECT_EQ(same.exitCode, 0);
+    EXPECT_EQ(same.err, "") << "a run as long as the last has nothing to say";
+    EXPECT_EQ(tool.run({scene, "--frames", "3", "--out", tool.arg("out"), "-q"}).err, "") << "quiet";
+}
+
+} // namespace
