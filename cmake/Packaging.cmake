@@ -56,6 +56,9 @@ if(ORVANE_BUILD_WIN32 AND TARGET Kestrun AND NOT ORVANE_BUILD_GUI)
         DESTINATION . RENAME THIRD-PARTY-NOTICES.txt)
 endif()
 
+# The legal notice of Kestrun.exe's version resource and of the installer's.
+set(ORVANE_LEGAL_NOTICE "Copyright (C) 2026 The Orvane developers. All rights reserved.")
+
 # Configured on every platform, so that the resource compiler's test can
 # check it on Linux as well.
 configure_file("${PROJECT_SOURCE_DIR}/packaging/Kestrun.rc.in"
@@ -71,6 +74,7 @@ set(CPACK_RPM_PACKAGE_LICENSE "MIT")
 set(CPACK_DEBIAN_PACKAGE_LICENSE "MIT")
 if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(CPACK_PACKAGE_FILE_NAME "Orvane-${PROJECT_VERSION}-win64")
+    set(ORVANE_INSTALLER_FILE "${CMAKE_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}-setup.exe")
 else()
     set(CPACK_PACKAGE_FILE_NAME "Orvane-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
 endif()
@@ -83,6 +87,49 @@ else()
 endif()
 set(CPACK_SOURCE_GENERATOR "")
 include(CPack)
+
+# Beside the ZIP, a per-user installer made with Debian's NSIS from the
+# folder `cmake --install` writes: the same files, installed where the user
+# may write, as the program's settings file needs.
+if(ORVANE_BUILD_WIN32 AND TARGET Kestrun AND NOT ORVANE_BUILD_GUI)
+    find_program(ORVANE_MAKENSIS makensis)
+    set(ORVANE_INSTALLER_STAGE "${ORVANE_PACKAGING_DIR}/installer-stage")
+    # The uninstaller removes the scenes it installed by name, never a
+    # scene of the user's own beside them.
+    file(GLOB installer_scenes RELATIVE "${PROJECT_SOURCE_DIR}/resources/scenes"
+        CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/resources/scenes/*.txt")
+    set(install_scenes "")
+    set(uninstall_scenes "")
+    foreach(scene IN LISTS installer_scenes)
+        string(APPEND install_scenes "File \"\${STAGE}\\scenes\\${scene}\"\n")
+        string(APPEND uninstall_scenes "Delete \"\$INSTDIR\\scenes\\${scene}\"\n")
+    endforeach()
+    set(ORVANE_INSTALLER_SCENES "${ORVANE_PACKAGING_DIR}/installer-scenes.nsh")
+    set(ORVANE_UNINSTALLER_SCENES "${ORVANE_PACKAGING_DIR}/uninstaller-scenes.nsh")
+    file(CONFIGURE OUTPUT "${ORVANE_INSTALLER_SCENES}" CONTENT "${install_scenes}" @ONLY)
+    file(CONFIGURE OUTPUT "${ORVANE_UNINSTALLER_SCENES}" CONTENT "${uninstall_scenes}" @ONLY)
+    configure_file("${PROJECT_SOURCE_DIR}/packaging/Orvane.nsi.in"
+        "${ORVANE_PACKAGING_DIR}/Orvane.nsi" @ONLY)
+    if(ORVANE_MAKENSIS)
+        list(TRANSFORM installer_scenes PREPEND "${PROJECT_SOURCE_DIR}/resources/scenes/"
+            OUTPUT_VARIABLE installer_scene_files)
+        add_custom_command(OUTPUT "${ORVANE_INSTALLER_FILE}"
+            COMMAND "${CMAKE_COMMAND}" -E rm -rf "${ORVANE_INSTALLER_STAGE}"
+            COMMAND "${CMAKE_COMMAND}" --install "${CMAKE_BINARY_DIR}"
+                --prefix "${ORVANE_INSTALLER_STAGE}" --strip
+            COMMAND "${ORVANE_MAKENSIS}" -V2 -INPUTCHARSET UTF8 "${ORVANE_PACKAGING_DIR}/Orvane.nsi"
+            DEPENDS Kestrun "${ORVANE_PACKAGING_DIR}/Orvane.nsi" "${ORVANE_INSTALLER_SCENES}"
+                "${ORVANE_UNINSTALLER_SCENES}" ${installer_scene_files}
+                "${PROJECT_SOURCE_DIR}/resources/help.html" "${PROJECT_SOURCE_DIR}/LICENSE"
+                "${PROJECT_SOURCE_DIR}/packaging/THIRD-PARTY-NOTICES-windows.txt"
+                "${ORVANE_COMMITTED_ICON}"
+            COMMENT "Making the installer ${ORVANE_INSTALLER_FILE}"
+            VERBATIM)
+        add_custom_target(installer ALL DEPENDS "${ORVANE_INSTALLER_FILE}")
+    else()
+        message(STATUS "makensis not found (Debian's nsis): no Windows installer")
+    endif()
+endif()
 
 if(ORVANE_BUILD_TESTS)
     add_test(NAME packaging.version_resource
@@ -104,6 +151,15 @@ if(ORVANE_BUILD_TESTS)
                 -DOBJDUMP=${CMAKE_OBJDUMP}
                 -DCPACK=${CMAKE_CPACK_COMMAND}
                 -P "${PROJECT_SOURCE_DIR}/packaging/check-windows-zip.cmake")
+        # Installed, run and uninstalled under Wine, on the Win32 tests' display
+        # but in a prefix of its own.
+        get_property(win32_display_state GLOBAL PROPERTY ORVANE_WIN32_DISPLAY_STATE)
+        add_test(NAME win32.e2e.InstallRunAndUninstall
+            COMMAND bash "${PROJECT_SOURCE_DIR}/tests/win32/installer.sh" "${win32_display_state}"
+                "${CMAKE_BINARY_DIR}/wineprefix-installer" "${PROJECT_SOURCE_DIR}/cmake/wine-run.sh"
+                "${ORVANE_INSTALLER_FILE}" "$<TARGET_FILE:windowprobe>")
+        set_tests_properties(win32.e2e.InstallRunAndUninstall PROPERTIES
+            FIXTURES_REQUIRED win32_display RESOURCE_LOCK win32_display TIMEOUT 300)
     endif()
     if(ORVANE_BUILD_GUI)
         add_test(NAME packaging.install_tree

@@ -28,30 +28,14 @@ mkdir -p "$work"
 cp "$bin/Kestrun.exe" "$bin/help.html" "$work/"
 cp -r "$bin/scenes" "$work/scenes"
 
-program_pid=
-cleanup() {
-    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
-        kill "$program_pid" 2>/dev/null || true
-    fi
-}
-trap cleanup EXIT
+source "$(dirname "$0")/e2e-steps.sh"
+trap end_program EXIT
 
 fail() {
     echo "FAILED: $*" >&2
     import -window root "$work/failure.png" 2>/dev/null || true
     echo "screen at the failure: $work/failure.png" >&2
     exit 1
-}
-
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-    local seconds=$1
-    shift
-    local deadline=$((SECONDS + seconds))
-    until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -lt "$deadline" ] || return 1
-        sleep 0.2
-    done
 }
 
 probe() {

@@ -1,8 +1,11 @@
 // Prints where a window of another running program is on the screen, for
-// the end-to-end test that clicks it with real X input:
+// the end-to-end tests that click it with real X input:
 //   windowprobe.exe TOP_CAPTION [CHILD_TEXT | class:CLASS]
 // prints "left top width height" of the top-level window or of its child
 // (at any depth) with that text or class; exit status 1 when none is found.
+//   windowprobe.exe --close TOP_CAPTION
+// sends the top-level window WM_CLOSE, as its close box does, and returns
+// once the window has handled it.
 
 #include "wingui/utf.h"
 #include "wingui/winapi.h"
@@ -39,6 +42,13 @@ int wmain(int argc, wchar_t* argv[])
 {
     if (argc < 2)
         return 2;
+    if (std::wstring(argv[1]) == L"--close") {
+        HWND window = argc == 3 ? FindWindowW(nullptr, argv[2]) : nullptr;
+        if (!window)
+            return 1;
+        DWORD_PTR result = 0;
+        return SendMessageTimeoutW(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 10000, &result) ? 0 : 1;
+    }
     HWND window = FindWindowW(nullptr, argv[1]);
     if (window && argc > 2) {
         Search search;

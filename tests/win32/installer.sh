@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The Windows installer as a user meets it, under Wine in a fresh prefix of
+# its own, on the fixture's X display: a silent install into the user's own
+# programs folder with a Start-menu entry and an entry among the user's apps;
+# the program started from that entry, closed as by its close box, writing
+# its settings beside itself; a silent uninstall, found through the apps
+# entry, that leaves nothing of the program behind.
+#   installer.sh STATE_FILE PREFIX_DIR WINE_RUN INSTALLER_EXE PROBE_EXE
+# Every wait has a time limit; whatever the test started is ended on exit.
+set -euo pipefail
+
+state=$1
+prefix=$2
+wine_run=$3
+installer=$4
+probe=$5
+
+fail() {
+    echo "FAILED: $*" >&2
+    exit 1
+}
+
+[ -f "$installer" ] ||
+    fail "no installer at $installer: makensis (Debian's nsis) was missing when the build was configured"
+# Wine grants any rights asked for, so the request is read from the manifest:
+# the installer asks for no administrator, as Windows' prompt would show.
+grep -a -q 'requestedExecutionLevel level="asInvoker"' "$installer" ||
+    fail "the installer's manifest asks for more than the user's own rights"
+
+display=$(sed -n 's/^display=//p' "$state")
+[ -n "$display" ] || { echo "no virtual display" >&2; exit 1; }
+export DISPLAY=$display
+# Shortcuts stay inside the prefix: no menu entry is made on the host.
+export WINEDLLOVERRIDES="winemenubuilder.exe=d"
+
+wineserver=/usr/lib/wine/wineserver
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+source "$(dirname "$0")/e2e-steps.sh"
+cleanup() {
+    end_program
+    WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
+}
+trap cleanup EXIT
+
+in_prefix() {
+    "$wine_run" "$prefix" "$@" | tr -d '\r'
+}
+
+# The Unix path of a folder Windows names by an environment variable.
+folder_of() {
+    local windows
+    windows=$(in_prefix cmd.exe /c echo "%$1%")
+    in_prefix winepath.exe -u "$windows"
+}
+
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvane'
+# The value's data as reg.exe shows it: "    NAME    REG_SZ    DATA".
+value_of() {
+    in_prefix reg.exe query "$key" /v "$1" | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"
+}
+
+# A prefix of its own, made anew, so that nothing from an earlier run counts.
+rm -rf "$prefix"
+installed=$(folder_of LOCALAPPDATA)/Programs/Orvane
+shortcut=$(folder_of APPDATA)/Microsoft/Windows/Start\ Menu/Programs/Orvane.lnk
+[ ! -e "$installed" ] || fail "$installed exists before the install"
+
+in_prefix "Z:${installer//\//\\}" /S ||
+    fail "the silent install ended with status $?"
+for file in Kestrun.exe help.html LICENSE THIRD-PARTY-NOTICES.txt Uninstall.exe \
+            scenes/tunnel.txt; do
+    [ -f "$installed/$file" ] || fail "the install left out $file"
+done
+[ ! -e "$installed/Kestrun.ini" ] || fail "the install wrote settings"
+[ -f "$shortcut" ] || fail "no Start-menu entry"
+echo "installed into $installed, Start-menu entry $shortcut"
+
+[ "$(value_of DisplayName)" = Orvane ] || fail "DisplayName is '$(value_of DisplayName)'"
+[ "$(value_of Publisher)" = "The Orvane developers" ] || fail "Publisher is '$(value_of Publisher)'"
+[ -n "$(value_of DisplayVersion)" ] || fail "no DisplayVersion"
+[ "$(value_of NoModify)" = 0x1 ] || fail "NoModify is '$(value_of NoModify)'"
+[ "$(value_of NoRepair)" = 0x1 ] || fail "NoRepair is '$(value_of NoRepair)'"
+uninstall=$(value_of UninstallString)
+location=$(value_of InstallLocation)
+[ "$(in_prefix winepath.exe -u "$location")" = "$installed" ] ||
+    fail "InstallLocation is '$location'"
+echo "listed among the user's apps: version $(value_of DisplayVersion), uninstall with $uninstall"
+
+# The Start-menu entry starts the installed program.
+"$wine_run" "$prefix" start.exe /wait "$(in_prefix winepath.exe -w "$shortcut")" &
+program_pid=$!
+wait_for 60 "$wine_run" "$prefix" "$probe" Orvane || fail "the main window did not appear"
+"$wine_run" "$prefix" "$probe" --close Orvane || fail "the window did not take WM_CLOSE"
+wait_for 30 bash -c "! kill -0 $program_pid" || fail "the program did not end"
+status=0
+wait "$program_pid" || status=$?
+program_pid=
+[ "$status" = 0 ] || fail "the program ended with status $status"
+[ "$(cat "$installed/Kestrun.ini")" = $'0.5,20,0\r' ] ||
+    fail "Kestrun.ini in the installed folder holds: $(od -An -c "$installed/Kestrun.ini" 2>&1)"
+echo "started from the Start menu, closed, Kestrun.ini written beside it"
+
+# The uninstaller copies itself away and returns at once; the copy removes
+# the program.
+uninstaller=${uninstall//\"/}
+in_prefix "$uninstaller" /S || fail "the silent uninstall ended with status $?"
+timeout 120 env WINEPREFIX="$prefix" "$wineserver" -w || fail "the uninstaller did not end"
+[ ! -e "$installed" ] ||
+    fail "left behind in $installed: $(cd "$installed" && find . -mindepth 1 | tr '\n' ' ')"
+[ ! -e "$shortcut" ] || fail "the Start-menu entry is left behind"
+if in_prefix reg.exe query "$key" >/dev/null 2>&1; then
+    fail "the apps entry $key is left behind"
+fi
+echo "uninstalled: no folder, no Start-menu entry, no apps entry"
