@@ -5,6 +5,8 @@
 #include "parallelframes.h"
 #include "toolkitmessages.h"
 
+#include "shared/picturesize.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -66,8 +68,8 @@ void BM_Mp4Flight(benchmark::State& st)
     const int scale = static_cast<int>(st.range(0));
     AnimationSettings animation;
     animation.format = FrameFormat::Mp4;
-    animation.width = 600 * scale;
-    animation.height = 360 * scale;
+    animation.width = kPictureSize.width * scale;
+    animation.height = kPictureSize.height * scale;
     animation.fps = kFps;
     animation.threads = jobs;
     std::vector<std::unique_ptr<FrameConverter>> converters;
