@@ -1,5 +1,6 @@
 #include "forms/frmmain.h"
 
+#include "designcases.h"
 #include "program/mainprogram.h"
 #include "fakes.h"
 #include "modalhelper.h"
@@ -154,6 +155,70 @@ TEST_F(Flight, TransportButtonsGiveTheFocusToThePicture)
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_TRUE(window().picmain->hasFocus()) << button->text().toStdString();
     }
+}
+
+Qt::Key qtKey(PressedKey key)
+{
+    switch (key) {
+    case PressedKey::Space:
+        return Qt::Key_Space;
+    case PressedKey::Right:
+        return Qt::Key_Right;
+    case PressedKey::Left:
+        return Qt::Key_Left;
+    case PressedKey::Escape:
+        return Qt::Key_Escape;
+    }
+    return Qt::Key_unknown;
+}
+
+// The keys press the transport buttons while the picture has the focus, as
+// clicks do, and leave the focus where it is. The picture has it from the
+// start, so that a keyboard alone opens a scene and steers it.
+TEST_F(Flight, FlightKeysOnThePictureSteerAsTheButtonsDo)
+{
+    start("0.5,20,0\r\n");
+    EXPECT_TRUE(window().picmain->hasFocus());
+    openScene(scene);
+    ASSERT_TRUE(window().picmain->hasFocus());
+    for (const FlightKeyStep& step : kFlightKeySteps) {
+        QTest::keyClick(window().picmain, qtKey(step.key));
+        EXPECT_EQ(window().Timermain->isActive(), step.timerOn) << step.what;
+        EXPECT_EQ(state().playback.SceneLoaded, step.sceneLoaded) << step.what;
+        EXPECT_EQ(state().playback.Direction, step.direction) << step.what;
+        EXPECT_TRUE(window().picmain->hasFocus()) << step.what;
+    }
+}
+
+// Held down, a key presses once; with Ctrl, Shift or Alt it is no flight key;
+// and a key on a focused button is the button's own (Space presses it).
+TEST_F(Flight, FlightKeysPressOnceAloneAndOnlyOnThePicture)
+{
+    start("0.5,20,0\r\n");
+    openScene(scene);
+    window().picmain->setFocus();
+    QTest::simulateEvent(window().picmain, true, Qt::Key_Space, Qt::NoModifier, QString(" "),
+                         false);
+    QTest::simulateEvent(window().picmain, true, Qt::Key_Space, Qt::NoModifier, QString(" "),
+                         true);
+    QTest::simulateEvent(window().picmain, false, Qt::Key_Space, Qt::NoModifier, QString(" "),
+                         false);
+    EXPECT_FALSE(window().Timermain->isActive()) << "the repeat resumed the flight";
+
+    for (const Qt::KeyboardModifier held : {Qt::ControlModifier, Qt::ShiftModifier,
+                                            Qt::AltModifier}) {
+        QTest::keyClick(window().picmain, Qt::Key_Space, held);
+        QTest::keyClick(window().picmain, Qt::Key_Left, held);
+        EXPECT_FALSE(window().Timermain->isActive()) << held;
+        EXPECT_EQ(state().playback.Direction, 1) << held;
+    }
+
+    window().CmdCtrl[2]->setFocus();
+    QTest::keyClick(window().CmdCtrl[2], Qt::Key_Right);
+    EXPECT_FALSE(window().Timermain->isActive()) << "Right on a button is no flight key";
+    QTest::keyClick(window().CmdCtrl[2], Qt::Key_Space);
+    EXPECT_TRUE(window().Timermain->isActive()) << "Space presses the focused \"<\"";
+    EXPECT_EQ(state().playback.Direction, -1);
 }
 
 TEST_F(Flight, AModalBoxPausesTheFlightAndGivesBackTheTimerItFound)

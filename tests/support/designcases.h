@@ -25,6 +25,31 @@ inline constexpr TransportButtonCase kTransportButtonCases[] = {
     {"CmdEject", -1, 152, 16, 25, 25, "▲", "開く", false},
 };
 
+// The flight keys, pressed in turn while the picture has the focus after a
+// scene was opened (so that it plays forwards), and what each leaves.
+enum class PressedKey { Space, Right, Left, Escape };
+
+struct FlightKeyStep {
+    const char* what;
+    PressedKey key;
+    bool timerOn;
+    bool sceneLoaded;
+    std::int16_t direction;
+};
+
+inline constexpr FlightKeyStep kFlightKeySteps[] = {
+    {"Space pauses", PressedKey::Space, false, true, 1},
+    {"Space resumes forwards", PressedKey::Space, true, true, 1},
+    {"Left plays in reverse", PressedKey::Left, true, true, -1},
+    {"Space pauses the reverse", PressedKey::Space, false, true, -1},
+    {"Space resumes in reverse", PressedKey::Space, true, true, -1},
+    {"Right plays forwards", PressedKey::Right, true, true, 1},
+    {"Left while playing reverses", PressedKey::Left, true, true, -1},
+    {"Esc stops", PressedKey::Escape, false, false, 1},
+    {"Right after the stop moves nothing", PressedKey::Right, false, false, 1},
+    {"Space after the stop moves nothing", PressedKey::Space, false, false, 1},
+};
+
 // The settings dialog as it opens on the stored settings.
 struct SettingsLoadCase {
     const char* name;

@@ -245,6 +245,75 @@ TEST_F(MainWindow, TransportFollowsTheButtonsAndEveryClickFocusesThePicture)
     EXPECT_FALSE(timerOn()) << "after stop a scene must be opened again";
 }
 
+UINT virtualKey(PressedKey key)
+{
+    switch (key) {
+    case PressedKey::Space:
+        return VK_SPACE;
+    case PressedKey::Right:
+        return VK_RIGHT;
+    case PressedKey::Left:
+        return VK_LEFT;
+    case PressedKey::Escape:
+        return VK_ESCAPE;
+    }
+    return 0;
+}
+
+// A key goes down (held: it was down already) where the focus is.
+void keyDown(UINT key, bool held = false)
+{
+    SendMessageW(GetFocus(), WM_KEYDOWN, key, held ? (1 << 30) | 1 : 1);
+}
+
+// The keys press the transport buttons while the picture has the focus, as
+// clicks do, and leave the focus on the picture; so they do while the window
+// itself has it, as after start, when no control has taken it yet, and then
+// the picture takes it as from a click on a button.
+TEST_F(MainWindow, FlightKeysOnThePictureSteerAsTheButtonsDo)
+{
+    start();
+    openScene(kFlatSegment);
+    for (const HWND focus : {window().picmain->hwnd(), window().hwnd()}) {
+        command("mnuopen");
+        ASSERT_TRUE(timerOn());
+        ASSERT_EQ(state().playback.Direction, 1);
+        SetFocus(focus);
+        for (const FlightKeyStep& step : kFlightKeySteps) {
+            keyDown(virtualKey(step.key));
+            EXPECT_EQ(timerOn(), step.timerOn) << step.what;
+            EXPECT_EQ(state().playback.SceneLoaded, step.sceneLoaded) << step.what;
+            EXPECT_EQ(state().playback.Direction, step.direction) << step.what;
+            EXPECT_EQ(GetFocus(), window().picmain->hwnd()) << step.what;
+        }
+    }
+}
+
+// Held down, a key presses once; with Ctrl or Shift it is no flight key; a
+// key on a focused button is the button's own.
+TEST_F(MainWindow, FlightKeysPressOnceAloneAndOnlyOnThePicture)
+{
+    start();
+    openScene(kFlatSegment);
+    SetFocus(window().picmain->hwnd());
+    keyDown(VK_SPACE);
+    keyDown(VK_SPACE, true);
+    EXPECT_FALSE(timerOn()) << "the repeat resumed the flight";
+
+    for (const bool ctrl : {true, false}) {
+        SetHeldKeys(!ctrl, ctrl, false);
+        keyDown(VK_SPACE);
+        keyDown(VK_LEFT);
+        SetHeldKeys(false, false, false);
+        EXPECT_FALSE(timerOn()) << (ctrl ? "Ctrl" : "Shift");
+        EXPECT_EQ(state().playback.Direction, 1) << (ctrl ? "Ctrl" : "Shift");
+    }
+
+    SetFocus(window().CmdCtrl[2].hwnd());
+    keyDown(VK_RIGHT);
+    EXPECT_FALSE(timerOn()) << "Right on a button is no flight key";
+}
+
 TEST_F(MainWindow, ACancelledOpenRunsTheTimerAndTheEjectButtonFocusesThePicture)
 {
     start();

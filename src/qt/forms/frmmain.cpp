@@ -22,12 +22,37 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 
 #include <array>
+#include <optional>
+
+namespace {
+
+// A flight key pressed alone; held down it presses its button once.
+std::optional<FlightKey> flightKeyOf(const QKeyEvent& event)
+{
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return std::nullopt;
+    switch (event.key()) {
+    case Qt::Key_Space:
+        return FlightKey::Space;
+    case Qt::Key_Right:
+        return FlightKey::Right;
+    case Qt::Key_Left:
+        return FlightKey::Left;
+    case Qt::Key_Escape:
+        return FlightKey::Escape;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
 
 frmmain::frmmain(SharedState& state, QWidget* parent)
     : QMainWindow(parent)
@@ -62,6 +87,7 @@ void frmmain::createControls()
 
     picmain = new PictureBox(client);
     picmain->move(ToQRect(FrmmainControl("picmain").place).topLeft());
+    picmain->installEventFilter(this);
 
     frameButton = new QFrame(client);
     frameButton->setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -262,6 +288,28 @@ void frmmain::mnuversion_Click()
 void frmmain::Timermain_Timer()
 {
     AdvanceFrame(m_state, *picmain);
+}
+
+void frmmain::picmain_KeyDown(FlightKey key)
+{
+    const ControlRow& button = FlightKeyButton(key);
+    QPushButton* pressed = button.name == "CmdStop"
+        ? CmdStop
+        : CmdCtrl.at(static_cast<std::size_t>(button.index));
+    pressed->click();
+}
+
+bool frmmain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == picmain && event->type() == QEvent::KeyPress) {
+        const auto& keyEvent = *static_cast<QKeyEvent*>(event);
+        if (const std::optional<FlightKey> key = flightKeyOf(keyEvent)) {
+            if (!keyEvent.isAutoRepeat())
+                picmain_KeyDown(*key);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmmain::closeEvent(QCloseEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/interfaces.h"
+#include "ui/flightkeys.h"
 #include "ui/frmmainui.h"
 
 #include <QMainWindow>
@@ -66,10 +67,12 @@ public slots:
     void mnuhelp_Click();
     void mnuversion_Click();
     void Timermain_Timer();
+    void picmain_KeyDown(FlightKey key);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Form_Unload();

@@ -21,6 +21,7 @@
 #include "wingui/utf.h"
 #include "wingui/wintimer.h"
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -57,6 +58,26 @@ SIZE outerSizeAt(PixelSize designOuter, UINT dpi)
     AdjustWindowRectExForDpi(&atDpi, kMainStyle, TRUE, kMainExStyle, dpi);
     return {designOuter.width + (atDpi.right - atDpi.left) - (atDesign.right - atDesign.left),
             designOuter.height + (atDpi.bottom - atDpi.top) - (atDesign.bottom - atDesign.top)};
+}
+
+// A flight key pressed alone (Alt makes it a system key, which never comes
+// here).
+std::optional<FlightKey> flightKeyOf(UINT virtualKey)
+{
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_SHIFT) < 0)
+        return std::nullopt;
+    switch (virtualKey) {
+    case VK_SPACE:
+        return FlightKey::Space;
+    case VK_RIGHT:
+        return FlightKey::Right;
+    case VK_LEFT:
+        return FlightKey::Left;
+    case VK_ESCAPE:
+        return FlightKey::Escape;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -104,6 +125,8 @@ void frmmain::createControls()
     const PixelRect& picture = FrmmainControl("picmain").place;
     picmain = std::make_unique<DibPicture>(hwnd(), ControlCommandId("picmain"), picture.left,
                                            picture.top, kPictureSize.width, kPictureSize.height);
+    picmain->setKeyHandler(
+        [this](UINT virtualKey, bool repeated) { return takeFlightKey(virtualKey, repeated); });
 
     frameButton =
         std::make_unique<FramePanel>(hwnd(), ControlCommandId("frameButton"), kFormBackColor);
@@ -276,6 +299,23 @@ void frmmain::Timermain_Timer()
     AdvanceFrame(m_state, *picmain);
 }
 
+void frmmain::picmain_KeyDown(FlightKey key)
+{
+    const ControlRow& button = FlightKeyButton(key);
+    DispatchCommand(m_commands, ControlCommandId(button.name, button.index));
+}
+
+// Held down, a key presses its button once.
+bool frmmain::takeFlightKey(UINT virtualKey, bool repeated)
+{
+    const std::optional<FlightKey> key = flightKeyOf(virtualKey);
+    if (!key)
+        return false;
+    if (!repeated)
+        picmain_KeyDown(*key);
+    return true;
+}
+
 void frmmain::Form_Unload()
 {
     m_exitCode = SaveSettingsAtUnload(m_state.settings, m_state.paths.SettingsPath, *m_messages);
@@ -287,6 +327,12 @@ LRESULT frmmain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         // 0 from a menu or a button's click, 1 from an accelerator.
         if (HIWORD(wParam) <= 1 && DispatchCommand(m_commands, LOWORD(wParam)))
+            return 0;
+        break;
+    case WM_KEYDOWN:
+        // The window itself has the focus until a control takes it (after
+        // start, after a dialog): the picture's keys work there too.
+        if (takeFlightKey(static_cast<UINT>(wParam), (lParam & (1 << 30)) != 0))
             return 0;
         break;
     case WM_TIMER:

@@ -2,6 +2,7 @@
 
 #include "shared/interfaces.h"
 #include "ui/controltable.h"
+#include "ui/flightkeys.h"
 #include "wingui/commandtable.h"
 #include "wingui/control.h"
 #include "wingui/font.h"
@@ -63,6 +64,7 @@ public:
     void mnuhelp_Click();
     void mnuversion_Click();
     void Timermain_Timer();
+    void picmain_KeyDown(FlightKey key);
 
     // The exit status the closing left for the message loop: 0, or 1 when the
     // settings could not be written.
@@ -78,6 +80,7 @@ private:
     void createCommands();
     void Form_Unload();
     void LoadSceneFile();
+    bool takeFlightKey(UINT virtualKey, bool repeated);
 
     SharedState& m_state;
     HMENU m_menuBar = nullptr;

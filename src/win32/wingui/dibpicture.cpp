@@ -145,6 +145,11 @@ LRESULT DibPicture::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONDOWN:
         SetFocus(hwnd());
         return 0;
+    case WM_KEYDOWN:
+        // Bit 30: the key was already down.
+        if (m_keyDown && m_keyDown(static_cast<UINT>(wParam), (lParam & (1 << 30)) != 0))
+            return 0;
+        return Window::handleMessage(message, wParam, lParam);
     default:
         return Window::handleMessage(message, wParam, lParam);
     }

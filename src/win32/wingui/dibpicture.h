@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 // A picture box: a persistent 32-bit DIB section that lines are drawn into
@@ -25,6 +26,11 @@ public:
     void drawLines(const PictureLine* lines, int count) override;
     void clear() override;
     void refresh() override;
+
+    // A key pressed while the picture has the focus: the handler returns true
+    // for a key it took. repeated: the key is held down and repeats.
+    using KeyHandler = std::function<bool(UINT virtualKey, bool repeated)>;
+    void setKeyHandler(KeyHandler handler) { m_keyDown = std::move(handler); }
 
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -60,6 +66,7 @@ private:
     HPEN m_pen = nullptr;
     std::uint32_t* m_bits = nullptr; // top-down rows of 0x00RRGGBB
     Rgb m_color{};
+    KeyHandler m_keyDown;
     // Connected lines are handed to GDI as one polyline.
     LineChain<GdiPoints> m_chain;
 };
