@@ -1,15 +1,19 @@
 #include "platform/appicon.h"
 
+#include "io/filereplacer.h"
+#include "io/paths.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QString>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 // Writes the program's code-drawn icon as a file for the desktop and the
@@ -81,11 +85,15 @@ int main(int argc, char* argv[])
     const QByteArray bytes = path.endsWith(QLatin1String(".ico"), Qt::CaseInsensitive)
         ? icoBytes()
         : pngBytes(size);
-    QSaveFile file(path);
-    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-        || !file.commit()) {
-        std::fprintf(stderr, "iconexport: cannot write %s: %s\n", argv[1],
-                     qPrintable(file.errorString()));
+    if (bytes.isEmpty()) {
+        std::fprintf(stderr, "iconexport: the icon could not be drawn\n");
+        return 1;
+    }
+    try {
+        WriteFileReplacing(PathFromUtf8(path.toStdString()),
+                           std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    } catch (const std::system_error& error) {
+        std::fprintf(stderr, "iconexport: %s\n", error.what());
         return 1;
     }
     return 0;

@@ -1,8 +1,9 @@
 #include "samplescenes.h"
 
+#include "io/filereplacer.h"
+
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 // Writes every sample scene into the folder given, replacing what is there.
@@ -24,11 +25,10 @@ int main(int argc, char* argv[])
     for (const SampleScene& scene : SampleScenes()) {
         const std::filesystem::path file = folder / (scene.name + ".txt");
         const std::string text = SceneFileText(scene);
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "scenegen: cannot write %s\n", file.string().c_str());
+        try {
+            WriteFileReplacing(file, text);
+        } catch (const std::system_error& error) {
+            std::fprintf(stderr, "scenegen: %s\n", error.what());
             return 1;
         }
         std::printf("%s: %zu segments\n", file.string().c_str(), scene.segments.size());
