@@ -5,6 +5,7 @@
 #include "flightclock.h"
 #include "framerenderer.h"
 #include "parallelframes.h"
+#include "probereport.h"
 #include "progressbar.h"
 #include "renderoptions.h"
 #include "outputfiles.h"

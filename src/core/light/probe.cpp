@@ -107,59 +107,6 @@ ProbeImage classicalImage(const ScenePoint& p)
     return image;
 }
 
-std::string number(double v, bool shortest)
-{
-    std::array<char, 40> buffer{};
-    const auto result = shortest
-        ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), v)
-        : std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
-                        std::chars_format::general, 6);
-    return std::string(buffer.data(), result.ptr);
-}
-
-const char* sightText(ProbeSight sight)
-{
-    switch (sight) {
-    case ProbeSight::Drawn:
-        return "drawn";
-    case ProbeSight::Beyond32000:
-        return "beyond 32000";
-    case ProbeSight::BehindViewer:
-        return "behind the viewer";
-    case ProbeSight::OnCone:
-        return "on the cone";
-    }
-    return "";
-}
-
-std::string imageText(const ProbeImage& image)
-{
-    std::string out;
-    if (image.exists)
-        out = "x " + number(image.x, false) + ", y " + number(image.y, false) + ", picture "
-            + number(image.pictureX, false) + ", " + number(image.pictureY, false) + ", ";
-    else
-        out = "no position, ";
-    if (image.drawn())
-        out += image.inPicture ? "drawn, in the picture" : "drawn, outside the picture";
-    else
-        out += std::string("not drawn (") + sightText(image.sight) + ")";
-    return out;
-}
-
-std::string jsonNumber(double v, bool exists) { return exists ? number(v, true) : "null"; }
-
-std::string imageJson(const ProbeImage& image)
-{
-    return "{\"x\": " + jsonNumber(image.x, image.exists) + ", \"y\": "
-        + jsonNumber(image.y, image.exists) + ", \"picture_x\": "
-        + jsonNumber(image.pictureX, image.exists) + ", \"picture_y\": "
-        + jsonNumber(image.pictureY, image.exists) + ", \"drawn\": "
-        + (image.drawn() ? "true" : "false") + ", \"in_picture\": "
-        + (image.inPicture ? "true" : "false") + ", \"sight\": \"" + sightText(image.sight)
-        + "\"}";
-}
-
 } // namespace
 
 ProbeResult ProbePoint(std::string_view text, const SimulationSettings& settings,
@@ -190,28 +137,6 @@ ProbeResult ProbePoint(std::string_view text, const SimulationSettings& settings
     report.relativistic = relativisticImage(p, r, R, settings);
     report.classical = classicalImage(p);
     return {report, {}};
-}
-
-std::string ProbeText(const ProbeReport& report)
-{
-    return "R: " + number(report.R, false) + "\ntheta_deg: " + number(report.thetaDeg, false)
-        + "\ntheta_seen_deg: " + number(report.thetaSeenDeg, false)
-        + "\ndoppler: " + number(report.doppler, false)
-        + "\ntemperature_seen: " + number(report.temperatureSeen, false)
-        + "\nsearchlight: " + number(report.searchlight, false)
-        + "\nrelativistic: " + imageText(report.relativistic)
-        + "\nclassical: " + imageText(report.classical) + "\n";
-}
-
-std::string ProbeJson(const ProbeReport& report)
-{
-    return "{\"R\": " + number(report.R, true) + ", \"theta_deg\": "
-        + number(report.thetaDeg, true) + ", \"theta_seen_deg\": "
-        + number(report.thetaSeenDeg, true) + ", \"doppler\": " + number(report.doppler, true)
-        + ", \"temperature_seen\": " + number(report.temperatureSeen, true)
-        + ", \"searchlight\": " + number(report.searchlight, true)
-        + ", \"relativistic\": " + imageJson(report.relativistic)
-        + ", \"classical\": " + imageJson(report.classical) + "}\n";
 }
 
 ViewProbe ProbeView(const Camera& camera, const SimulationSettings& settings, double x, double y)

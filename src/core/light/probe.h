@@ -49,11 +49,6 @@ struct ProbeResult {
 ProbeResult ProbePoint(std::string_view point, const SimulationSettings& settings,
                        double temperature);
 
-// One "name: value" line per quantity.
-std::string ProbeText(const ProbeReport& report);
-// One JSON object, the positions null where the image does not exist.
-std::string ProbeJson(const ProbeReport& report);
-
 // What the picture shows at one of its pixels: the angle from the direction
 // of travel the light is seen at (θ′), the scene-frame angle it comes from
 // (θ), and the Doppler factor D of that light.
