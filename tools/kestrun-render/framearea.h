@@ -1,29 +1,13 @@
 #pragma once
 
+#include "render/linerecorder.h"
 #include "shared/interfaces.h"
-
-#include <cstddef>
-#include <vector>
 
 class PictureImage;
 
-struct RecordedLine {
-    Rgb color;
-    float x1, y1, x2, y2; // picture pixels, as the core emitted them
-};
-
-// The lines of one call: drawLines hands over a chain of the relativistic
-// image (a segment's lines, or the part of them in one colour), drawLine a
-// line of its own.
-struct LineGroup {
-    std::size_t start; // in lines()
-    bool chain;
-};
-
 // The tool's drawing area: every call goes on to the window's own picture
-// code, and the lines of the frame being drawn are kept as well, so that a
-// vector frame holds exactly what the picture was given, each call's lines
-// as a group.
+// code, and the lines of the frame being drawn are recorded as well, for the
+// vector frame.
 class FrameArea : public DrawingArea {
 public:
     explicit FrameArea(PictureImage& picture);
@@ -34,13 +18,9 @@ public:
     void clear() override;
     void refresh() override;
 
-    const std::vector<RecordedLine>& lines() const { return m_lines; }
-    // In drawing order.
-    const std::vector<LineGroup>& groups() const { return m_groups; }
+    const LineRecorder& recorder() const { return m_recorder; }
 
 private:
     PictureImage& m_picture;
-    Rgb m_color{};
-    std::vector<RecordedLine> m_lines;
-    std::vector<LineGroup> m_groups;
+    LineRecorder m_recorder;
 };

@@ -8,6 +8,3 @@ struct Legend;
 // The legend laid over a frame, in the picture's own coordinates: a dark box,
 // the colour bar, its ticks, their labels and the title.
 void PaintLegend(QImage& frame, const Legend& legend);
-
-// The same as SVG elements, for a document in the picture's coordinates.
-std::string SvgLegend(const Legend& legend);

@@ -9,11 +9,11 @@
 #include "progressbar.h"
 #include "renderoptions.h"
 #include "outputfiles.h"
-#include "svgframe.h"
 
 #include "app/startup.h"
 #include "io/paths.h"
 #include "light/legend.h"
+#include "render/svgframe.h"
 #include "light/probe.h"
 #include "render/piececolours.h"
 #include "scene/scenereader.h"
@@ -123,7 +123,7 @@ int renderFrames(const Job& job)
         product.bytes = options.format == FrameFormat::Png
             ? pngBytes(renderer.image())
             : QByteArray::fromStdString(
-                  SvgFrame(renderer.area(), options.scale, job.light.legend));
+                  SvgFrame(renderer.area().recorder(), options.scale, job.light.legend));
         if (sheet && sheet->takes(frame / options.every))
             product.picture = renderer.image().copy(); // the renderer draws on into its own
     };

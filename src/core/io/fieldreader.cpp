@@ -1,5 +1,7 @@
 #include "io/fieldreader.h"
 
+#include "io/decimaltext.h"
+
 #include <charconv>
 #include <istream>
 #include <system_error>
@@ -57,8 +59,7 @@ Field ClassifyField(const std::string& text)
     if (*first == '+')
         ++first;
     double value = 0.0;
-    const auto [end, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || end != last)
+    if (ParseDecimal(first, last, value) != last)
         return {Field::Kind::Text, 0.0};
     return {Field::Kind::Number, value};
 }

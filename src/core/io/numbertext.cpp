@@ -1,14 +1,13 @@
 #include "io/numbertext.h"
 
+#include "io/decimaltext.h"
+
 #include <array>
 #include <charconv>
 
 std::string FormatFileDouble(double value)
 {
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::general, 15);
-    return std::string(buffer.data(), result.ptr);
+    return GeneralDecimal(value, 15);
 }
 
 std::string FormatFileInt(std::int64_t value)

@@ -44,3 +44,21 @@ inline constexpr auto kLegendFontFaces =
 // seen temperature over the Doppler factors this speed reaches, γ(1 - β) to
 // γ(1 + β). Both with β, in the colours the pieces get. Nothing in plain mode.
 std::optional<Legend> MakeLegend(const LightOptions& options, const SimulationSettings& settings);
+
+// The bar's columns in runs of one colour, its bands: each(x, width, colour).
+template <typename Each>
+void ForEachBarRun(const Legend& legend, Each each)
+{
+    const int width = static_cast<int>(legend.bar.size());
+    for (int first = 0; first < width;) {
+        int last = first + 1;
+        while (last < width && legend.bar[last] == legend.bar[first])
+            ++last;
+        each(legend.barX + first, last - first, legend.bar[first]);
+        first = last;
+    }
+}
+
+// The legend as SVG elements, for a document in the picture's coordinates.
+std::string SvgLegend(const Legend& legend);
+

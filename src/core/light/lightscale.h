@@ -16,6 +16,7 @@ struct LightOptions {
     ColourMode mode = ColourMode::Plain;
     double temperature = kDefaultTemperature; // the glow of every line at rest, kelvin
     bool searchlight = false;                 // brightness follows D⁴
+    friend bool operator==(const LightOptions&, const LightOptions&) = default;
 };
 
 // The searchlight is part of the physical colours and left out of the false ones.

@@ -1,5 +1,6 @@
 #include "light/probe.h"
 
+#include "io/decimaltext.h"
 #include "light/doppler.h"
 #include "render/camera.h"
 #include "render/lineoutput.h"
@@ -29,12 +30,13 @@ Coordinate parseCoordinate(std::string_view text)
         text.remove_suffix(1);
     double v = 0.0;
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    bool outOfRange = false;
+    const char* ptr = ParseDecimal(text.data(), end, v, outOfRange);
     if (text.empty() || ptr != end)
         return {};
-    if (ec == std::errc::result_out_of_range)
+    if (outOfRange)
         return {std::nullopt, true};
-    if (ec != std::errc() || !std::isfinite(v))
+    if (!std::isfinite(v))
         return {};
     return {v};
 }

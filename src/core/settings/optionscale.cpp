@@ -1,5 +1,6 @@
 #include "settings/optionscale.h"
 
+#include "io/decimaltext.h"
 #include "shared/sharedstate.h"
 
 #include <array>
@@ -19,16 +20,13 @@ int StepBarPosition(std::int16_t stepDx)
 std::string BetaLabelText(int position, std::string_view decimalPoint)
 {
     const float beta = static_cast<float>(position) / static_cast<float>(kBetaPositionsPerUnit);
-    // to_chars, unlike printf, ignores the C locale that the GUI toolkit sets.
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), beta,
-                                      std::chars_format::general, 7);
+    // The C notation, whatever locale the GUI toolkit sets, then the user's point.
     std::string text;
-    for (const char* c = buffer.data(); c != result.ptr; ++c) {
-        if (*c == '.')
+    for (const char c : GeneralDecimal(beta, 7)) {
+        if (c == '.')
             text += decimalPoint;
         else
-            text += *c;
+            text += c;
     }
     return text;
 }

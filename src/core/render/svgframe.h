@@ -2,7 +2,7 @@
 
 #include <string>
 
-class FrameArea;
+class LineRecorder;
 struct Legend;
 
 // One frame as SVG in the picture's coordinates, clipped to the picture on
@@ -10,4 +10,4 @@ struct Legend;
 // their colours (a new one where lines are missing or the colour changes),
 // every other line is a line of its own; the legend, when given, lies over
 // them. At a scale K the document is K times as large, its lines as thin.
-std::string SvgFrame(const FrameArea& area, int scale = 1, const Legend* legend = nullptr);
+std::string SvgFrame(const LineRecorder& frame, int scale = 1, const Legend* legend = nullptr);

@@ -1,12 +1,12 @@
-#include "svgframe.h"
+#include "render/svgframe.h"
 
-#include "framearea.h"
-#include "legendpicture.h"
+#include "io/decimaltext.h"
+#include "light/legend.h"
+#include "render/linerecorder.h"
 
 #include "shared/picturesize.h"
 
 #include <array>
-#include <charconv>
 #include <cstdio>
 
 namespace {
@@ -14,9 +14,7 @@ namespace {
 // The shortest text that reads back as the same float.
 void appendNumber(std::string& out, float value)
 {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    out.append(buffer.data(), result.ptr);
+    out += ShortestDecimal(value);
 }
 
 void appendColor(std::string& out, Rgb c)
@@ -72,10 +70,10 @@ void appendLine(std::string& out, const RecordedLine& l)
 
 } // namespace
 
-std::string SvgFrame(const FrameArea& area, int scale, const Legend* legend)
+std::string SvgFrame(const LineRecorder& frame, int scale, const Legend* legend)
 {
-    const std::vector<RecordedLine>& lines = area.lines();
-    const std::vector<LineGroup>& groups = area.groups();
+    const std::vector<RecordedLine>& lines = frame.lines();
+    const std::vector<LineGroup>& groups = frame.groups();
     std::string out;
     out.reserve(64 + lines.size() * 24);
     // The document's own viewport clips: lines run far beyond the picture.

@@ -1,0 +1,149 @@
+#include "lab/labview.h"
+
+#include "io/decimaltext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+std::optional<double> numberOf(std::string_view text)
+{
+    double v = 0.0;
+    const char* end = text.data() + text.size();
+    if (text.empty() || ParseDecimal(text.data(), end, v) != end || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+double clamped(std::string_view text, double low, double high, double fallback)
+{
+    const std::optional<double> v = numberOf(text);
+    return v ? std::clamp(*v, low, high) : fallback;
+}
+
+std::optional<ColourMode> colourOf(std::string_view text)
+{
+    if (text == "plain")
+        return ColourMode::Plain;
+    if (text == "doppler")
+        return ColourMode::Doppler;
+    if (text == "spectrum")
+        return ColourMode::Spectrum;
+    return std::nullopt;
+}
+
+const char* colourName(ColourMode mode)
+{
+    switch (mode) {
+    case ColourMode::Doppler:
+        return "doppler";
+    case ColourMode::Spectrum:
+        return "spectrum";
+    case ColourMode::Plain:
+        break;
+    }
+    return "plain";
+}
+
+// A scene's name is a word: letters, digits, '-' and '_'.
+bool isSceneName(std::string_view text)
+{
+    return !text.empty() && text.size() <= 64
+        && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                   || c == '-' || c == '_';
+           });
+}
+
+// "WxH", each within the picture's range.
+void readSize(std::string_view text, LabView& view)
+{
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos)
+        return;
+    const std::optional<double> w = numberOf(text.substr(0, x));
+    const std::optional<double> h = numberOf(text.substr(x + 1));
+    if (!w || !h)
+        return;
+    view.width = static_cast<int>(std::clamp(std::round(*w), double(kLabMinPicture), double(kLabMaxPicture)));
+    view.height = static_cast<int>(std::clamp(std::round(*h), double(kLabMinPicture), double(kLabMaxPicture)));
+}
+
+void readPair(std::string_view key, std::string_view value, LabView& view)
+{
+    if (key == "scene") {
+        if (isSceneName(value))
+            view.scene = std::string(value);
+    } else if (key == "beta") {
+        view.beta = LabBeta(clamped(value, 0.0, kLabMaxBeta, view.beta));
+    } else if (key == "at") {
+        view.at = clamped(value, -kLabMaxFlown, kLabMaxFlown, view.at);
+    } else if (key == "mode") {
+        view.mode = static_cast<int>(std::round(clamped(value, 0, 2, view.mode)));
+    } else if (key == "colour") {
+        view.light.mode = colourOf(value).value_or(view.light.mode);
+    } else if (key == "temperature") {
+        view.light.temperature =
+            clamped(value, kLowestTemperature, kHighestTemperature, view.light.temperature);
+    } else if (key == "searchlight") {
+        if (value == "0" || value == "1")
+            view.light.searchlight = value == "1";
+    } else if (key == "yaw") {
+        view.camera.yawDeg = clamped(value, -1e6, 1e6, view.camera.yawDeg);
+    } else if (key == "pitch") {
+        view.camera.pitchDeg = clamped(value, -kMaxPitchDeg, kMaxPitchDeg, view.camera.pitchDeg);
+    } else if (key == "zoom") {
+        view.camera.zoom = clamped(value, kMinZoom, kMaxZoom, view.camera.zoom);
+    } else if (key == "play") {
+        if (value == "0" || value == "1")
+            view.play = value == "1";
+    } else if (key == "size") {
+        readSize(value, view);
+    }
+}
+
+} // namespace
+
+double LabBeta(double beta)
+{
+    if (!std::isfinite(beta))
+        return 0.0;
+    return std::clamp(std::round(beta / kLabBetaStep) * kLabBetaStep, 0.0, kLabMaxBeta);
+}
+
+LabView ParseLabView(std::string_view hash, const LabView& defaults)
+{
+    LabView view = defaults;
+    if (!hash.empty() && hash.front() == '#')
+        hash.remove_prefix(1);
+    while (!hash.empty()) {
+        const std::size_t amp = hash.find('&');
+        const std::string_view pair = hash.substr(0, amp);
+        const std::size_t eq = pair.find('=');
+        if (eq != std::string_view::npos)
+            readPair(pair.substr(0, eq), pair.substr(eq + 1), view);
+        hash = amp == std::string_view::npos ? std::string_view() : hash.substr(amp + 1);
+    }
+    view.camera = NormalisedView(view.camera);
+    return view;
+}
+
+std::string LabViewHash(const LabView& view)
+{
+    std::string out = "scene=" + view.scene;
+    out += "&beta=" + GeneralDecimal(view.beta, 3);
+    out += "&at=" + GeneralDecimal(std::round(view.at * 10.0) / 10.0, 9);
+    out += "&mode=" + std::to_string(view.mode);
+    out += std::string("&colour=") + colourName(view.light.mode);
+    out += "&temperature=" + GeneralDecimal(std::round(view.light.temperature), 6);
+    out += std::string("&searchlight=") + (view.light.searchlight ? "1" : "0");
+    out += "&yaw=" + GeneralDecimal(std::round(view.camera.yawDeg * 10.0) / 10.0, 5);
+    out += "&pitch=" + GeneralDecimal(std::round(view.camera.pitchDeg * 10.0) / 10.0, 4);
+    out += "&zoom=" + GeneralDecimal(std::round(view.camera.zoom * 100.0) / 100.0, 3);
+    out += std::string("&play=") + (view.play ? "1" : "0");
+    if (view.width && view.height)
+        out += "&size=" + std::to_string(*view.width) + "x" + std::to_string(*view.height);
+    return out;
+}

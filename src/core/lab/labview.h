@@ -1,0 +1,48 @@
+#pragma once
+
+#include "light/lightscale.h"
+#include "render/camera.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The lab's whole view, as its page keeps it and as its address holds it:
+// "scene=tunnel&beta=0.8&at=600&mode=2&colour=plain&yaw=0&pitch=0&zoom=1&play=0".
+// The window after k ticks at step dx shows at = k dx.
+struct LabView {
+    std::string scene = "tunnel"; // a shipped scene's name
+    double beta = 0.5;
+    double at = 0.0; // scene units flown
+    int mode = 2;    // 0 relativistic, 1 classical, 2 both
+    LightOptions light;
+    CameraView camera;
+    bool play = true;
+    // A picture fixed at width x height CSS pixels; unset: it fills the page.
+    std::optional<int> width, height;
+    friend bool operator==(const LabView&, const LabView&) = default;
+};
+
+// The lab's ranges: β up to 0.99 (γ 7.1), far beyond the window's 0.95.
+inline constexpr double kLabMaxBeta = 0.99;
+inline constexpr double kLabBetaStep = 0.01;
+inline constexpr double kLabMaxSpeed = 1000.0;   // scene units a second
+inline constexpr double kLabDefaultSpeed = 100.0; // the window's 20 per 200 ms
+inline constexpr double kLabMaxFlown = 1e6;
+inline constexpr int kLabMinPicture = 60;
+inline constexpr int kLabMaxPicture = 4096;
+// A scene file is read no further: 99 segments of six fields of at most 4096
+// bytes each fit well within it, so a huge file costs the page nothing.
+inline constexpr double kLabMostSceneBytes = 4 * 1024 * 1024;
+
+// The view an address describes, starting from the defaults: a key the lab
+// does not know is ignored, a value that is not a number or out of range is
+// clamped to the range or left at its default; never an error.
+LabView ParseLabView(std::string_view hash, const LabView& defaults = {});
+
+// The address of a view, every key in a fixed order; ParseLabView reads it
+// back to the same view.
+std::string LabViewHash(const LabView& view);
+
+// β kept within 0 to kLabMaxBeta on its grid of 0.01.
+double LabBeta(double beta);

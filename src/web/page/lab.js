@@ -1,0 +1,641 @@
+// The lab's page: a thin front end on the core, as the windows are. It holds
+// the view in one object, mirrors it in the controls and the address, and
+// draws what the core gives it. Every number of the flight comes from the core.
+
+// Every text the page shows, in both languages.
+const TEXTS = {
+  ja: {
+    title: "Orvane ラボ",
+    languageSwitch: "English",
+    flight: "飛行",
+    scene: "ｼｰﾝ",
+    file: "ﾌｧｲﾙを開く",
+    play: "▶ 再生",
+    pause: "II 一時停止",
+    reverse: "◀ 逆向き",
+    stop: "■ 最初へ",
+    speed: "速さ (単位/秒)",
+    at: "飛行距離",
+    light: "光速との比",
+    mode: "表示",
+    mode0: "相対のみ",
+    mode1: "非相対のみ",
+    mode2: "相対 + 非相対",
+    colour: "色",
+    colour0: "白",
+    colour1: "ドップラー",
+    colour2: "スペクトル",
+    temperature: "温度 (K)",
+    searchlight: "サーチライト (D⁴)",
+    view: "視線",
+    yaw: "左右 (度)",
+    pitch: "上下 (度)",
+    zoom: "ズーム",
+    turnHint: "絵をドラッグ、または矢印キーで見回す。Home で正面に戻る。",
+    export: "書き出し",
+    savePng: "PNG 保存",
+    saveSvg: "SVG 保存",
+    copyLink: "リンクをコピー",
+    copied: "リンクをコピーしました",
+    notCopied: "コピーできません: アドレス欄からコピーしてください",
+    betaReadout: "β",
+    distance: "距離",
+    readouts: "表示値",
+    picture: "進行方向 +z に飛ぶ旅行者が見る景色",
+    fromFile: "ファイル: ",
+    scenes: { tunnel: "トンネル", corridor: "廊下", helix: "らせん", lattice: "格子", road: "道" },
+  },
+  en: {
+    title: "Orvane lab",
+    languageSwitch: "日本語",
+    flight: "Flight",
+    scene: "Scene",
+    file: "Open a file",
+    play: "▶ Play",
+    pause: "II Pause",
+    reverse: "◀ Reverse",
+    stop: "■ Stop",
+    speed: "Speed (units/s)",
+    at: "Distance flown",
+    light: "Speed of light",
+    mode: "Images",
+    mode0: "Relativistic",
+    mode1: "Classical",
+    mode2: "Both",
+    colour: "Colour",
+    colour0: "Plain",
+    colour1: "Doppler",
+    colour2: "Spectrum",
+    temperature: "Temperature (K)",
+    searchlight: "Searchlight (D⁴)",
+    view: "View",
+    yaw: "Yaw (degrees)",
+    pitch: "Pitch (degrees)",
+    zoom: "Zoom",
+    turnHint: "Drag the picture or use the arrow keys to look round; Home looks ahead again.",
+    export: "Export",
+    savePng: "Save PNG",
+    saveSvg: "Save SVG",
+    copyLink: "Copy link",
+    copied: "Link copied",
+    notCopied: "Cannot copy: take the link from the address bar",
+    betaReadout: "β",
+    distance: "Distance",
+    readouts: "Readouts",
+    picture: "What a traveller flying along +z sees",
+    fromFile: "File: ",
+    scenes: { tunnel: "Tunnel", corridor: "Corridor", helix: "Helix", lattice: "Lattice", road: "Road" },
+  },
+};
+
+const TURN_STEP_DEG = 5; // one arrow key press
+const HASH_INTERVAL_MS = 500; // the address follows a flight this often
+
+const $ = (id) => document.getElementById(id);
+const core = await createOrvaneCore();
+const limits = core.limits();
+const flight = new core.LabFlight();
+const shippedScenes = JSON.parse($("scenes").textContent);
+const canvas = $("view");
+const context = canvas.getContext("2d", { alpha: false });
+
+// The view, as the address holds it; the session's own settings beside it.
+let view = core.defaultView();
+const session = {
+  speed: limits.defaultSpeed,
+  direction: 1,
+  language: navigator.language && navigator.language.startsWith("ja") ? "ja" : "en",
+  fileName: null,
+  dirty: true,
+  lastTime: null,
+  lastHash: 0,
+  dragging: null,
+  frameTimes: [],
+  coreTimes: [],
+  firstPicture: null,
+};
+const text = (key) => TEXTS[session.language][key];
+
+// --- Texts ---------------------------------------------------------------
+
+function applyTexts() {
+  document.documentElement.lang = session.language;
+  for (const element of document.querySelectorAll("[data-text]"))
+    element.textContent = text(element.dataset.text);
+  $("language").textContent = text("languageSwitch");
+  canvas.setAttribute("aria-label", text("picture"));
+  $("readouts").setAttribute("aria-label", text("readouts"));
+  fillSceneChooser();
+  showTransport();
+}
+
+function fillSceneChooser() {
+  const chooser = $("scene");
+  chooser.replaceChildren();
+  for (const name of Object.keys(shippedScenes)) {
+    const option = new Option(text("scenes")[name] ?? name, name);
+    chooser.add(option);
+  }
+  if (session.fileName !== null)
+    chooser.add(new Option(text("fromFile") + session.fileName, ""));
+  chooser.value = session.fileName !== null ? "" : view.scene;
+}
+
+// --- Scenes --------------------------------------------------------------
+
+// Every scene the page flies comes through here and the core's reader. A
+// refused scene shows the window's message; the scene flying stays whole.
+function loadSceneText(sceneText, label) {
+  const opened = flight.openScene(sceneText);
+  if (!opened.ok) {
+    showMessage(opened.message, opened.reason);
+    return false;
+  }
+  showMessage(null);
+  if (label.file) {
+    session.fileName = label.file;
+  } else {
+    session.fileName = null;
+    view.scene = label.scene;
+  }
+  const depth = Math.ceil(flight.sceneDepth() / 100) * 100;
+  $("at").max = String(depth + 1000);
+  fillSceneChooser();
+  session.dirty = true;
+  return true;
+}
+
+function loadShippedScene(name) {
+  const sceneText = shippedScenes[name] ?? shippedScenes[core.defaultView().scene];
+  const known = name in shippedScenes ? name : core.defaultView().scene;
+  return loadSceneText(sceneText, { scene: known });
+}
+
+async function loadSceneFile(file) {
+  if (!file) return;
+  const sceneText = await file.slice(0, limits.mostSceneBytes).text();
+  if (loadSceneText(sceneText, { file: file.name })) writeHash();
+}
+
+function showMessage(message, reason) {
+  const element = $("message");
+  element.hidden = message === null;
+  element.textContent = message ?? "";
+  element.title = reason ?? "";
+}
+
+// --- The view into the core and the controls -------------------------------
+
+function applyView() {
+  view.beta = core.labBeta(view.beta);
+  const turned = core.normalisedView(view.yaw, view.pitch, view.zoom);
+  Object.assign(view, turned);
+  flight.setBeta(view.beta);
+  flight.setMode(view.mode);
+  flight.setLight(view.colour, view.temperature, view.searchlight);
+  flight.setView(view.yaw, view.pitch, view.zoom);
+  flight.setFlown(view.at);
+  showView();
+  session.dirty = true;
+}
+
+function showView() {
+  $("beta").value = String(view.beta);
+  $("gamma").value = "γ " + flight.gamma().toFixed(3);
+  $("mode").value = String(view.mode);
+  $("colour").value = String(view.colour);
+  $("temperature").value = String(view.temperature);
+  $("temperature-value").value = String(Math.round(view.temperature));
+  $("searchlight").checked = view.searchlight;
+  $("yaw").value = String(Math.round(view.yaw * 10) / 10);
+  $("pitch").value = String(Math.round(view.pitch * 10) / 10);
+  $("zoom").value = String(view.zoom);
+  $("zoom-value").value = view.zoom.toFixed(2);
+  $("speed").value = String(session.speed);
+  $("speed-value").value = String(session.speed);
+  showFlown();
+  showTransport();
+  sizePicture();
+}
+
+function showFlown() {
+  $("at").value = String(view.at);
+  $("at-value").value = view.at.toFixed(0);
+}
+
+function showTransport() {
+  $("play").textContent = text(view.play ? "pause" : "play");
+  $("play").setAttribute("aria-pressed", String(view.play));
+  $("reverse").textContent = text("reverse");
+  $("stop").textContent = text("stop");
+  $("reverse").setAttribute("aria-pressed", String(session.direction < 0));
+}
+
+function writeHash() {
+  session.lastHash = performance.now();
+  const hash = "#" + core.viewHash(view);
+  if (location.hash !== hash) history.replaceState(null, "", hash);
+}
+
+// Opening an address, or changing it by hand, shows exactly its view.
+function readHash() {
+  const next = core.parseView(location.hash, core.defaultView());
+  const sceneChanged = next.scene !== view.scene || session.fileName !== null;
+  view = next;
+  if (sceneChanged) loadShippedScene(view.scene);
+  applyView();
+}
+
+// --- Handlers, one per control event ---------------------------------------
+
+function beta_Input() {
+  view.beta = Number($("beta").value);
+  applyView();
+  writeHash();
+}
+
+function play_Click() {
+  view.play = !view.play;
+  session.lastTime = null;
+  showTransport();
+  writeHash();
+}
+
+function reverse_Click() {
+  session.direction = -session.direction;
+  view.play = true;
+  session.lastTime = null;
+  showTransport();
+  writeHash();
+}
+
+function stop_Click() {
+  view.play = false;
+  view.at = 0;
+  session.direction = 1;
+  applyView();
+  writeHash();
+}
+
+function speed_Input() {
+  session.speed = Number($("speed").value);
+  $("speed-value").value = String(session.speed);
+}
+
+function at_Input() {
+  view.at = Number($("at").value);
+  applyView();
+  writeHash();
+}
+
+function mode_Change() {
+  view.mode = Number($("mode").value);
+  applyView();
+  writeHash();
+}
+
+function colour_Change() {
+  view.colour = Number($("colour").value);
+  view.searchlight = core.defaultSearchlight(view.colour);
+  applyView();
+  writeHash();
+}
+
+function temperature_Input() {
+  view.temperature = Number($("temperature").value);
+  applyView();
+  writeHash();
+}
+
+function searchlight_Change() {
+  view.searchlight = $("searchlight").checked;
+  applyView();
+  writeHash();
+}
+
+function turn_Change() {
+  const yaw = Number($("yaw").value);
+  const pitch = Number($("pitch").value);
+  view.yaw = Number.isFinite(yaw) ? yaw : 0;
+  view.pitch = Number.isFinite(pitch) ? pitch : 0;
+  view.zoom = Number($("zoom").value);
+  applyView();
+  writeHash();
+}
+
+function scene_Change() {
+  const name = $("scene").value;
+  if (name === "") return; // the open file itself
+  loadShippedScene(name);
+  view.at = 0;
+  applyView();
+  writeHash();
+}
+
+function file_Change() {
+  loadSceneFile($("file").files[0]);
+  $("file").value = "";
+}
+
+function language_Click() {
+  session.language = session.language === "ja" ? "en" : "ja";
+  applyTexts();
+}
+
+function turnBy(dYaw, dPitch) {
+  view.yaw += dYaw;
+  view.pitch += dPitch;
+  applyView();
+  writeHash();
+}
+
+// Dragging moves the world with the pointer: the view turns the other way.
+function degreesPerPixel() {
+  return 0.25 / view.zoom;
+}
+
+function view_PointerDown(event) {
+  canvas.setPointerCapture(event.pointerId);
+  session.dragging = { x: event.clientX, y: event.clientY };
+  canvas.style.cursor = "grabbing";
+}
+
+function view_PointerMove(event) {
+  showProbe(event);
+  if (!session.dragging) return;
+  const dx = event.clientX - session.dragging.x;
+  const dy = event.clientY - session.dragging.y;
+  session.dragging = { x: event.clientX, y: event.clientY };
+  turnBy(-dx * degreesPerPixel(), dy * degreesPerPixel());
+}
+
+function view_PointerUp(event) {
+  if (canvas.hasPointerCapture(event.pointerId)) canvas.releasePointerCapture(event.pointerId);
+  session.dragging = null;
+  canvas.style.cursor = "";
+}
+
+function view_KeyDown(event) {
+  const turns = {
+    ArrowLeft: [-TURN_STEP_DEG, 0],
+    ArrowRight: [TURN_STEP_DEG, 0],
+    ArrowUp: [0, TURN_STEP_DEG],
+    ArrowDown: [0, -TURN_STEP_DEG],
+  };
+  if (event.key in turns) {
+    turnBy(...turns[event.key]);
+  } else if (event.key === "Home") {
+    view.yaw = 0;
+    view.pitch = 0;
+    view.zoom = 1;
+    applyView();
+    writeHash();
+  } else {
+    return;
+  }
+  event.preventDefault();
+}
+
+function view_Drop(event) {
+  event.preventDefault();
+  loadSceneFile(event.dataTransfer.files[0]);
+}
+
+function download(blob, name) {
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+function savePng_Click() {
+  paint();
+  canvas.toBlob((blob) => download(blob, "orvane.png"), "image/png");
+}
+
+function saveSvg_Click() {
+  download(new Blob([flight.svg(1)], { type: "image/svg+xml" }), "orvane.svg");
+}
+
+async function copyLink_Click() {
+  writeHash();
+  try {
+    await navigator.clipboard.writeText(location.href);
+    $("export-status").value = text("copied");
+  } catch {
+    $("export-status").value = text("notCopied");
+  }
+}
+
+// --- The picture ---------------------------------------------------------
+
+// The canvas fills the page's width at 5 : 3, or the size the address fixes,
+// in device pixels.
+function sizePicture() {
+  const ratio = window.devicePixelRatio || 1;
+  let cssWidth, cssHeight;
+  if (view.width && view.height) {
+    canvas.classList.add("fixed");
+    canvas.style.width = view.width + "px";
+    canvas.style.height = view.height + "px";
+    cssWidth = view.width;
+    cssHeight = view.height;
+  } else {
+    canvas.classList.remove("fixed");
+    canvas.style.width = "";
+    canvas.style.height = "";
+    cssWidth = $("stage").clientWidth;
+    cssHeight = (cssWidth * 3) / 5;
+  }
+  const width = Math.max(1, Math.round(cssWidth * ratio));
+  const height = Math.max(1, Math.round(cssHeight * ratio));
+  if (canvas.width !== width || canvas.height !== height) {
+    canvas.width = width;
+    canvas.height = height;
+    flight.setPictureSize(width, height);
+    session.dirty = true;
+  }
+}
+
+function rgb(c) {
+  return `rgb(${c[0]},${c[1]},${c[2]})`;
+}
+
+// The core's drawing: colours and polylines, a point of the picture lighting
+// the device pixel at its top left.
+function strokeCommands(commands) {
+  context.setTransform(1, 0, 0, 1, 0.5, 0.5);
+  context.lineWidth = 1;
+  context.lineJoin = "round";
+  context.beginPath();
+  for (let i = 0; i < commands.length; ) {
+    if (commands[i] === 0) {
+      context.stroke();
+      context.beginPath();
+      context.strokeStyle = context.fillStyle = `rgb(${commands[i + 1]},${commands[i + 2]},${commands[i + 3]})`;
+      i += 4;
+      continue;
+    }
+    const count = commands[i + 1];
+    i += 2;
+    if (count === 1) {
+      context.fillRect(Math.floor(commands[i]) - 0.5, Math.floor(commands[i + 1]) - 0.5, 1, 1);
+    } else {
+      context.moveTo(commands[i], commands[i + 1]);
+      for (let k = 1; k < count; ++k) context.lineTo(commands[i + 2 * k], commands[i + 2 * k + 1]);
+    }
+    i += 2 * count;
+  }
+  context.stroke();
+}
+
+// The legend in the window's 600 x 360 design pixels, scaled to the picture.
+function paintLegend(legend) {
+  const scale = canvas.width / 600;
+  context.setTransform(scale, 0, 0, scale, 0, 0);
+  context.fillStyle = rgb(legend.boxColour);
+  context.fillRect(legend.boxX, legend.boxY, legend.boxWidth, legend.boxHeight);
+  for (const run of legend.runs) {
+    context.fillStyle = rgb(run.colour);
+    context.fillRect(run.x, legend.barY, run.width, legend.barHeight);
+  }
+  context.fillStyle = rgb(legend.textColour);
+  for (const tick of legend.ticks)
+    context.fillRect(tick.x, legend.barY + legend.barHeight, 1, legend.tickLength);
+  context.font = `${legend.fontPixels}px ${legend.fontFaces.map((f) => `"${f}"`).join(", ")}`;
+  context.textBaseline = "alphabetic";
+  for (const tick of legend.ticks) {
+    context.textAlign = tick.align;
+    context.fillText(tick.label, tick.x, legend.labelBaseline);
+  }
+  context.textAlign = "start";
+  context.fillText(legend.title, legend.titleX, legend.titleBaseline);
+}
+
+// A small ring where the direction of travel lies, while it is in view.
+function paintTravelMarker() {
+  const marker = flight.travelMarker();
+  if (!marker || marker.x < 0 || marker.y < 0 || marker.x > canvas.width || marker.y > canvas.height)
+    return;
+  const r = 6 * (window.devicePixelRatio || 1);
+  context.setTransform(1, 0, 0, 1, 0, 0);
+  context.strokeStyle = getComputedStyle(document.documentElement).getPropertyValue("--accent");
+  context.lineWidth = Math.max(1, r / 4);
+  context.beginPath();
+  context.arc(marker.x, marker.y, r, 0, 2 * Math.PI);
+  context.moveTo(marker.x - 2 * r, marker.y);
+  context.lineTo(marker.x - r, marker.y);
+  context.moveTo(marker.x + r, marker.y);
+  context.lineTo(marker.x + 2 * r, marker.y);
+  context.stroke();
+}
+
+function paint() {
+  const started = performance.now();
+  flight.draw();
+  const commands = flight.commands();
+  const drawn = performance.now();
+  context.setTransform(1, 0, 0, 1, 0, 0);
+  context.fillStyle = "#000";
+  context.fillRect(0, 0, canvas.width, canvas.height);
+  strokeCommands(commands);
+  const legend = flight.legend();
+  if (legend) paintLegend(legend);
+  paintTravelMarker();
+  session.coreTimes.push(drawn - started);
+  if (session.firstPicture === null) session.firstPicture = performance.now();
+  session.dirty = false;
+}
+
+function showReadouts(now) {
+  $("beta-readout").value = view.beta.toFixed(2);
+  $("gamma-readout").value = flight.gamma().toFixed(3);
+  $("distance").value = view.at.toFixed(0);
+  const times = session.frameTimes;
+  while (times.length > 0 && now - times[0] > 1000) times.shift();
+  $("fps").value = String(times.length);
+}
+
+function showProbe(event) {
+  const ratio = canvas.width / canvas.clientWidth;
+  const probe = flight.probe(event.offsetX * ratio, event.offsetY * ratio);
+  $("theta-seen").value = probe.thetaSeen.toFixed(1);
+  $("theta").value = probe.theta.toFixed(1);
+  $("doppler").value = probe.doppler.toFixed(3);
+}
+
+// Each frame moves the flight on by the time since the last one.
+function frame(now) {
+  if (view.play) {
+    if (session.lastTime !== null) {
+      view.at = flight.advance((now - session.lastTime) / 1000, session.speed, session.direction);
+      showFlown();
+      session.dirty = true;
+      if (now - session.lastHash > HASH_INTERVAL_MS) writeHash();
+    }
+    session.lastTime = now;
+  }
+  if (session.dirty) paint();
+  session.frameTimes.push(now);
+  showReadouts(now);
+  if (!document.hidden) requestAnimationFrame(frame);
+}
+
+function visibility_Change() {
+  session.lastTime = null; // no jump for the time the tab was hidden
+  if (!document.hidden) requestAnimationFrame(frame);
+  else writeHash();
+}
+
+// --- Start ---------------------------------------------------------------
+
+function connect() {
+  $("language").addEventListener("click", language_Click);
+  $("beta").addEventListener("input", beta_Input);
+  $("play").addEventListener("click", play_Click);
+  $("reverse").addEventListener("click", reverse_Click);
+  $("stop").addEventListener("click", stop_Click);
+  $("speed").addEventListener("input", speed_Input);
+  $("at").addEventListener("input", at_Input);
+  $("mode").addEventListener("change", mode_Change);
+  $("colour").addEventListener("change", colour_Change);
+  $("temperature").addEventListener("input", temperature_Input);
+  $("searchlight").addEventListener("change", searchlight_Change);
+  $("yaw").addEventListener("change", turn_Change);
+  $("pitch").addEventListener("change", turn_Change);
+  $("zoom").addEventListener("input", turn_Change);
+  $("scene").addEventListener("change", scene_Change);
+  $("file").addEventListener("change", file_Change);
+  $("save-png").addEventListener("click", savePng_Click);
+  $("save-svg").addEventListener("click", saveSvg_Click);
+  $("copy-link").addEventListener("click", copyLink_Click);
+  canvas.addEventListener("pointerdown", view_PointerDown);
+  canvas.addEventListener("pointermove", view_PointerMove);
+  canvas.addEventListener("pointerup", view_PointerUp);
+  canvas.addEventListener("pointercancel", view_PointerUp);
+  canvas.addEventListener("keydown", view_KeyDown);
+  canvas.addEventListener("dragover", (event) => event.preventDefault());
+  canvas.addEventListener("drop", view_Drop);
+  window.addEventListener("hashchange", readHash);
+  document.addEventListener("visibilitychange", visibility_Change);
+  new ResizeObserver(sizePicture).observe($("stage"));
+}
+
+connect();
+view = core.parseView(location.hash, view);
+if (window.matchMedia("(prefers-reduced-motion: reduce)").matches) view.play = false;
+loadShippedScene(view.scene);
+applyTexts();
+applyView();
+writeHash();
+paint();
+requestAnimationFrame(frame);
+
+// What the lab's benchmark and tests read: the times of the frames drawn.
+window.orvaneLab = {
+  ready: true,
+  coreTimes: session.coreTimes,
+  firstPicture: () => session.firstPicture,
+  linesDrawn: () => flight.linesDrawn(),
+};

@@ -1,0 +1,50 @@
+#include "io/decimaltext.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// The same rows hold for the standard library's conversions and for the C
+// library's that stand in for them where the former are missing.
+TEST(DecimalText, ReadsTheLongestDecimalPrefixAsFromCharsDoes)
+{
+    const struct {
+        const char* text;
+        std::size_t read; // characters taken; 0: nothing
+        double value;
+    } cases[] = {
+        {"12.5", 4, 12.5},      {"-0.25,", 5, -0.25},  {".5", 2, 0.5},
+        {"1e3x", 3, 1000},      {"1e", 1, 1},          {"0x10", 1, 0},
+        {"+1", 0, 0},           {" 1", 0, 0},          {"", 0, 0},
+        {"abc", 0, 0},          {"1e400", 0, 0},       {"-1e400", 0, 0},
+        {"1e-400", 0, 0},       {"inf", 3, std::numeric_limits<double>::infinity()},
+        {"4.9e-324", 8, 4.9e-324},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double value = 42.0;
+        const char* end = ParseDecimal(c.text, c.text + std::strlen(c.text), value);
+        EXPECT_EQ(static_cast<std::size_t>(end - c.text), c.read);
+        EXPECT_EQ(value, c.read == 0 ? 42.0 : c.value);
+    }
+}
+
+TEST(DecimalText, WritesTheShortestTextThatReadsBackAndGeneralNotation)
+{
+    EXPECT_EQ(ShortestDecimal(0.1), "0.1");
+    EXPECT_EQ(ShortestDecimal(-2.5), "-2.5");
+    EXPECT_EQ(ShortestDecimal(1.0 / 3.0), "0.3333333333333333");
+    EXPECT_EQ(ShortestDecimal(0.1F), "0.1");
+    EXPECT_EQ(ShortestDecimal(473.20508F), "473.20508");
+    EXPECT_EQ(ShortestDecimal(300.0F), "300");
+    EXPECT_EQ(GeneralDecimal(0.05, 15), "0.05");
+    EXPECT_EQ(GeneralDecimal(18574.924809, 6), "18574.9");
+    EXPECT_EQ(GeneralDecimal(3.20256300001, 6), "3.20256");
+    EXPECT_EQ(GeneralDecimal(0.95, 7), "0.95");
+}
+
+} // namespace

@@ -1,0 +1,171 @@
+import { expect, test } from "@playwright/test";
+import { readFileSync } from "node:fs";
+
+import { address, agreement, canvasPixels, open, pageUrl, renderedFrame, sceneFile } from "./labpage.mjs";
+
+const nextFrames = (page) =>
+  page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+
+const still = (view) => ({ colour: "plain", play: "0", size: "600x360", ...view });
+
+test.describe("opening the page from a file", () => {
+  test("shows a picture with no console error and no request beyond the page", async ({ page }) => {
+    const problems = [];
+    const requests = [];
+    page.on("console", (m) => m.type() === "error" && problems.push(m.text()));
+    page.on("pageerror", (e) => problems.push(String(e)));
+    page.on("request", (r) => requests.push(r.url()));
+    await open(page, pageUrl);
+    await nextFrames(page);
+    expect(problems).toEqual([]);
+    expect(requests.filter((url) => url.split("#")[0] !== pageUrl)).toEqual([]);
+    await expect(page.locator("#view")).toBeVisible();
+    expect(page.url()).toContain("scene=tunnel");
+  });
+});
+
+test.describe("an address shows its view as kestrun-render draws it", () => {
+  const views = [
+    { name: "the window's view", scene: "tunnel", beta: "0.8", at: "600", mode: "2", yaw: "0", pitch: "0", zoom: "1" },
+    { name: "turned right and raised", scene: "corridor", beta: "0.5", at: "320", mode: "2", yaw: "40", pitch: "10", zoom: "1.5" },
+    { name: "looking back at 0.9", scene: "lattice", beta: "0.9", at: "1000", mode: "2", yaw: "180", pitch: "0", zoom: "1" },
+    { name: "looking down, zoomed", scene: "helix", beta: "0.3", at: "100", mode: "1", yaw: "-30", pitch: "-45", zoom: "3" },
+  ];
+  for (const { name, ...view } of views) {
+    test(name, async ({ page }) => {
+      await open(page, address(still(view)));
+      const same = await agreement(page, renderedFrame(view));
+      expect(same.sizes).toBe(true);
+      expect(same.lit).toBeGreaterThan(200);
+      expect(same.ab).toBeGreaterThan(0.97);
+      expect(same.ba).toBeGreaterThan(0.97);
+    });
+  }
+
+  test("and not as the tool draws another view", async ({ page }) => {
+    const view = views[1];
+    await open(page, address(still({ ...view, name: undefined })));
+    const other = await agreement(page, renderedFrame({ ...view, yaw: "70" }));
+    expect(Math.min(other.ab, other.ba)).toBeLessThan(0.6);
+  });
+});
+
+test.describe("moving beta", () => {
+  test("changes the picture to the new speed's", async ({ page }) => {
+    // The relativistic image alone: the classical one does not change with β.
+    const view = { scene: "lattice", beta: "0.5", at: "400", mode: "0", yaw: "20", pitch: "0", zoom: "1" };
+    await open(page, address(still(view)));
+    await page.getByLabel("β", { exact: true }).fill("0.9");
+    await nextFrames(page);
+    await expect(page.locator("#gamma")).toHaveText("γ 2.294");
+    expect(page.url()).toContain("beta=0.9");
+    const now = await agreement(page, renderedFrame({ ...view, beta: "0.9" }));
+    expect(Math.min(now.ab, now.ba)).toBeGreaterThan(0.97);
+    const before = await agreement(page, renderedFrame(view));
+    expect(Math.min(before.ab, before.ba)).toBeLessThan(0.8);
+  });
+});
+
+test.describe("turning the view", () => {
+  test("by dragging the picture and by the arrow keys, into the address", async ({ page }) => {
+    await open(page, address(still({ scene: "tunnel", beta: "0.5", at: "0", mode: "2", yaw: "0", pitch: "0", zoom: "1" })));
+    const box = await page.locator("#view").boundingBox();
+    await page.mouse.move(box.x + 300, box.y + 180);
+    await page.mouse.down();
+    await page.mouse.move(box.x + 200, box.y + 140, { steps: 5 });
+    await page.mouse.up();
+    // The world follows the pointer: dragged left and up, the view turns right and down.
+    await expect(page.locator("#yaw")).toHaveValue("25");
+    await expect(page.locator("#pitch")).toHaveValue("-10");
+    expect(page.url()).toContain("yaw=25&pitch=-10");
+
+    await page.locator("#view").focus();
+    await page.keyboard.press("ArrowLeft");
+    await page.keyboard.press("ArrowUp");
+    await expect(page.locator("#yaw")).toHaveValue("20");
+    expect(page.url()).toContain("yaw=20&pitch=-5");
+    await page.keyboard.press("Home");
+    expect(page.url()).toContain("yaw=0&pitch=0&zoom=1");
+
+    await page.getByLabel(/Yaw/).fill("200");
+    await page.getByLabel(/Yaw/).press("Enter");
+    await expect(page.locator("#yaw")).toHaveValue("-160");
+  });
+
+  test("changing the address by hand follows it, bad values clamped", async ({ page }) => {
+    await open(page, address(still({ scene: "tunnel", beta: "0.5", at: "0", mode: "2", yaw: "0", pitch: "0", zoom: "1" })));
+    await page.evaluate(() => { location.hash = "scene=road&beta=7&pitch=abc&zoom=99&yaw=45"; });
+    await expect(page.locator("#yaw")).toHaveValue("45");
+    await expect(page.locator("#beta")).toHaveValue("0.99");
+    await expect(page.locator("#zoom")).toHaveValue("8");
+    await expect(page.locator("#scene")).toHaveValue("road");
+  });
+});
+
+test.describe("scenes from disk", () => {
+  const view = still({ scene: "helix", beta: "0.5", at: "100", mode: "2", yaw: "0", pitch: "0", zoom: "1" });
+
+  test("a refused file shows the window's message and the flying scene stays", async ({ page }) => {
+    await open(page, address(view));
+    const before = await canvasPixels(page);
+    await page.locator("#file").setInputFiles({ name: "broken.txt", mimeType: "text/plain", buffer: Buffer.from("1,2,3\r\nnot a number\r\n") });
+    await expect(page.getByRole("alert")).toHaveText("ﾃﾞｰﾀの読込に失敗しました。");
+    await nextFrames(page);
+    expect(await canvasPixels(page)).toBe(before);
+    await expect(page.locator("#scene")).toHaveValue("helix");
+  });
+
+  test("a good file flies", async ({ page }) => {
+    await open(page, address(view));
+    const before = await canvasPixels(page);
+    await page.locator("#file").setInputFiles({ name: "mine.txt", mimeType: "text/plain", buffer: readFileSync(sceneFile("corridor")) });
+    await expect(page.getByRole("alert")).toBeHidden();
+    await nextFrames(page);
+    const opened = await canvasPixels(page);
+    expect(opened).not.toBe(before);
+    await page.getByRole("button", { name: /Play/ }).click();
+    await page.waitForFunction(() => Number(document.getElementById("at-value").value) > 150);
+    expect(await canvasPixels(page)).not.toBe(opened);
+    await expect(page.locator("#scene option:checked")).toHaveText(/mine\.txt/);
+  });
+});
+
+test.describe("the picture", () => {
+  test("keeps 5 : 3 at the display's device pixels as the page resizes", async ({ browser }) => {
+    const context = await browser.newContext({ deviceScaleFactor: 2, viewport: { width: 900, height: 900 } });
+    const page = await context.newPage();
+    await open(page, pageUrl + "#play=0");
+    for (const width of [900, 640, 1300]) {
+      await page.setViewportSize({ width, height: 900 });
+      await nextFrames(page);
+      const size = await page.evaluate(() => {
+        const v = document.getElementById("view");
+        return { w: v.clientWidth, h: v.clientHeight, dw: v.width, dh: v.height };
+      });
+      expect(Math.abs(size.w / size.h - 5 / 3)).toBeLessThan(0.01);
+      expect(size.dw).toBe(Math.round(size.w * 2));
+      expect(Math.abs(size.dh - size.h * 2)).toBeLessThanOrEqual(1);
+    }
+    await context.close();
+  });
+
+  test("is exported as PNG at its device pixels and as the tool's SVG", async ({ page }) => {
+    const view = { scene: "tunnel", beta: "0.8", at: "600", mode: "2", yaw: "30", pitch: "0", zoom: "1" };
+    await open(page, address(still(view)));
+    const [png] = await Promise.all([page.waitForEvent("download"), page.locator("#save-png").click()]);
+    const pngBytes = readFileSync(await png.path());
+    expect(pngBytes.subarray(1, 4).toString()).toBe("PNG");
+    expect(pngBytes.readUInt32BE(16)).toBe(600);
+    expect(pngBytes.readUInt32BE(20)).toBe(360);
+
+    const [svg] = await Promise.all([page.waitForEvent("download"), page.locator("#save-svg").click()]);
+    const ours = readFileSync(await svg.path(), "utf8");
+    const tools = renderedFrame(view, "svg").toString("utf8");
+    const numbers = (text) => text.match(/-?\d+(\.\d+)?(e[+-]?\d+)?/g).map(Number);
+    const shape = (text) => text.replace(/-?\d+(\.\d+)?(e[+-]?\d+)?/g, "0");
+    expect(shape(ours)).toBe(shape(tools));
+    const a = numbers(ours), b = numbers(tools);
+    expect(a.length).toBe(b.length);
+    expect(Math.max(...a.map((v, i) => Math.abs(v - b[i])))).toBeLessThan(0.01);
+  });
+});
