@@ -15,7 +15,7 @@ LabFlight::LabFlight()
       m_scene(std::make_unique<SceneModel>()),
       m_colours(std::make_unique<PieceColours>())
 {
-    m_settings.DisplayMode = 2;
+    m_settings.DisplayMode = DisplayMode::Both;
     setBeta(0.5);
     m_picture.resize(static_cast<int>(m_camera.width()), static_cast<int>(m_camera.height()));
 }
@@ -43,13 +43,14 @@ double LabFlight::sceneDepth() const
 void LabFlight::setBeta(double beta)
 {
     m_settings.Beta = LabBeta(beta);
-    DeriveInvGamma(m_settings);
+    m_settings.InvGamma = InvGammaOf(m_settings.Beta);
     refreshLight();
 }
 
 void LabFlight::setMode(int mode)
 {
-    m_settings.DisplayMode = static_cast<std::int16_t>(std::clamp(mode, 0, 2));
+    m_settings.DisplayMode = static_cast<DisplayMode>(std::clamp(
+        mode, int{DisplayModeIndex(kFirstDisplayMode)}, int{DisplayModeIndex(kLastDisplayMode)}));
     refreshLight();
 }
 
@@ -70,7 +71,7 @@ void LabFlight::refreshLight()
         return;
     FillPieceColours(m_light, m_settings, *m_colours);
     // A classical picture alone has no colours to explain.
-    if (m_settings.DisplayMode != 1)
+    if (m_settings.DisplayMode != DisplayMode::Classical)
         m_legend = MakeLegend(m_light, m_settings);
 }
 

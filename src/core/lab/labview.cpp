@@ -81,7 +81,9 @@ void readPair(std::string_view key, std::string_view value, LabView& view)
     } else if (key == "at") {
         view.at = clamped(value, -kLabMaxFlown, kLabMaxFlown, view.at);
     } else if (key == "mode") {
-        view.mode = static_cast<int>(std::round(clamped(value, 0, 2, view.mode)));
+        view.mode = static_cast<int>(std::round(clamped(value, DisplayModeIndex(kFirstDisplayMode),
+                                                        DisplayModeIndex(kLastDisplayMode),
+                                                        view.mode)));
     } else if (key == "colour") {
         view.light.mode = colourOf(value).value_or(view.light.mode);
     } else if (key == "temperature") {

@@ -2,6 +2,7 @@
 
 #include "light/lightscale.h"
 #include "render/camera.h"
+#include "shared/sharedstate.h"
 
 #include <optional>
 #include <string>
@@ -14,7 +15,7 @@ struct LabView {
     std::string scene = "tunnel"; // a shipped scene's name
     double beta = 0.5;
     double at = 0.0; // scene units flown
-    int mode = 2;    // 0 relativistic, 1 classical, 2 both
+    int mode = DisplayModeIndex(DisplayMode::Both); // as the settings file stores it
     LightOptions light;
     CameraView camera;
     bool play = true;
