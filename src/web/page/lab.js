@@ -463,31 +463,44 @@ function rgb(c) {
 }
 
 // The core's drawing: colours and polylines, a point of the picture lighting
-// the device pixel at its top left.
+// the device pixel at its top left. The lines of each colour are stroked as
+// one path, in the order the colours first come: a canvas's cost is per
+// stroke, and a coloured frame changes colour hundreds of times.
 function strokeCommands(commands) {
-  context.setTransform(1, 0, 0, 1, 0.5, 0.5);
-  context.lineWidth = 1;
-  context.lineJoin = "round";
-  context.beginPath();
+  const paths = new Map();
+  let path = null;
+  let colour = "";
+  const pixels = [];
   for (let i = 0; i < commands.length; ) {
     if (commands[i] === 0) {
-      context.stroke();
-      context.beginPath();
-      context.strokeStyle = context.fillStyle = `rgb(${commands[i + 1]},${commands[i + 2]},${commands[i + 3]})`;
+      colour = `rgb(${commands[i + 1]},${commands[i + 2]},${commands[i + 3]})`;
+      if (!paths.has(colour)) paths.set(colour, new Path2D());
+      path = paths.get(colour);
       i += 4;
       continue;
     }
     const count = commands[i + 1];
     i += 2;
     if (count === 1) {
-      context.fillRect(Math.floor(commands[i]) - 0.5, Math.floor(commands[i + 1]) - 0.5, 1, 1);
+      pixels.push([colour, commands[i], commands[i + 1]]);
     } else {
-      context.moveTo(commands[i], commands[i + 1]);
-      for (let k = 1; k < count; ++k) context.lineTo(commands[i + 2 * k], commands[i + 2 * k + 1]);
+      path.moveTo(commands[i], commands[i + 1]);
+      for (let k = 1; k < count; ++k) path.lineTo(commands[i + 2 * k], commands[i + 2 * k + 1]);
     }
     i += 2 * count;
   }
-  context.stroke();
+  context.setTransform(1, 0, 0, 1, 0.5, 0.5);
+  context.lineWidth = 1;
+  context.lineJoin = "round";
+  for (const [style, p] of paths) {
+    context.strokeStyle = style;
+    context.stroke(p);
+  }
+  context.setTransform(1, 0, 0, 1, 0, 0);
+  for (const [style, x, y] of pixels) {
+    context.fillStyle = style;
+    context.fillRect(Math.floor(x), Math.floor(y), 1, 1);
+  }
 }
 
 // The legend in the window's 600 x 360 design pixels, scaled to the picture.
