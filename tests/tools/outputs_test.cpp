@@ -4,6 +4,7 @@
 
 #include "rendertool.h"
 #include "rowname.h"
+#include "socketfile.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,7 @@
 #include <vector>
 
 #ifndef _WIN32
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -95,19 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- outputs that are not files -------------------------------------------------
 
-bool makeSocket(const fs::path& path)
-{
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (fd < 0 || path.native().size() >= sizeof address.sun_path)
-        return false;
-    std::copy(path.native().begin(), path.native().end(), address.sun_path);
-    const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return bound;
-}
-
 struct NodeRow {
     const char* name;
     std::vector<std::string> args; // NODE: the node's path; DIR: the test's folder
@@ -125,7 +111,7 @@ TEST_P(NodeOutput, IsRefusedAndNeverReplaced)
     RenderTool tool;
     fs::create_directories(tool.path("out"));
     const fs::path node = tool.path(row.node);
-    const bool made = row.socket ? makeSocket(node) : mkfifo(node.c_str(), 0600) == 0;
+    const bool made = row.socket ? MakeSocketFile(node) : mkfifo(node.c_str(), 0600) == 0;
     if (!made)
         GTEST_SKIP() << "this system cannot make the node here";
     const fs::file_type type = fs::symlink_status(node).type();

@@ -4,6 +4,7 @@
 #include "filesizelimit.h"
 #include "heldfile.h"
 #include "rowname.h"
+#include "socketfile.h"
 #include "tempdir.h"
 #include "unprivilegedfiles.h"
 
@@ -22,10 +23,8 @@
 #include <windows.h>
 #else
 #include <csignal>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -250,19 +249,6 @@ struct NotAFile {
     fs::file_type type;
 };
 
-bool makeSocket(const fs::path& path)
-{
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (fd < 0 || path.native().size() >= sizeof address.sun_path)
-        return false;
-    std::copy(path.native().begin(), path.native().end(), address.sun_path);
-    const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return bound;
-}
-
 class NotAFileTest : public ::testing::TestWithParam<NotAFile> {};
 
 // Neither replaced nor opened (a FIFO without a reader would block an open),
@@ -294,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NotAFile{"FIFO", [](const fs::path& p) { return mkfifo(p.c_str(), 0600) == 0; },
                  "it is a FIFO (named pipe), not a file", fs::file_type::fifo},
-        NotAFile{"socket", makeSocket, "it is a socket, not a file", fs::file_type::socket},
+        NotAFile{"socket", MakeSocketFile, "it is a socket, not a file", fs::file_type::socket},
         // A null device of the test's own, never the system's.
         NotAFile{"character device",
                  [](const fs::path& p) { return mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; },
