@@ -5,6 +5,7 @@
 #include "fakes.h"
 #include "modalhelper.h"
 #include "platform/picturebox.h"
+#include "platform/windowtimer.h"
 #include "shared/picturesize.h"
 #include "shared/sharedstate.h"
 #include "tempdir.h"

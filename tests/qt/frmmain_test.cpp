@@ -3,6 +3,7 @@
 #include "designcases.h"
 #include "program/mainprogram.h"
 #include "platform/picturebox.h"
+#include "platform/windowtimer.h"
 #include "shared/sharedstate.h"
 #include "tempdir.h"
 

@@ -8,10 +8,10 @@
 #include "shared/sharedstate.h"
 #include "tempdir.h"
 #include "win32test.h"
-#include "wingui/dibpicture.h"
+#include "wingui/picturebox.h"
 #include "wingui/framepanel.h"
 #include "wingui/utf.h"
-#include "wingui/wintimer.h"
+#include "wingui/windowtimer.h"
 
 #include <gtest/gtest.h>
 
@@ -373,7 +373,7 @@ TEST_F(MainWindow, ATickDrawsTheSceneIntoThePictureAndTheScreen)
     tick();
     // Classical, one step of 20 nearer: z = 80, so x = 300 -/+ 62.5 and
     // y = 180 + 12.5; each point lights the pixel it lies in, both ends too.
-    DibPicture& picture = *window().picmain;
+    PictureBox& picture = *window().picmain;
     EXPECT_EQ(picture.pixel(300, 192), kYellow);
     EXPECT_EQ(picture.pixel(237, 192), kYellow);
     EXPECT_EQ(picture.pixel(362, 192), kYellow);

@@ -7,7 +7,7 @@
 #include "shared/sharedstate.h"
 #include "tempdir.h"
 #include "win32test.h"
-#include "wingui/dibpicture.h"
+#include "wingui/picturebox.h"
 #include "wingui/framepanel.h"
 
 #include <gtest/gtest.h>

@@ -10,12 +10,13 @@
 #include "platform/messagebox.h"
 #include "platform/picturebox.h"
 #include "platform/shellexec.h"
-#include "platform/timerswitch.h"
 #include "platform/uitable.h"
+#include "platform/windowtimer.h"
 #include "render/frametick.h"
 #include "scene/loadscene.h"
 #include "settings/settingsfile.h"
 #include "shared/sharedstate.h"
+#include "ui/frmmainhandlers.h"
 #include "ui/frmmainui.h"
 
 #include <QAction>
@@ -26,7 +27,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTimer>
 
 #include <array>
 #include <optional>
@@ -67,7 +67,6 @@ frmmain::frmmain(SharedState& state, QWidget* parent)
 
     createControls();
     createMenus();
-    connectHandlers();
 
     m_sceneChooser = std::make_unique<SceneFileDialog>(this, QString::fromStdString(ExecutableDirectory()));
     m_messages = std::make_unique<MessageBoxSink>(this);
@@ -96,10 +95,8 @@ void frmmain::createControls()
     frameButton->setGeometry(ToQRect(FrmmainControl("frameButton").place));
     createTransportButtons();
 
-    Timermain = new QTimer(this);
-    Timermain->setTimerType(Qt::PreciseTimer);
-    Timermain->setInterval(static_cast<int>(kTickIntervalMs));
-    m_timer = std::make_unique<QtTimerSwitch>(*Timermain);
+    Timermain = new WindowTimer(this, static_cast<int>(kTickIntervalMs));
+    connect(Timermain, &QTimer::timeout, this, &frmmain::Timermain_Timer);
 }
 
 void frmmain::createTransportButtons()
@@ -112,6 +109,7 @@ void frmmain::createTransportButtons()
         button->setToolTip(ToQString(design.toolTip));
         if (design.font != nullptr)
             button->setFont(ControlFont(button->font(), *design.font));
+        connect(button, &QPushButton::clicked, this, FrmmainButtonHandler(*this, design));
         return button;
     };
     for (std::size_t i = 0; i < CmdCtrl.size(); ++i) {
@@ -145,6 +143,7 @@ void frmmain::createMenus()
             action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(item.ctrlKey)));
         action->setCheckable(item.checkable);
         action->setChecked(item.checkedAtDesign);
+        connect(action, &QAction::triggered, this, FrmmainMenuHandler(*this, item));
         actions[row] = action;
     }
     mnuopen = actions[FrmmainMenuRow("mnuopen")];
@@ -154,23 +153,6 @@ void frmmain::createMenus()
         mnumode[i] = actions[FrmmainMenuRow("mnumode", static_cast<std::int16_t>(i))];
     mnuhelp = actions[FrmmainMenuRow("mnuhelp")];
     mnuversion = actions[FrmmainMenuRow("mnuversion")];
-}
-
-void frmmain::connectHandlers()
-{
-    for (std::size_t i = 0; i < CmdCtrl.size(); ++i) {
-        const auto index = static_cast<std::int16_t>(i);
-        connect(CmdCtrl[i], &QPushButton::clicked, this, [this, index] { CmdCtrl_Click(index); });
-        connect(mnumode[i], &QAction::triggered, this, [this, index] { mnumode_Click(index); });
-    }
-    connect(CmdStop, &QPushButton::clicked, this, &frmmain::CmdStop_Click);
-    connect(CmdEject, &QPushButton::clicked, this, &frmmain::CmdEject_Click);
-    connect(mnuopen, &QAction::triggered, this, &frmmain::mnuopen_Click);
-    connect(mnuend, &QAction::triggered, this, &frmmain::mnuend_Click);
-    connect(mnuconfig, &QAction::triggered, this, &frmmain::mnuconfig_Click);
-    connect(mnuhelp, &QAction::triggered, this, &frmmain::mnuhelp_Click);
-    connect(mnuversion, &QAction::triggered, this, &frmmain::mnuversion_Click);
-    connect(Timermain, &QTimer::timeout, this, &frmmain::Timermain_Timer);
 }
 
 void frmmain::setSceneChooser(std::unique_ptr<FileChooser> chooser)
@@ -227,13 +209,13 @@ bool frmmain::event(QEvent* e)
 void frmmain::CmdCtrl_Click(std::int16_t index)
 {
     picmain->setFocus();
-    PressTransportButton(index, m_state.playback, *m_timer);
+    PressTransportButton(index, m_state.playback, *Timermain);
 }
 
 void frmmain::CmdStop_Click()
 {
     picmain->setFocus();
-    PressStop(m_state.playback, *m_timer, *picmain);
+    PressStop(m_state.playback, *Timermain, *picmain);
 }
 
 void frmmain::CmdEject_Click()
@@ -249,7 +231,7 @@ void frmmain::mnuopen_Click()
 
 void frmmain::LoadSceneFile()
 {
-    ::LoadSceneFile(m_state, *m_timer, *m_sceneChooser, *m_messages);
+    ::LoadSceneFile(m_state, *Timermain, *m_sceneChooser, *m_messages);
 }
 
 // Ends at once: the event loop stops without closing the window, so the
@@ -266,7 +248,7 @@ void frmmain::mnumode_Click(std::int16_t index)
 
 void frmmain::mnuconfig_Click()
 {
-    ShowModalPaused(*m_timer, TimerWasEnabled, [this] {
+    ShowModalPaused(*Timermain, TimerWasEnabled, [this] {
         frmOption dialog(m_state.settings, this);
         dialog.exec();
     });
@@ -279,7 +261,7 @@ void frmmain::mnuhelp_Click()
 
 void frmmain::mnuversion_Click()
 {
-    ShowModalPaused(*m_timer, TimerWasEnabled, [this] {
+    ShowModalPaused(*Timermain, TimerWasEnabled, [this] {
         frmAbout box(this);
         box.exec();
     });
@@ -292,11 +274,7 @@ void frmmain::Timermain_Timer()
 
 void frmmain::picmain_KeyDown(FlightKey key)
 {
-    const ControlRow& button = FlightKeyButton(key);
-    QPushButton* pressed = button.name == "CmdStop"
-        ? CmdStop
-        : CmdCtrl.at(static_cast<std::size_t>(button.index));
-    pressed->click();
+    FrmmainButtonHandler(*this, FlightKeyButton(key))();
 }
 
 bool frmmain::eventFilter(QObject* watched, QEvent* event)

@@ -16,8 +16,7 @@ class QAction;
 class QFrame;
 class QMenu;
 class QPushButton;
-class QTimer;
-class QtTimerSwitch;
+class WindowTimer;
 struct SharedState;
 
 // The main window: the drawing area, the transport buttons under it, the
@@ -35,7 +34,7 @@ public:
 
     // Controls, named as the program's design names them.
     PictureBox* picmain = nullptr;
-    QTimer* Timermain = nullptr;
+    WindowTimer* Timermain = nullptr;
     QFrame* frameButton = nullptr;
     std::array<QPushButton*, 3> CmdCtrl{};
     QPushButton* CmdStop = nullptr;
@@ -79,13 +78,11 @@ private:
     void createControls();
     void createTransportButtons();
     void createMenus();
-    void connectHandlers();
     void LoadSceneFile();
     void applyOuterSize();
     QMargins frameMargins() const;
 
     SharedState& m_state;
-    std::unique_ptr<QtTimerSwitch> m_timer;
     std::unique_ptr<FileChooser> m_sceneChooser;
     std::unique_ptr<MessageSink> m_messages;
     MainWindowPlaces m_places;

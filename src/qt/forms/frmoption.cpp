@@ -48,7 +48,6 @@ frmOption::frmOption(SimulationSettings& settings, QWidget* parent)
     : QDialog(parent), m_settings(settings)
 {
     createControls();
-    connectHandlers();
     Form_Load();
 }
 
@@ -87,18 +86,21 @@ void frmOption::createControls()
         scbOpt[i]->setSingleStep(kBarSmallChange);
         scbOpt[i]->setPageStep(kBarLargeChange);
         scbOpt[i]->setFocusPolicy(Qt::StrongFocus);
+        connect(scbOpt[i], &QScrollBar::valueChanged, this, [this, index] { scbOpt_Change(index); });
+        connect(scbOpt[i], &QScrollBar::sliderMoved, this, [this, index] { scbOpt_Scroll(index); });
     }
 
     // Neither button is the default: Enter presses only the focused one.
-    const auto makeButton = [this](const ControlRow& design) {
+    const auto makeButton = [this](const ControlRow& design, void (frmOption::*handler)()) {
         auto* button = new QPushButton(ToQString(design.caption), this);
         button->setGeometry(ToQRect(design.place));
         button->setAutoDefault(false);
         button->setDefault(false);
+        connect(button, &QPushButton::clicked, this, handler);
         return button;
     };
-    cmdOK = makeButton(FrmOptionControl("cmdOK"));
-    cmdCancel = makeButton(FrmOptionControl("cmdCancel"));
+    cmdOK = makeButton(FrmOptionControl("cmdOK"), &frmOption::cmdOK_Click);
+    cmdCancel = makeButton(FrmOptionControl("cmdCancel"), &frmOption::cmdCancel_Click);
 
     setFocusOrder();
 }
@@ -117,17 +119,6 @@ void frmOption::setFocusOrder()
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1].first, order[i].first);
     order.front().first->setFocus();
-}
-
-void frmOption::connectHandlers()
-{
-    for (std::size_t i = 0; i < scbOpt.size(); ++i) {
-        const auto index = static_cast<std::int16_t>(i);
-        connect(scbOpt[i], &QScrollBar::valueChanged, this, [this, index] { scbOpt_Change(index); });
-        connect(scbOpt[i], &QScrollBar::sliderMoved, this, [this, index] { scbOpt_Scroll(index); });
-    }
-    connect(cmdOK, &QPushButton::clicked, this, &frmOption::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmOption::cmdCancel_Click);
 }
 
 void frmOption::Form_Load()

@@ -41,7 +41,6 @@ protected:
 
 private:
     void createControls();
-    void connectHandlers();
     void setFocusOrder();
     void showBarValue(std::int16_t index);
     std::string decimalPoint() const;

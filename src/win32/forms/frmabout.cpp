@@ -2,7 +2,7 @@
 
 #include "about/aboutinfo.h"
 #include "app/appinfo.h"
-#include "forms/controlids.h"
+#include "platform/uitable.h"
 #include "platform/appicon.h"
 #include "platform/messagebox.h"
 #include "ui/frmaboutui.h"
@@ -34,14 +34,7 @@ int frmAbout::ControlId(std::string_view name)
     return ControlIdOf(kFrmAboutControls, FrmAboutControl(name));
 }
 
-frmAbout::frmAbout() : ModalDialog(aboutFrame()), m_font(CreateMessageFont())
-{
-    // Esc sends IDCANCEL: OK is the cancel button too.
-    m_commands = {
-        {IDOK, [this] { cmdOK_Click(); }},
-        {IDCANCEL, [this] { cmdOK_Click(); }},
-    };
-}
+frmAbout::frmAbout() : ModalDialog(aboutFrame()), m_font(CreateMessageFont()) {}
 
 frmAbout::~frmAbout() = default;
 
@@ -57,6 +50,9 @@ void frmAbout::createControls()
     const ControlRow& ok = FrmAboutControl("cmdOK");
     cmdOK.create(hwnd(), ControlId("cmdOK"), ok.place, ok.caption, true);
     cmdOK.setFont(m_font.get());
+    m_commands.bind(IDOK, [this] { cmdOK_Click(); });
+    // Esc sends IDCANCEL: OK is the cancel button too.
+    m_commands.bind(IDCANCEL, [this] { cmdOK_Click(); });
 
     const ControlRow& icon = FrmAboutControl("picIcon");
     picIcon = std::make_unique<IconBox>(
@@ -94,7 +90,7 @@ void frmAbout::picIcon_MouseDown(std::int16_t Button, std::int16_t Shift, [[mayb
 void frmAbout::onCommand(int id, int code, HWND)
 {
     if (code == BN_CLICKED)
-        DispatchCommand(m_commands, id);
+        m_commands.dispatch(id);
 }
 
 void frmAbout::onClose()

@@ -40,5 +40,5 @@ private:
     void createControls();
 
     Font m_font;
-    std::vector<CommandEntry> m_commands;
+    CommandTable m_commands;
 };

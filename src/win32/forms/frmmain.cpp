@@ -4,7 +4,7 @@
 #include "app/startup.h"
 #include "io/paths.h"
 #include "app/transport.h"
-#include "forms/controlids.h"
+#include "platform/uitable.h"
 #include "forms/frmabout.h"
 #include "forms/frmoption.h"
 #include "platform/appicon.h"
@@ -15,11 +15,13 @@
 #include "scene/loadscene.h"
 #include "settings/settingsfile.h"
 #include "shared/sharedstate.h"
+#include "ui/frmmainhandlers.h"
 #include "ui/frmmainui.h"
-#include "wingui/dibpicture.h"
+#include "wingui/colorref.h"
+#include "wingui/picturebox.h"
 #include "wingui/framepanel.h"
 #include "wingui/utf.h"
-#include "wingui/wintimer.h"
+#include "wingui/windowtimer.h"
 
 #include <optional>
 #include <string>
@@ -39,11 +41,6 @@ const Window::Class& mainClass()
                                            AppIcon(GetSystemMetrics(SM_CXICON)),
                                            AppIcon(GetSystemMetrics(SM_CXSMICON))};
     return windowClass;
-}
-
-COLORREF colorRef(Rgb color)
-{
-    return RGB(color.r, color.g, color.b);
 }
 
 // The design's outer size holds at its 96 pixels to the inch. At another
@@ -94,7 +91,7 @@ int frmmain::ControlCommandId(std::string_view name, std::int16_t index)
 
 frmmain::frmmain(SharedState& state)
     : m_state(state)
-    , m_background(CreateSolidBrush(colorRef(kFormBackColor)))
+    , m_background(CreateSolidBrush(ToColorRef(kFormBackColor)))
     , m_defaultFont(CreateMessageFont())
     , m_transportFont(CreateTableFont(kTransportFont))
 {
@@ -107,7 +104,6 @@ frmmain::frmmain(SharedState& state)
            CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, nullptr,
            m_menuBar);
     createControls();
-    createCommands();
 
     m_sceneChooser = std::make_unique<SceneFileDialog>(hwnd(), ExecutableDirectory());
     m_messages = std::make_unique<MessageBoxSink>(hwnd());
@@ -123,7 +119,7 @@ frmmain::~frmmain()
 void frmmain::createControls()
 {
     const PixelRect& picture = FrmmainControl("picmain").place;
-    picmain = std::make_unique<DibPicture>(hwnd(), ControlCommandId("picmain"), picture.left,
+    picmain = std::make_unique<PictureBox>(hwnd(), ControlCommandId("picmain"), picture.left,
                                            picture.top, kPictureSize.width, kPictureSize.height);
     picmain->setKeyHandler(
         [this](UINT virtualKey, bool repeated) { return takeFlightKey(virtualKey, repeated); });
@@ -144,10 +140,11 @@ void frmmain::createTransportButtons()
     const auto makeButton = [this](ButtonCtrl& button, std::string_view name, std::int16_t index,
                                    HFONT font) {
         const ControlRow& design = FrmmainControl(name, index);
-        button.create(frameButton->hwnd(), ControlCommandId(name, index), design.place,
-                      design.caption);
+        const int id = ControlCommandId(name, index);
+        button.create(frameButton->hwnd(), id, design.place, design.caption);
         button.setFont(font);
         toolTips.addTool(button.hwnd(), design.toolTip);
+        m_commands.bind(id, FrmmainButtonHandler(*this, design));
     };
     for (std::size_t i = 0; i < CmdCtrl.size(); ++i)
         makeButton(CmdCtrl[i], "CmdCtrl", static_cast<std::int16_t>(i), m_transportFont.get());
@@ -180,26 +177,12 @@ void frmmain::createMenus()
             }
             const UINT flags = MF_STRING | (item.checkedAtDesign ? MF_CHECKED : MF_UNCHECKED);
             AppendMenuW(popup, flags, static_cast<UINT_PTR>(id), caption.c_str());
+            m_commands.bind(id, FrmmainMenuHandler(*this, item));
         }
         AppendMenuW(m_menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup),
                     Widen(kFrmmainMenuTitles[title].caption).c_str());
     }
     m_accelerators = CreateAcceleratorTableW(shortcuts.data(), static_cast<int>(shortcuts.size()));
-}
-
-void frmmain::createCommands()
-{
-    for (std::int16_t i = 0; i < static_cast<std::int16_t>(CmdCtrl.size()); ++i) {
-        m_commands.push_back({ControlCommandId("CmdCtrl", i), [this, i] { CmdCtrl_Click(i); }});
-        m_commands.push_back({MenuCommandId("mnumode", i), [this, i] { mnumode_Click(i); }});
-    }
-    m_commands.push_back({ControlCommandId("CmdStop"), [this] { CmdStop_Click(); }});
-    m_commands.push_back({ControlCommandId("CmdEject"), [this] { CmdEject_Click(); }});
-    m_commands.push_back({MenuCommandId("mnuopen"), [this] { mnuopen_Click(); }});
-    m_commands.push_back({MenuCommandId("mnuend"), [this] { mnuend_Click(); }});
-    m_commands.push_back({MenuCommandId("mnuconfig"), [this] { mnuconfig_Click(); }});
-    m_commands.push_back({MenuCommandId("mnuhelp"), [this] { mnuhelp_Click(); }});
-    m_commands.push_back({MenuCommandId("mnuversion"), [this] { mnuversion_Click(); }});
 }
 
 void frmmain::setSceneChooser(std::unique_ptr<FileChooser> chooser)
@@ -301,8 +284,7 @@ void frmmain::Timermain_Timer()
 
 void frmmain::picmain_KeyDown(FlightKey key)
 {
-    const ControlRow& button = FlightKeyButton(key);
-    DispatchCommand(m_commands, ControlCommandId(button.name, button.index));
+    FrmmainButtonHandler(*this, FlightKeyButton(key))();
 }
 
 // Held down, a key presses its button once.
@@ -326,7 +308,7 @@ LRESULT frmmain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_COMMAND:
         // 0 from a menu or a button's click, 1 from an accelerator.
-        if (HIWORD(wParam) <= 1 && DispatchCommand(m_commands, LOWORD(wParam)))
+        if (HIWORD(wParam) <= 1 && m_commands.dispatch(LOWORD(wParam)))
             return 0;
         break;
     case WM_KEYDOWN:

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-class DibPicture;
+class PictureBox;
 class FramePanel;
 class WindowTimer;
 struct SharedState;
@@ -41,7 +41,7 @@ public:
     HMENU menu() const { return m_menuBar; }
 
     // Controls, named as the program's design names them.
-    std::unique_ptr<DibPicture> picmain;
+    std::unique_ptr<PictureBox> picmain;
     std::unique_ptr<WindowTimer> Timermain;
     std::unique_ptr<FramePanel> frameButton;
     std::array<ButtonCtrl, 3> CmdCtrl;
@@ -77,7 +77,6 @@ private:
     void createControls();
     void createTransportButtons();
     void createMenus();
-    void createCommands();
     void Form_Unload();
     void LoadSceneFile();
     bool takeFlightKey(UINT virtualKey, bool repeated);
@@ -88,7 +87,7 @@ private:
     HBRUSH m_background = nullptr;
     Font m_defaultFont;
     Font m_transportFont;
-    std::vector<CommandEntry> m_commands;
+    CommandTable m_commands;
     std::unique_ptr<FileChooser> m_sceneChooser;
     std::unique_ptr<MessageSink> m_messages;
     int m_exitCode = 0;

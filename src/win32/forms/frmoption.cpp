@@ -1,13 +1,15 @@
 #include "forms/frmoption.h"
 
-#include "forms/controlids.h"
+#include "platform/uitable.h"
 #include "platform/appicon.h"
 #include "settings/optionscale.h"
 #include "shared/sharedstate.h"
 #include "ui/frmoptionui.h"
 #include "wingui/utf.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -50,10 +52,6 @@ int frmOption::ControlId(std::string_view name, std::int16_t index)
 frmOption::frmOption(SimulationSettings& settings)
     : ModalDialog(optionFrame()), m_settings(settings), m_font(CreateMessageFont())
 {
-    m_commands = {
-        {ControlId("cmdOK"), [this] { cmdOK_Click(); }},
-        {ControlId("cmdCancel"), [this] { cmdCancel_Click(); }},
-    };
 }
 
 void frmOption::onInitDialog()
@@ -65,13 +63,15 @@ void frmOption::onInitDialog()
 void frmOption::createControls()
 {
     // Created in the focus order: OK, Cancel, the beta bar, the step bar.
-    const auto button = [this](ButtonCtrl& control, std::string_view name) {
+    const auto button = [this](ButtonCtrl& control, std::string_view name,
+                               std::function<void()> handler) {
         const ControlRow& design = FrmOptionControl(name);
         control.create(hwnd(), ControlId(name), design.place, design.caption);
         control.setFont(m_font.get());
+        m_commands.bind(control.id(), std::move(handler));
     };
-    button(cmdOK, "cmdOK");
-    button(cmdCancel, "cmdCancel");
+    button(cmdOK, "cmdOK", [this] { cmdOK_Click(); });
+    button(cmdCancel, "cmdCancel", [this] { cmdCancel_Click(); });
 
     const ControlRow& frame = FrmOptionControl("fraOpt");
     fraOpt.create(hwnd(), ControlId("fraOpt"), frame.place, frame.caption);
@@ -153,7 +153,7 @@ void frmOption::onCommand(int id, int code, HWND)
     // The dialog manager's IDOK (Enter) and IDCANCEL (Esc) are in no table
     // entry: no button of this dialog has their ids.
     if (code == BN_CLICKED)
-        DispatchCommand(m_commands, id);
+        m_commands.dispatch(id);
 }
 
 void frmOption::onHScroll(HWND bar, WORD code, int thumbPosition)

@@ -50,5 +50,5 @@ private:
 
     SimulationSettings& m_settings;
     Font m_font;
-    std::vector<CommandEntry> m_commands;
+    CommandTable m_commands;
 };

@@ -1,23 +1,35 @@
 #pragma once
 
 #include <functional>
-#include <span>
+#include <utility>
+#include <vector>
 
-// WM_COMMAND dispatch: one table per form from command ids (of its menu
-// items, accelerators and controls) to its handlers.
-struct CommandEntry {
-    int id;
-    std::function<void()> handler;
-};
-
-// Runs the handler of the id; false when the table has none.
-inline bool DispatchCommand(std::span<const CommandEntry> table, int id)
-{
-    for (const CommandEntry& entry : table) {
-        if (entry.id == id) {
-            entry.handler();
-            return true;
-        }
+// WM_COMMAND dispatch: a form binds each control's and menu item's handler
+// to its command id where it makes the control, and its window procedure
+// hands every command id to dispatch().
+class CommandTable {
+public:
+    void bind(int id, std::function<void()> handler)
+    {
+        m_entries.push_back({id, std::move(handler)});
     }
-    return false;
-}
+
+    // Runs the handler bound to the id; false when none is.
+    bool dispatch(int id) const
+    {
+        for (const Entry& entry : m_entries) {
+            if (entry.id == id) {
+                entry.handler();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    struct Entry {
+        int id;
+        std::function<void()> handler;
+    };
+    std::vector<Entry> m_entries;
+};

@@ -1,11 +1,13 @@
 #include "wingui/framepanel.h"
 
+#include "wingui/colorref.h"
+
 namespace {
 constexpr Window::Class kFrameClass{L"OrvaneFrame", nullptr, nullptr, nullptr, 0};
 } // namespace
 
 FramePanel::FramePanel(HWND parent, int id, Rgb background)
-    : m_background(CreateSolidBrush(RGB(background.r, background.g, background.b)))
+    : m_background(CreateSolidBrush(ToColorRef(background)))
 {
     create(kFrameClass, WS_EX_CONTROLPARENT, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, "", 0, 0,
            0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));

@@ -1,4 +1,4 @@
-#include "wingui/dibpicture.h"
+#include "wingui/picturebox.h"
 
 #include "shared/picturesize.h"
 
@@ -31,7 +31,7 @@ public:
 class Picture : public ::testing::Test {
 protected:
     HostWindow host;
-    DibPicture picture{host.hwnd(), 1, 8, 8, kPictureSize.width, kPictureSize.height};
+    PictureBox picture{host.hwnd(), 1, 8, 8, kPictureSize.width, kPictureSize.height};
     static constexpr int kPixels = kPictureSize.width * kPictureSize.height;
 
     int countColor(Rgb color)

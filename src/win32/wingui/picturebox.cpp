@@ -1,6 +1,7 @@
-#include "wingui/dibpicture.h"
+#include "wingui/picturebox.h"
 
 #include "render/lineclip.h"
+#include "wingui/colorref.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -12,14 +13,9 @@ constexpr Window::Class kPictureClass{L"OrvanePicture", nullptr, nullptr, nullpt
 // GDI clips what lies in the margin to the bitmap.
 constexpr double kMargin = kPictureClipMargin;
 
-COLORREF colorRef(Rgb color)
-{
-    return RGB(color.r, color.g, color.b);
-}
-
 } // namespace
 
-DibPicture::DibPicture(HWND parent, int id, int left, int top, int width, int height)
+PictureBox::PictureBox(HWND parent, int id, int left, int top, int width, int height)
     : m_width(width), m_height(height)
 {
     const DWORD style = WS_CHILD | WS_VISIBLE;
@@ -46,12 +42,12 @@ DibPicture::DibPicture(HWND parent, int id, int left, int top, int width, int he
         throw std::runtime_error("cannot create the picture's image");
     m_bits = static_cast<std::uint32_t*>(bits);
     m_oldBitmap = SelectObject(m_dc, m_bitmap);
-    m_pen = CreatePen(PS_SOLID, 1, colorRef(m_color));
+    m_pen = CreatePen(PS_SOLID, 1, ToColorRef(m_color));
     m_oldPen = SelectObject(m_dc, m_pen);
     clear();
 }
 
-DibPicture::~DibPicture()
+PictureBox::~PictureBox()
 {
     SelectObject(m_dc, m_oldPen);
     SelectObject(m_dc, m_oldBitmap);
@@ -60,64 +56,64 @@ DibPicture::~DibPicture()
     DeleteDC(m_dc);
 }
 
-void DibPicture::setForeColor(Rgb color)
+void PictureBox::setForeColor(Rgb color)
 {
     if (color == m_color)
         return;
     flush();
     m_color = color;
-    const HPEN pen = CreatePen(PS_SOLID, 1, colorRef(color));
+    const HPEN pen = CreatePen(PS_SOLID, 1, ToColorRef(color));
     SelectObject(m_dc, pen);
     DeleteObject(m_pen);
     m_pen = pen;
 }
 
-void DibPicture::addLine(float x1, float y1, float x2, float y2)
+void PictureBox::addLine(float x1, float y1, float x2, float y2)
 {
     const ClipRect rect{-kMargin, -kMargin, m_width + kMargin, m_height + kMargin};
     if (const std::optional<ClippedLine> line = clipLine(x1, y1, x2, y2, rect))
         m_chain.add(*line, [this](const POINT* points, std::size_t count) { draw(points, count); });
 }
 
-void DibPicture::drawLine(float x1, float y1, float x2, float y2)
+void PictureBox::drawLine(float x1, float y1, float x2, float y2)
 {
     addLine(x1, y1, x2, y2);
 }
 
-void DibPicture::drawLines(const PictureLine* lines, int count)
+void PictureBox::drawLines(const PictureLine* lines, int count)
 {
     for (int i = 0; i < count; ++i)
         addLine(lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2);
 }
 
-void DibPicture::flush()
+void PictureBox::flush()
 {
     m_chain.flush([this](const POINT* points, std::size_t count) { draw(points, count); });
 }
 
-void DibPicture::draw(const POINT* points, std::size_t count)
+void PictureBox::draw(const POINT* points, std::size_t count)
 {
     if (count >= 2)
         Polyline(m_dc, points, static_cast<int>(count));
     // GDI leaves out a line's last pixel; the picture's lines include it.
-    SetPixelV(m_dc, points[count - 1].x, points[count - 1].y, colorRef(m_color));
+    SetPixelV(m_dc, points[count - 1].x, points[count - 1].y, ToColorRef(m_color));
 }
 
-void DibPicture::clear()
+void PictureBox::clear()
 {
     m_chain.clear();
     GdiFlush();
     std::fill(m_bits, m_bits + static_cast<std::size_t>(m_width) * m_height, 0u);
 }
 
-void DibPicture::refresh()
+void PictureBox::refresh()
 {
     flush();
     GdiFlush();
     RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
-Rgb DibPicture::pixel(int x, int y)
+Rgb PictureBox::pixel(int x, int y)
 {
     flush();
     GdiFlush();
@@ -128,7 +124,7 @@ Rgb DibPicture::pixel(int x, int y)
             static_cast<std::uint8_t>(value)};
 }
 
-LRESULT DibPicture::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT PictureBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT: {

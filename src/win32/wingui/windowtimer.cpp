@@ -1,4 +1,4 @@
-#include "wingui/wintimer.h"
+#include "wingui/windowtimer.h"
 
 WindowTimer::WindowTimer(HWND window, UINT_PTR id, UINT intervalMs)
     : m_window(window), m_id(id), m_interval(intervalMs)

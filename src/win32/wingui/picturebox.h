@@ -14,12 +14,12 @@
 // with GDI pens, shown in a child window with a sunken single border on
 // refresh and on every repaint. Lines may have any coordinates: they are
 // clipped to the image before GDI sees them, so no GDI coordinate overflows.
-class DibPicture : public Window, public DrawingArea {
+class PictureBox : public Window, public DrawingArea {
 public:
     // left, top: the border's top left in the parent; the image inside the
     // border is width x height pixels.
-    DibPicture(HWND parent, int id, int left, int top, int width, int height);
-    ~DibPicture() override;
+    PictureBox(HWND parent, int id, int left, int top, int width, int height);
+    ~PictureBox() override;
 
     void setForeColor(Rgb color) override;
     void drawLine(float x1, float y1, float x2, float y2) override;
