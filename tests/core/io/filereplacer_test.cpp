@@ -237,6 +237,21 @@ TEST_P(FailedWriteTest, ReportsTheSystemsWordsAndKeepsTheOldFileWhole)
 
 INSTANTIATE_TEST_SUITE_P(Saves, FailedWriteTest, ::testing::ValuesIn(failedWrites()), RowName());
 
+#ifdef _WIN32
+// Opening one would write to the device (NUL swallows it, COM1 may wait for
+// the port): every spelling is refused before anything is created.
+TEST(WindowsDevice, IsRefusedWhateverTheFolderAndNothingIsCreated)
+{
+    TempDir dir;
+    for (const char* name : {"NUL", "nul.png", "COM1.mp4", "CON", "LPT1.svg"}) {
+        const auto failure = failureOf([&] { WriteFileReplacing(dir.file(name), "frame"); });
+        ASSERT_TRUE(failure.has_value()) << name;
+        EXPECT_EQ(failure->code().message(), "it is a device, not a file") << name;
+    }
+    EXPECT_EQ(namesIn(dir), std::vector<fs::path>{});
+}
+#endif
+
 #ifdef __unix__
 
 // ---- what is not an ordinary file ------------------------------------------
