@@ -46,6 +46,18 @@ if(ORVANE_BUILD_GUI)
         DESTINATION .)
 endif()
 
+# The lab, as the web preset builds it, rides beside the program as
+# lab/index.html: one file that opens in any browser without a network.
+set(ORVANE_LAB_PAGE "${PROJECT_SOURCE_DIR}/build/web/lab/index.html" CACHE FILEPATH
+    "The lab's page (built by the web preset) packed as lab/index.html")
+set(ORVANE_PACKS_LAB OFF)
+if(NOT EMSCRIPTEN AND EXISTS "${ORVANE_LAB_PAGE}")
+    install(FILES "${ORVANE_LAB_PAGE}" DESTINATION lab)
+    set(ORVANE_PACKS_LAB ON)
+elseif(NOT EMSCRIPTEN)
+    message(STATUS "No lab to pack: build the web preset first (scripts/lab)")
+endif()
+
 # The Windows program: one folder, unzip and run.
 if(ORVANE_BUILD_WIN32 AND TARGET Kestrun AND NOT ORVANE_BUILD_GUI)
     install(TARGETS Kestrun RUNTIME DESTINATION .)
@@ -148,6 +160,7 @@ if(ORVANE_BUILD_TESTS)
                 -DWORK_DIR=${ORVANE_PACKAGING_DIR}/zip-test
                 -DPACKAGE=Orvane-${PROJECT_VERSION}-win64
                 "-DSCENES=${scene_files}"
+                -DLAB=${ORVANE_PACKS_LAB}
                 -DOBJDUMP=${CMAKE_OBJDUMP}
                 -DCPACK=${CMAKE_CPACK_COMMAND}
                 -P "${PROJECT_SOURCE_DIR}/packaging/check-windows-zip.cmake")
@@ -169,6 +182,7 @@ if(ORVANE_BUILD_TESTS)
                 -DPREFIX=${ORVANE_PACKAGING_DIR}/install-test
                 -DAPP_ID=${ORVANE_APP_ID}
                 -DVERSION=${PROJECT_VERSION}
+                -DLAB=${ORVANE_PACKS_LAB}
                 -P "${PROJECT_SOURCE_DIR}/packaging/check-install-tree.cmake")
         add_test(NAME packaging.metainfo
             COMMAND ${CMAKE_COMMAND}

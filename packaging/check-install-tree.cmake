@@ -1,6 +1,7 @@
 # Installs the build into an empty folder and checks that the folder holds
 # what the program expects beside itself, and that the frame renderer runs
-# from it. Run by CTest with BUILD_DIR, CONFIG, PREFIX, APP_ID and VERSION.
+# from it; with LAB on, the lab's page as lab/index.html too. Run by CTest with
+# BUILD_DIR, CONFIG, PREFIX, APP_ID, VERSION and LAB.
 
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --config "${CONFIG}"
@@ -23,6 +24,9 @@ foreach(file IN ITEMS "Kestrun${suffix}" "kestrun-render${suffix}" help.html
         list(APPEND missing "${file}")
     endif()
 endforeach()
+if(LAB AND NOT EXISTS "${PREFIX}/lab/index.html")
+    list(APPEND missing lab/index.html)
+endif()
 if(missing)
     message(FATAL_ERROR "The installed folder lacks: ${missing}")
 endif()

@@ -2,7 +2,8 @@
 # its exact name, one top folder holding Kestrun.exe, help.html, the sample
 # scenes, the licence and the notices, and nothing else, and a Kestrun.exe that asks for no DLL
 # beyond the ones every Windows has.
-# Run by CTest with BUILD_DIR, WORK_DIR, PACKAGE, SCENES, OBJDUMP and CPACK.
+# With LAB on, the lab's page too, as lab/index.html.
+# Run by CTest with BUILD_DIR, WORK_DIR, PACKAGE, SCENES, LAB, OBJDUMP and CPACK.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -39,6 +40,9 @@ set(expected "${PACKAGE}/Kestrun.exe" "${PACKAGE}/help.html" "${PACKAGE}/LICENSE
 foreach(scene IN LISTS SCENES)
     list(APPEND expected "${PACKAGE}/${scene}")
 endforeach()
+if(LAB)
+    list(APPEND expected "${PACKAGE}/lab/index.html")
+endif()
 list(SORT files)
 list(SORT expected)
 if(NOT files STREQUAL expected)
