@@ -41,14 +41,19 @@ const browser = await chromium.launch({
   // Software drawing, and frames as fast as they are made rather than at the display's rate.
   args: ["--no-sandbox", "--disable-gpu", "--disable-frame-rate-limit", "--disable-gpu-vsync"],
 });
-const page = await browser.newPage({ viewport: { width: 1400, height: 1400 }, deviceScaleFactor: 1 });
+const newPage = () => browser.newPage({ viewport: { width: 1400, height: 1400 }, deviceScaleFactor: 1 });
 
+// Each load in a page of its own: the time from the start of its navigation.
 const firstPictures = [];
 for (let i = 0; i < LOADS; ++i) {
-  await page.goto(address({ scene: "tunnel", play: "0" }) + "&reload=" + i);
-  await page.waitForFunction(() => window.orvaneLab && window.orvaneLab.firstPicture() !== null);
-  firstPictures.push(await page.evaluate(() => window.orvaneLab.firstPicture()));
+  const fresh = await newPage();
+  await fresh.goto(address({ scene: "tunnel", play: "0" }));
+  await fresh.waitForFunction(() => window.orvaneLab && window.orvaneLab.firstPicture() !== null);
+  firstPictures.push(await fresh.evaluate(() => window.orvaneLab.firstPicture()));
+  await fresh.close();
 }
+
+const page = await newPage();
 
 await page.goto(address({ scene: "tunnel", beta: "0.5", mode: "2", colour: "spectrum", searchlight: "1", play: "0", size: "1280x768" }));
 await page.waitForFunction(() => window.orvaneLab && window.orvaneLab.firstPicture() !== null);
