@@ -128,6 +128,20 @@ test.describe("scenes from disk", () => {
     expect(await canvasPixels(page)).not.toBe(opened);
     await expect(page.locator("#scene option:checked")).toHaveText(/mine\.txt/);
   });
+
+  test("a file dropped on the picture is opened as one chosen", async ({ page }) => {
+    await open(page, address(view));
+    const before = await canvasPixels(page);
+    const dataTransfer = await page.evaluateHandle((sceneText) => {
+      const dropped = new DataTransfer();
+      dropped.items.add(new File([sceneText], "dropped.txt", { type: "text/plain" }));
+      return dropped;
+    }, readFileSync(sceneFile("road"), "utf8"));
+    await page.locator("#view").dispatchEvent("drop", { dataTransfer });
+    await expect(page.locator("#scene option:checked")).toHaveText(/dropped\.txt/);
+    await nextFrames(page);
+    expect(await canvasPixels(page)).not.toBe(before);
+  });
 });
 
 test.describe("the picture", () => {
