@@ -25,6 +25,7 @@ extern "C" {
 #include <optional>
 #include <thread>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifndef _WIN32
@@ -256,11 +257,31 @@ INSTANTIATE_TEST_SUITE_P(
     KestrunRender, ThinColouredLines,
     ::testing::Values(
         // In 4:2:0 at the picture's own size the means were 20 to 34, as far as 83 off.
-        ColourCase{"Mp4Doppler", "a.mp4", {"--colour", "doppler", "--no-legend"}, 2, 10},
-        ColourCase{"Mp4SpectrumUnderYellow", "a.mp4", {"--colour", "spectrum", "--mode", "2", "--no-legend"}, 2, 10},
+        ColourCase{"Mp4Doppler", "a.mp4", {"--colour", "doppler", "--legend=none"}, 2, 10},
+        ColourCase{"Mp4SpectrumUnderYellow", "a.mp4", {"--colour", "spectrum", "--mode", "2", "--legend=none"}, 2, 10},
         ColourCase{"Mp4Yellow", "a.mp4", {"--mode", "1"}, 2, 10},
-        ColourCase{"WebmDoppler", "a.webm", {"--colour", "doppler", "--no-legend"}, 1, 12}),
+        ColourCase{"WebmDoppler", "a.webm", {"--colour", "doppler", "--legend=none"}, 1, 12}),
     RowName());
+
+TEST(KestrunRender, AColouredAnimationHasItsLegendBelowThePicture)
+{
+    RenderTool tool;
+    for (const auto& [file, height] : {std::pair{"a.gif", 416}, std::pair{"a.mp4", 832}}) {
+        SCOPED_TRACE(file);
+        const ToolRun run = tool.run({kCorridor, "--colour", "doppler", "--frames", "2", "--out",
+                                      tool.arg(file), "--sheet", tool.arg(std::string(file) + ".png")});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const Media media = readMedia(tool.path(file));
+        EXPECT_EQ(media.height, height);
+        ASSERT_EQ(media.frames.size(), 2u);
+        // The strip is dark grey from edge to edge, under a picture on black.
+        const int strip = media.height * 380 / 416;
+        EXPECT_NEAR(qRed(media.frames[1].pixel(1, strip)), 24, 3);
+        EXPECT_NEAR(qRed(media.frames[1].pixel(media.width - 2, strip)), 24, 3);
+        const QImage sheet(QString::fromStdString(tool.arg(std::string(file) + ".png")));
+        EXPECT_EQ(sheet.size(), ContactSheet(2, {600, 416}).image().size());
+    }
+}
 
 struct LevelCase {
     const char* name;

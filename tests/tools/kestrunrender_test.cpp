@@ -79,7 +79,7 @@ TEST_P(PngFrames, AreTheWindowsPicturesOfTheSameTicks)
                                   "--frames", "6", "--every", "2", "--scale", std::to_string(c.scale),
                                   "--colour", c.colour, "--out", tool.arg("out")};
     if (std::string(c.colour) != "plain")
-        args.push_back("--no-legend");
+        args.push_back("--legend=none");
     const ToolRun run = tool.run(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -211,7 +211,7 @@ TEST_P(SvgFrames, HoldExactlyTheLinesTheCoreEmits)
     const ToolRun run = tool.run({scene.string(), "--beta", "0.5", "--step", "20", "--mode",
                                   std::to_string(c.mode), "--frames", "1", "--format", "svg",
                                   "--scale", std::to_string(c.scale), "--colour", c.colour,
-                                  "--no-legend", "--out", tool.arg("out")});
+                                  "--legend=none", "--out", tool.arg("out")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const QString svg = QString::fromStdString(TempDir::read(tool.path("out") / "frame_0001.svg"));
     EXPECT_TRUE(svg.contains(QStringLiteral("width=\"%1\" height=\"%2\" viewBox=\"0 0 600 360\" overflow=\"hidden\"")

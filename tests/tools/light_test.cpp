@@ -44,7 +44,8 @@ QImage latticeFrame(const std::string& colour, const std::vector<std::string>& m
         .convertToFormat(QImage::Format_RGB32);
 }
 
-// The lit pixels within a ring around the centre of view, outside the legend.
+// The lit pixels within a ring around the centre of view (of a frame drawn
+// without its legend).
 struct Region {
     int pixels = 0;
     int bluish = 0;  // blue well above red
@@ -54,16 +55,9 @@ struct Region {
 
 Region region(const QImage& frame, double inner, double outer)
 {
-    SimulationSettings settings;
-    settings.Beta = 0.9;
-    settings.InvGamma = InvGammaOf(settings.Beta);
-    const std::optional<Legend> legend =
-        MakeLegend({ColourMode::Doppler, kDefaultTemperature, false}, settings);
     Region r;
     for (int y = 0; y < frame.height(); ++y) {
         for (int x = 0; x < frame.width(); ++x) {
-            if (x >= legend->boxX && y >= legend->boxY)
-                continue;
             const double d = std::hypot(x - kPictureCentreX, y - kPictureCentreY);
             const QRgb p = frame.pixel(x, y);
             const int brightest = std::max({qRed(p), qGreen(p), qBlue(p)});
@@ -82,7 +76,7 @@ Region region(const QImage& frame, double inner, double outer)
 // 230 pixels and beyond the layers behind, at D 0.5 to 0.8.
 TEST(ColouredFlight, ShowsBlueAheadAndRedBehind)
 {
-    const QImage frame = latticeFrame("doppler", {"--no-legend"});
+    const QImage frame = latticeFrame("doppler", {"--legend=none"});
     const Region ahead = region(frame, 0, 60);
     const Region behind = region(frame, 230, 1000);
     ASSERT_GT(ahead.pixels, 500);
@@ -95,8 +89,8 @@ TEST(ColouredFlight, ShowsBlueAheadAndRedBehind)
 
 TEST(ColouredFlight, ShowsTheSearchlightInTheBrightness)
 {
-    const QImage lit = latticeFrame("spectrum", {"--no-legend"});
-    const QImage unlit = latticeFrame("spectrum", {"--no-legend", "--no-searchlight"});
+    const QImage lit = latticeFrame("spectrum", {"--legend=none"});
+    const QImage unlit = latticeFrame("spectrum", {"--legend=none", "--no-searchlight"});
     const Region ahead = region(lit, 0, 60);
     const Region behind = region(lit, 230, 1000);
     const Region behindUnlit = region(unlit, 230, 1000);
@@ -113,51 +107,80 @@ TEST(ColouredFlight, ShowsTheSearchlightInTheBrightness)
 struct LegendCase {
     const char* name;
     std::vector<std::string> args;
-    bool shown;
+    std::optional<LegendPlace> place; // nothing: no legend
+    const char* lang = "en_US.UTF-8";
+    const char* title = "Seen temperature";
 };
 
 class LegendInFrames : public ::testing::TestWithParam<LegendCase> {};
 
-TEST_P(LegendInFrames, LiesInTheCornerOfColouredPicturesOnly)
+QImage frameIn(const RenderTool& tool, const std::string& folder)
+{
+    return QImage(QString::fromStdString((tool.path(folder) / "frame_0001.png").string()))
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_P(LegendInFrames, ExplainsColouredPicturesOnlyAndHidesNothingBelowThem)
 {
     const LegendCase& c = GetParam();
     RenderTool tool;
+    const std::vector<std::pair<std::string, std::string>> language{
+        {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", c.lang}};
     const fs::path scene = tool.dir().write("two.txt", kTwoSegments);
-    std::vector<std::string> args{scene.string(), "--beta", "0.5", "--frames", "1",
-                                  "--out", tool.arg("png")};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    ASSERT_EQ(tool.run(args).exitCode, 0);
-    args[args.size() - c.args.size() - 1] = tool.arg("svg");
-    args.insert(args.end(), {"--format", "svg"});
-    ASSERT_EQ(tool.run(args).exitCode, 0);
+    const auto runInto = [&](const std::string& out, std::vector<std::string> more) {
+        std::vector<std::string> args{scene.string(), "--beta", "0.5", "--frames", "1", "--out", tool.arg(out)};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), more.begin(), more.end());
+        const ToolRun run = tool.run(args, 0, language);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+    };
+    runInto("png", {});
+    runInto("svg", {"--format", "svg"});
+    runInto("bare", {"--legend=none"});
 
-    const QImage frame(QString::fromStdString((tool.path("png") / "frame_0001.png").string()));
+    const QImage frame = frameIn(tool, "png");
+    const QImage bare = frameIn(tool, "bare");
     const std::string svg = TempDir::read(tool.path("svg") / "frame_0001.svg");
+    EXPECT_EQ(svg.find("<g class=\"legend\">") != std::string::npos, c.place.has_value());
+    if (!c.place) {
+        EXPECT_EQ(frame, bare);
+        return;
+    }
     SimulationSettings half;
     half.Beta = 0.5;
     half.InvGamma = InvGammaOf(half.Beta);
     const std::optional<Legend> legend =
-        MakeLegend({ColourMode::Spectrum, kDefaultTemperature, true}, half);
-    const QRgb box = frame.pixel(legend->boxX + 2, legend->boxY + 2);
-    EXPECT_EQ(box == qRgb(legend->boxColour.r, legend->boxColour.g, legend->boxColour.b), c.shown);
-    EXPECT_EQ(svg.find("<g class=\"legend\">") != std::string::npos, c.shown);
-    if (!c.shown)
-        return;
-    // The bar holds the scale's colours, and the title names the speed.
+        MakeLegend({ColourMode::Spectrum, kDefaultTemperature, true}, half, *c.place);
+    ASSERT_EQ(frame.size(), QSize(legend->frame.width, legend->frame.height));
+    EXPECT_NE(svg.find("height=\"" + std::to_string(legend->frame.height) + "\" viewBox=\"0 0 600 "
+                       + std::to_string(legend->frame.height) + "\""),
+              std::string::npos);
+    if (*c.place == LegendPlace::Below) {
+        EXPECT_EQ(frame.copy(0, 0, 600, 360), bare) << "the picture above the strip is whole";
+    } else {
+        // Translucent over the black of the picture: the box's colour, dimmed.
+        const QRgb box = frame.pixel(legend->boxX + 2, legend->boxY + 2);
+        EXPECT_NEAR(qRed(box), legend->boxColour.r * legend->boxOpacity / 255, 1);
+        EXPECT_GT(legend->boxColour.r, qRed(box) + 4);
+    }
+    // The bar holds the scale's colours, and the title names the light and the speed.
     const int column = legend->barWidth / 3;
     const Rgb expected = legend->bar[static_cast<std::size_t>(column)];
     EXPECT_EQ(frame.pixel(legend->barX + column, legend->barY + 2) & 0xffffff,
               qRgb(expected.r, expected.g, expected.b) & 0xffffff);
     EXPECT_NE(svg.find("β 0.50"), std::string::npos);
+    EXPECT_NE(svg.find(c.title), std::string::npos) << svg.substr(svg.find("<g class"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     KestrunRender, LegendInFrames,
-    ::testing::Values(LegendCase{"Spectrum", {"--colour", "spectrum"}, true},
-                      LegendCase{"SpectrumBoth", {"--colour", "spectrum", "--mode", "2"}, true},
-                      LegendCase{"TurnedOff", {"--colour", "spectrum", "--no-legend"}, false},
-                      LegendCase{"ClassicalHasNoColours", {"--colour", "spectrum", "--mode", "1"}, false},
-                      LegendCase{"Plain", {}, false}),
+    ::testing::Values(LegendCase{"SpectrumBelow", {"--colour", "spectrum"}, LegendPlace::Below},
+                      LegendCase{"SpectrumBothBelow", {"--colour", "spectrum", "--mode", "2"}, LegendPlace::Below},
+                      LegendCase{"InJapanese", {"--colour", "spectrum"}, LegendPlace::Below, "ja_JP.UTF-8", "見える温度"},
+                      LegendCase{"OverThePicture", {"--colour", "spectrum", "--legend", "over"}, LegendPlace::Over},
+                      LegendCase{"TurnedOff", {"--colour", "spectrum", "--legend=none"}, std::nullopt},
+                      LegendCase{"ClassicalHasNoColours", {"--colour", "spectrum", "--mode", "1"}, std::nullopt},
+                      LegendCase{"Plain", {}, std::nullopt}),
     RowName());
 
 // --- The probe ---------------------------------------------------------------

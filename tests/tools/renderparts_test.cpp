@@ -127,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "--frames 100001: must be a whole number from 1 to 100000"},
         RefusedCase{"EveryBeyondTheFramesAtTenFps", {"scene.txt", "--seconds", "0.4", "--fps", "10", "--every", "5"},
                     "--every 5 is more than the 4 frames of the flight"},
-        RefusedCase{"ADashedSceneBeforeTheEnd", {"-scene.txt"}, "unknown option -scene.txt"}),
+        RefusedCase{"ADashedSceneBeforeTheEnd", {"-scene.txt"}, "unknown option -scene.txt"},
+        RefusedCase{"LegendSideways", {"scene.txt", "--legend", "beside"}, "--legend beside: must be below, over or none"}),
     RowName());
 
 struct LightCase {
@@ -136,7 +137,7 @@ struct LightCase {
     ColourMode mode;
     double temperature;
     bool searchlight;
-    bool legend;
+    std::optional<LegendPlace> legend;
 };
 
 class LightOptionsTest : public ::testing::TestWithParam<LightCase> {};
@@ -158,13 +159,15 @@ TEST_P(LightOptionsTest, ChooseTheColoursAndTheSearchlight)
 INSTANTIATE_TEST_SUITE_P(
     RenderOptions, LightOptionsTest,
     ::testing::Values(
-        LightCase{"PlainByDefault", {}, ColourMode::Plain, 5800, false, true},
-        LightCase{"DopplerWithoutSearchlight", {"--colour", "doppler"}, ColourMode::Doppler, 5800, false, true},
-        LightCase{"DopplerWithSearchlight", {"--colour=doppler", "--searchlight"}, ColourMode::Doppler, 5800, true, true},
-        LightCase{"SpectrumWithSearchlight", {"--colour", "spectrum"}, ColourMode::Spectrum, 5800, true, true},
-        LightCase{"SpectrumWithout", {"--colour", "spectrum", "--no-searchlight"}, ColourMode::Spectrum, 5800, false, true},
-        LightCase{"AnotherTemperature", {"--colour", "spectrum", "--temperature", "3000.5"}, ColourMode::Spectrum, 3000.5, true, true},
-        LightCase{"NoLegend", {"--colour", "doppler", "--no-legend"}, ColourMode::Doppler, 5800, false, false}),
+        LightCase{"PlainByDefault", {}, ColourMode::Plain, 5800, false, LegendPlace::Below},
+        LightCase{"DopplerWithoutSearchlight", {"--colour", "doppler"}, ColourMode::Doppler, 5800, false, LegendPlace::Below},
+        LightCase{"DopplerWithSearchlight", {"--colour=doppler", "--searchlight"}, ColourMode::Doppler, 5800, true, LegendPlace::Below},
+        LightCase{"SpectrumWithSearchlight", {"--colour", "spectrum"}, ColourMode::Spectrum, 5800, true, LegendPlace::Below},
+        LightCase{"SpectrumWithout", {"--colour", "spectrum", "--no-searchlight"}, ColourMode::Spectrum, 5800, false, LegendPlace::Below},
+        LightCase{"AnotherTemperature", {"--colour", "spectrum", "--temperature", "3000.5"}, ColourMode::Spectrum, 3000.5, true, LegendPlace::Below},
+        LightCase{"NoLegend", {"--colour", "doppler", "--legend=none"}, ColourMode::Doppler, 5800, false, std::nullopt},
+        LightCase{"LegendOverThePicture", {"--colour", "doppler", "--legend", "over"}, ColourMode::Doppler, 5800, false, LegendPlace::Over},
+        LightCase{"LegendBelowAfterNone", {"--colour", "doppler", "--legend=none", "--legend=below"}, ColourMode::Doppler, 5800, false, LegendPlace::Below}),
     RowName());
 
 TEST(RenderOptions, AProbeNeedsNoSceneAndTakesANegativePointHoweverWritten)
@@ -241,9 +244,9 @@ INSTANTIATE_TEST_SUITE_P(
     RenderOptions, UnusedOptions,
     ::testing::Values(
         NoteCase{"NoneWhenEachCounts", {"s.txt", "--colour", "spectrum", "--temperature", "3000", "--no-searchlight"}, 2, {}},
-        NoteCase{"SearchlightInPlainColour", {"s.txt", "--searchlight", "--no-legend"}, 0,
+        NoteCase{"SearchlightInPlainColour", {"s.txt", "--searchlight", "--legend=none"}, 0,
                  {"--searchlight changes nothing without --colour doppler or spectrum",
-                  "--no-legend changes nothing without --colour doppler or spectrum"}},
+                  "--legend changes nothing without --colour doppler or spectrum"}},
         NoteCase{"TemperatureWithDoppler", {"s.txt", "--colour", "doppler", "--temperature", "3000"}, 0,
                  {"--temperature changes nothing without --colour spectrum"}},
         NoteCase{"ColourOfTheClassicalImage", {"s.txt", "--colour", "doppler", "--searchlight"}, 1,

@@ -59,7 +59,7 @@ public:
 
     // fileSizeLimit: the largest file the tool may write, in bytes (0: no
     // limit), which makes a write fail as on a full disk. environment: names
-    // and values set for the run over the test's own.
+    // and values set for the run over the test's own (an empty value removes one).
     ToolRun run(const std::vector<std::string>& args, long fileSizeLimit = 0,
                 const std::vector<std::pair<std::string, std::string>>& environment = {}) const
     {
@@ -76,8 +76,12 @@ public:
         // As from a console without a desktop session, where Qt has no
         // runtime folder: its notes about that must not reach stderr.
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-        for (const auto& [name, value] : environment)
-            env.insert(QString::fromStdString(name), QString::fromStdString(value));
+        for (const auto& [name, value] : environment) {
+            if (value.empty())
+                env.remove(QString::fromStdString(name));
+            else
+                env.insert(QString::fromStdString(name), QString::fromStdString(value));
+        }
         process.setProcessEnvironment(env);
         QStringList list;
         // Tests run side by side: a run draws and encodes on two threads

@@ -34,7 +34,7 @@ int indexOfThumbnail(int i, int shown, int frames)
 
 } // namespace
 
-ContactSheet::ContactSheet(int frameCount)
+ContactSheet::ContactSheet(int frameCount, PixelSize frame)
     : m_frames(std::max(1, frameCount)), m_shown(std::min(m_frames, kMaxThumbnails))
 {
     const int count = m_shown;
@@ -42,7 +42,7 @@ ContactSheet::ContactSheet(int frameCount)
     const int rows = (count + m_columns - 1) / m_columns;
     // A few frames show at half their size; many shrink to keep the sheet in bounds.
     const int width = std::clamp(kSheetWidth / m_columns, kSmallestThumbWidth, kLargestThumbWidth);
-    m_thumb = QSize(width, width * kPictureSize.height / kPictureSize.width);
+    m_thumb = QSize(width, width * frame.height / frame.width);
     m_sheet = QImage(kGap + m_columns * (m_thumb.width() + kGap),
                      kGap + rows * (m_thumb.height() + kGap), QImage::Format_RGB32);
     m_sheet.fill(kBackground);
@@ -76,7 +76,7 @@ void ContactSheet::add(const QImage& frame, int frameNumber)
         font.setPixelSize(11);
         p.setFont(font);
         p.setPen(QColor(160, 160, 160));
-        p.drawText(QRect(at + QPoint(4, 2), m_thumb - QSize(8, 4)), Qt::AlignLeft | Qt::AlignBottom,
+        p.drawText(QRect(at + QPoint(4, 2), m_thumb - QSize(8, 4)), Qt::AlignLeft | Qt::AlignTop,
                    QString::number(frameNumber));
     }
 }

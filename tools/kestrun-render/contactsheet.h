@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/picturesize.h"
+
 #include <QImage>
 
 // Thumbnails of the written frames in rows, left to right, each labelled
@@ -11,7 +13,8 @@ class ContactSheet {
 public:
     static constexpr int kMaxThumbnails = 100; // ten rows of ten, each large enough to be labelled
 
-    explicit ContactSheet(int frameCount);
+    // frame: the size of a frame, whose shape the thumbnails keep.
+    explicit ContactSheet(int frameCount, PixelSize frame = kPictureSize);
 
     // Whether the index-th written frame (1 to frameCount) has a thumbnail.
     bool takes(int index) const;

@@ -34,7 +34,6 @@ void FrameRenderer::render(FramePosition position)
                          m_light.colours);
     if (m_light.legend) {
         // The picture itself stays as the core drew it, for the vector frame.
-        m_framed = m_picture.image().copy();
-        PaintLegend(m_framed, *m_light.legend);
+        m_framed = FramedPicture(m_picture.image(), *m_light.legend);
     }
 }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -21,7 +23,7 @@ QColor qColor(Rgb c)
 QFont legendFont(const Legend& legend)
 {
     QStringList families;
-    for (std::string_view face : kLegendFontFaces)
+    for (std::string_view face : legend.fontFaces)
         families << QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
     QFont font;
     font.setFamilies(families);
@@ -49,8 +51,9 @@ qreal labelLeft(const QFontMetricsF& metrics, const LegendTick& tick, const QStr
 void PaintLegend(QImage& frame, const Legend& legend)
 {
     QPainter p(&frame);
-    p.fillRect(legend.boxX, legend.boxY, legend.boxWidth, legend.boxHeight,
-               qColor(legend.boxColour));
+    QColor box = qColor(legend.boxColour);
+    box.setAlpha(legend.boxOpacity);
+    p.fillRect(legend.boxX, legend.boxY, legend.boxWidth, legend.boxHeight, box);
     ForEachBarRun(legend, [&](int x, int width, Rgb colour) {
         p.fillRect(x, legend.barY, width, legend.barHeight, qColor(colour));
     });
@@ -68,4 +71,17 @@ void PaintLegend(QImage& frame, const Legend& legend)
         p.drawText(QPointF(labelLeft(metrics, tick, label), legend.labelBaseline), label);
     }
     p.drawText(QPointF(legend.titleX, legend.titleBaseline), QString::fromStdString(legend.title));
+}
+
+QImage FramedPicture(const QImage& picture, const Legend& legend)
+{
+    const qreal ratio = picture.devicePixelRatio();
+    QImage frame(qRound(legend.frame.width * ratio), qRound(legend.frame.height * ratio), picture.format());
+    frame.setDevicePixelRatio(ratio);
+    frame.fill(Qt::black);
+    const qsizetype bytes = std::min(picture.bytesPerLine(), frame.bytesPerLine());
+    for (int y = 0; y < std::min(picture.height(), frame.height()); ++y)
+        std::memcpy(frame.scanLine(y), picture.constScanLine(y), static_cast<std::size_t>(bytes));
+    PaintLegend(frame, legend);
+    return frame;
 }

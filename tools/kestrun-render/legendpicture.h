@@ -5,6 +5,11 @@
 class QImage;
 struct Legend;
 
-// The legend laid over a frame, in the picture's own coordinates: a dark box,
-// the colour bar, its ticks, their labels and the title.
+// The legend drawn into a frame of the legend's frame size, in the picture's
+// own coordinates: a dark box or strip, the colour bar, its ticks, their
+// labels and the title.
 void PaintLegend(QImage& frame, const Legend& legend);
+
+// The frame of a picture with its legend: the picture pixel for pixel at the
+// top, the legend painted in or below it.
+QImage FramedPicture(const QImage& picture, const Legend& legend);

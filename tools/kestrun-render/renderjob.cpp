@@ -18,6 +18,7 @@
 #include "render/piececolours.h"
 #include "scene/scenereader.h"
 #include "settings/settingsfile.h"
+#include "shared/picturesize.h"
 #include "shared/sharedstate.h"
 
 #include <QBuffer>
@@ -25,6 +26,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -84,6 +86,9 @@ struct Job {
     bool progressShown;
     FrameLight light;
 
+    // The picture, and the legend's strip below it when there is one.
+    PixelSize frameSize() const { return light.legend ? light.legend->frame : kPictureSize; }
+
     FlightWork work(int every = 1) const
     {
         return {&start, options.scale, options.fps, frameCount, every, jobs, light, options.view};
@@ -116,7 +121,7 @@ int renderFrames(const Job& job)
 
     std::optional<ContactSheet> sheet;
     if (!options.sheetPath.empty())
-        sheet.emplace(job.frameCount / options.every);
+        sheet.emplace(job.frameCount / options.every, job.frameSize());
 
     // Pictures are drawn and compressed on the workers; files are written in order.
     const MakeFrame make = [&](int, const FrameRenderer& renderer, int frame, FrameProduct& product) {
@@ -173,8 +178,8 @@ int renderAnimation(const Job& job)
     const RenderOptions& options = job.options;
     AnimationSettings animation;
     animation.format = options.format;
-    animation.width = PictureImage::kWidth * options.scale;
-    animation.height = PictureImage::kHeight * options.scale;
+    animation.width = job.frameSize().width * options.scale;
+    animation.height = job.frameSize().height * options.scale;
     animation.fps = options.fps;
     animation.threads = job.jobs;
     // Yellow, or coloured pieces of the relativistic image.
@@ -212,7 +217,7 @@ int renderAnimation(const Job& job)
         converters.push_back(std::make_unique<FrameConverter>(animation));
     std::optional<ContactSheet> sheet;
     if (!options.sheetPath.empty())
-        sheet.emplace(job.frameCount);
+        sheet.emplace(job.frameCount, job.frameSize());
     bool sheetPass = false; // a GIF's frames go into the sheet on its second pass
     const MakeFrame make = [&](int worker, const FrameRenderer& renderer, int frame, FrameProduct& product) {
         product.video = converters[static_cast<std::size_t>(worker)]->convert(renderer.image());
@@ -269,6 +274,15 @@ int renderAnimation(const Job& job)
     return kExitOk;
 }
 
+LegendLanguage userLanguage()
+{
+    const auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string_view(value ? value : "");
+    };
+    return LegendLanguageOf(variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"));
+}
+
 // Options that change nothing are taken, and said so: whether one matters
 // may depend on the settings file beside the tool.
 void noteUnusedOptions(const RenderOptions& options, DisplayMode displayMode)
@@ -308,7 +322,7 @@ int RunRender(const RenderOptions& options, const std::string& settingsPath)
         FillPieceColours(light, settings, *colours);
         // A classical picture alone has no colours to explain.
         if (options.legend && settings.DisplayMode != DisplayMode::Classical)
-            legend = MakeLegend(light, settings);
+            legend = MakeLegend(light, settings, *options.legend, userLanguage());
     }
 
     const Job job{options,

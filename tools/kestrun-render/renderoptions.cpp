@@ -127,6 +127,8 @@ std::string setSearchlight(RenderOptions& o, bool on)
     return kOk;
 }
 
+constexpr Word<LegendPlace> kLegendPlaces[] = {{LegendPlace::Below, "below"}, {LegendPlace::Over, "over"}};
+
 constexpr Word<ColourMode> kColourNames[] = {
     {ColourMode::Plain, "plain"}, {ColourMode::Doppler, "doppler"}, {ColourMode::Spectrum, "spectrum"}};
 
@@ -201,14 +203,14 @@ const OptionRow kOptionRows[] = {
     {"every", nullptr, "K", "write frames K, 2K, 3K ... (default 1: every frame)",
      setWholeNumber<&RenderOptions::every, kMaxFrames>},
     {"format", nullptr, "F",
-     "png, svg: frames; mp4, webm, gif, apng: one file (default: as --out ends)",
+     "png, svg: frames; mp4, webm, gif, apng: one file (default: by --out)",
      [](RenderOptions& o, std::string_view v) {
          const std::optional<FrameFormat> format = valueOfWord(kFormatNames, v);
          o.format = format.value_or(o.format);
          return format ? kOk : "must be png, svg, mp4, webm, gif or apng";
      }},
     {"out", nullptr, "PATH",
-     "frames' folder (default .), or a .mp4 .webm .gif .png .apng file",
+     "a folder for frames (default .), or an .mp4 .webm .gif .png file",
      [](RenderOptions& o, std::string_view v) {
          o.out = std::string(v);
          return v.empty() ? "needs a file or folder name" : kOk;
@@ -249,8 +251,14 @@ const OptionRow kOptionRows[] = {
      [](RenderOptions& o, std::string_view) { return setSearchlight(o, true); }},
     {"no-searchlight", nullptr, nullptr, "the same brightness everywhere",
      [](RenderOptions& o, std::string_view) { return setSearchlight(o, false); }},
-    {"no-legend", nullptr, nullptr, "leave the colour scale out of coloured pictures",
-     setSwitch<&RenderOptions::legend, false>},
+    {"legend", nullptr, "L", "colour scale: below the picture (default), over its corner, none",
+     [](RenderOptions& o, std::string_view v) {
+         const std::optional<LegendPlace> place = valueOfWord(kLegendPlaces, v);
+         if (!place && v != "none")
+             return std::string("must be below, over or none");
+         o.legend = place;
+         return kOk;
+     }},
     {"yaw", nullptr, "DEG", "turn the view right by DEG degrees (left when negative)",
      setViewAngle<&CameraView::yawDeg>},
     {"pitch", nullptr, "DEG", "then raise it by DEG degrees, -90 to 90 (down when negative)",
@@ -527,13 +535,13 @@ std::vector<std::string> UnusedOptionNotes(const RenderOptions& o, DisplayMode d
         return notes;
     }
     if (o.colour != ColourMode::Plain && displayMode == DisplayMode::Classical) {
-        for (const char* name : {"colour", "temperature", "searchlight", "no-searchlight", "no-legend"})
+        for (const char* name : {"colour", "temperature", "searchlight", "no-searchlight", "legend"})
             note(name, "in --mode " + modeText(DisplayMode::Classical)
                            + ": the classical image is not coloured");
         return notes;
     }
     if (o.colour == ColourMode::Plain)
-        for (const char* name : {"searchlight", "no-searchlight", "no-legend"})
+        for (const char* name : {"searchlight", "no-searchlight", "legend"})
             note(name, "without --colour doppler or spectrum");
     if (o.colour != ColourMode::Spectrum)
         note("temperature", "without --colour spectrum");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "light/legend.h"
 #include "light/lightscale.h"
 #include "render/camera.h"
 #include "shared/sharedstate.h"
@@ -38,7 +39,7 @@ struct RenderOptions {
     ColourMode colour = ColourMode::Plain;
     double temperature = kDefaultTemperature;
     std::optional<bool> searchlight; // unset: as the colour mode has it
-    bool legend = true;
+    std::optional<LegendPlace> legend = LegendPlace::Below; // nothing: no legend
     std::string probe; // X,Y,Z: what is seen of that point, instead of a flight
     bool json = false;
     std::vector<std::string> given; // the options named, without their dashes, in order

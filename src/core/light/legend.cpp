@@ -9,12 +9,17 @@
 
 namespace {
 
-// Bottom right: the contact sheets number their frames bottom left.
+// Over the picture, bottom right: the contact sheets number their frames
+// top left.
 constexpr int kBoxWidth = 250;
 constexpr int kBoxHeight = 56;
 constexpr int kBoxMargin = 6; // from the picture's right and bottom edges
 constexpr int kBoxX = kPictureSize.width - kBoxMargin - kBoxWidth;
 constexpr int kBoxY = kPictureSize.height - kBoxMargin - kBoxHeight;
+constexpr int kBoxOpacity = 160; // the lines beneath show at about two fifths
+// Below the picture: a strip as wide as the picture, of an even height so
+// that a video's 4:2:0 frame stays whole.
+constexpr int kStripHeight = 56;
 constexpr int kPadding = 8;
 constexpr int kBarHeight = 10;
 constexpr int kTickLength = 3;
@@ -34,39 +39,73 @@ std::string kelvinText(double kelvin)
     return std::to_string(std::lround(kelvin)) + " K";
 }
 
-std::string titleOf(const LightOptions& options, double beta)
+std::string titleOf(const LightOptions& options, double beta, LegendLanguage language)
 {
-    const std::string light = options.searchlight ? "・明るさ D⁴" : "";
+    const bool japanese = language == LegendLanguage::Japanese;
+    std::string light;
+    if (options.searchlight)
+        light = japanese ? "・明るさ D⁴" : " · brightness D⁴";
+    const std::string speed = (japanese ? "　β " : "   β ") + betaText(beta);
     if (options.mode == ColourMode::Doppler)
-        return "ドップラー因子 D" + light + "　β " + betaText(beta);
-    return "見える温度" + light + "　β " + betaText(beta) + "　静止時 "
-        + kelvinText(options.temperature);
+        return (japanese ? "ドップラー因子 D" : "Doppler factor D") + light + speed;
+    return (japanese ? "見える温度" : "Seen temperature") + light + speed
+        + (japanese ? "　静止時 " : "   at rest ") + kelvinText(options.temperature);
+}
+
+bool startsWithJapanese(std::string_view locale)
+{
+    return locale.substr(0, 2) == "ja" && (locale.size() == 2 || locale[2] == '_' || locale[2] == '.'
+                                           || locale[2] == '@');
 }
 
 } // namespace
 
-std::optional<Legend> MakeLegend(const LightOptions& options, const SimulationSettings& settings)
+LegendLanguage LegendLanguageOf(std::string_view lcAll, std::string_view lcMessages,
+                                std::string_view lang)
+{
+    for (const std::string_view locale : {lcAll, lcMessages, lang})
+        if (!locale.empty())
+            return startsWithJapanese(locale) ? LegendLanguage::Japanese : LegendLanguage::English;
+    return LegendLanguage::English;
+}
+
+std::optional<Legend> MakeLegend(const LightOptions& options, const SimulationSettings& settings,
+                                 LegendPlace place, LegendLanguage language)
 {
     if (options.mode == ColourMode::Plain)
         return std::nullopt;
 
     Legend legend;
-    legend.boxX = kBoxX;
-    legend.boxY = kBoxY;
-    legend.boxWidth = kBoxWidth;
-    legend.boxHeight = kBoxHeight;
+    if (place == LegendPlace::Below) {
+        legend.frame = {kPictureSize.width, kPictureSize.height + kStripHeight};
+        legend.boxX = 0;
+        legend.boxY = kPictureSize.height;
+        legend.boxWidth = kPictureSize.width;
+        legend.boxHeight = kStripHeight;
+    } else {
+        legend.frame = kPictureSize;
+        legend.boxX = kBoxX;
+        legend.boxY = kBoxY;
+        legend.boxWidth = kBoxWidth;
+        legend.boxHeight = kBoxHeight;
+        legend.boxOpacity = kBoxOpacity;
+    }
     legend.boxColour = kBoxColour;
     legend.fontPixels = kFontPixels;
     legend.textColour = kTextColour;
-    legend.titleX = kBoxX + kPadding;
-    legend.titleBaseline = kBoxY + kPadding + kFontPixels;
-    legend.barX = kBoxX + kPadding + 4; // room for the first label's left half
+    legend.titleX = legend.boxX + kPadding;
+    legend.titleBaseline = legend.boxY + kPadding + kFontPixels;
+    legend.barX = legend.boxX + kPadding + 4; // room for the first label's left half
     legend.barY = legend.titleBaseline + 6;
-    legend.barWidth = kBoxWidth - 2 * kPadding - 8;
+    legend.barWidth = legend.boxWidth - 2 * kPadding - 8;
     legend.barHeight = kBarHeight;
     legend.tickLength = kTickLength;
     legend.labelBaseline = legend.barY + kBarHeight + kTickLength + kFontPixels + 1;
-    legend.title = titleOf(options, settings.Beta);
+    legend.title = titleOf(options, settings.Beta, language);
+    if (language == LegendLanguage::Japanese)
+        legend.fontFaces.assign(kJapaneseLegendFaces.begin(), kJapaneseLegendFaces.end());
+    else
+        legend.fontFaces.assign(kEnglishLegendFaces.begin(), kEnglishLegendFaces.end());
 
     // Both scales are logarithmic in D, from low to high, in the bands the pieces get.
     const bool doppler = options.mode == ColourMode::Doppler;

@@ -26,11 +26,16 @@ void appendEscaped(std::string& out, const std::string& text)
     }
 }
 
-void appendRect(std::string& out, int x, int y, int width, int height, Rgb fill)
+void appendRect(std::string& out, int x, int y, int width, int height, Rgb fill, int opacity = 255)
 {
     out += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\""
         + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" fill=\"";
     appendColour(out, fill);
+    if (opacity < 255) {
+        char text[32];
+        std::snprintf(text, sizeof text, "\" fill-opacity=\"%.3g", opacity / 255.0);
+        out += text;
+    }
     out += "\"/>\n";
 }
 
@@ -61,7 +66,7 @@ std::string SvgLegend(const Legend& legend)
 {
     std::string out = "<g class=\"legend\">\n";
     appendRect(out, legend.boxX, legend.boxY, legend.boxWidth, legend.boxHeight,
-               legend.boxColour);
+               legend.boxColour, legend.boxOpacity);
     ForEachBarRun(legend, [&](int x, int width, Rgb colour) {
         appendRect(out, x, legend.barY, width, legend.barHeight, colour);
     });
@@ -70,10 +75,10 @@ std::string SvgLegend(const Legend& legend)
                    legend.textColour);
 
     out += "<g font-family=\"";
-    for (std::size_t i = 0; i < kLegendFontFaces.size(); ++i) {
+    for (std::size_t i = 0; i < legend.fontFaces.size(); ++i) {
         if (i > 0)
             out += ", ";
-        out += kLegendFontFaces[i];
+        out += legend.fontFaces[i];
     }
     out += "\" font-size=\"" + std::to_string(legend.fontPixels) + "\" fill=\"";
     appendColour(out, legend.textColour);

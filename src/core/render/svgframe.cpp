@@ -3,7 +3,6 @@
 #include "io/decimaltext.h"
 #include "light/legend.h"
 #include "render/linerecorder.h"
-
 #include "shared/picturesize.h"
 
 #include <array>
@@ -77,13 +76,16 @@ std::string SvgFrame(const LineRecorder& frame, int scale, const Legend* legend)
     std::string out;
     out.reserve(64 + lines.size() * 24);
     // The document's own viewport clips: lines run far beyond the picture.
+    // A legend's strip below the picture is drawn last, over any line that
+    // runs into it.
+    const PixelSize page = legend ? legend->frame : kPictureSize;
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
-    const std::string width = std::to_string(kPictureSize.width);
-    const std::string height = std::to_string(kPictureSize.height);
-    out += std::to_string(kPictureSize.width * scale);
+    const std::string width = std::to_string(page.width);
+    const std::string height = std::to_string(page.height);
+    out += std::to_string(page.width * scale);
     out += "\" height=\"";
-    out += std::to_string(kPictureSize.height * scale);
+    out += std::to_string(page.height * scale);
     out += "\" viewBox=\"0 0 " + width + " " + height + "\" overflow=\"hidden\">\n";
     out += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"#000000\"/>\n";
     // A point of the picture lights the device pixel at its top left, and a

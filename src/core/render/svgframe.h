@@ -9,5 +9,6 @@ struct Legend;
 // black: the relativistic image's chains, in drawing order, form polylines in
 // their colours (a new one where lines are missing or the colour changes),
 // every other line is a line of its own; the legend, when given, lies over
-// them. At a scale K the document is K times as large, its lines as thin.
+// them or in its strip below the picture, which the page then includes. At a
+// scale K the document is K times as large, its lines as thin.
 std::string SvgFrame(const LineRecorder& frame, int scale = 1, const Legend* legend = nullptr);

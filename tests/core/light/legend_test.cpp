@@ -4,6 +4,7 @@
 #include "shared/picturesize.h"
 
 #include "recordingarea.h"
+#include "rowname.h"
 
 #include <gtest/gtest.h>
 
@@ -26,32 +27,109 @@ TEST(MakeLegend, IsLeftOutOfPlainPictures)
     EXPECT_FALSE(MakeLegend({ColourMode::Plain, kDefaultTemperature, false}, speed(0.5)));
 }
 
-TEST(MakeLegend, SitsInTheBottomRightCornerClearOfTheCentre)
+// Bar, ticks and labels inside the box, the box inside the frame.
+void expectWithinItsBox(const Legend& legend)
+{
+    EXPECT_GE(legend.boxX, 0);
+    EXPECT_LE(legend.boxX + legend.boxWidth, legend.frame.width);
+    EXPECT_LE(legend.boxY + legend.boxHeight, legend.frame.height);
+    EXPECT_GT(legend.barX, legend.boxX);
+    EXPECT_LT(legend.barX + legend.barWidth, legend.boxX + legend.boxWidth);
+    EXPECT_GT(legend.titleBaseline - legend.fontPixels, legend.boxY);
+    EXPECT_LT(legend.titleBaseline, legend.barY);
+    EXPECT_LT(legend.labelBaseline, legend.boxY + legend.boxHeight);
+    EXPECT_EQ(static_cast<int>(legend.bar.size()), legend.barWidth);
+    for (const LegendTick& t : legend.ticks) {
+        EXPECT_GE(t.x, legend.barX) << t.label;
+        EXPECT_LT(t.x, legend.barX + legend.barWidth) << t.label;
+    }
+}
+
+TEST(MakeLegend, BelowLiesInAStripOfItsOwnAndHidesNothing)
 {
     for (const ColourMode mode : {ColourMode::Doppler, ColourMode::Spectrum}) {
         for (const double beta : {0.05, 0.5, 0.95}) {
             SCOPED_TRACE(beta);
             const auto legend = MakeLegend({mode, 40000.0, true}, speed(beta));
             ASSERT_TRUE(legend);
-            EXPECT_LE(legend->boxX + legend->boxWidth, kPictureSize.width);
-            EXPECT_LE(legend->boxY + legend->boxHeight, kPictureSize.height);
+            EXPECT_EQ(legend->frame.width, kPictureSize.width);
+            EXPECT_GT(legend->frame.height, kPictureSize.height);
+            EXPECT_EQ(legend->frame.height % 2, 0) << "a 4:2:0 video frame needs an even height";
+            EXPECT_EQ(legend->boxY, kPictureSize.height);
+            EXPECT_EQ(legend->boxY + legend->boxHeight, legend->frame.height);
+            EXPECT_EQ(legend->boxWidth, kPictureSize.width);
+            EXPECT_EQ(legend->boxOpacity, 255);
+            expectWithinItsBox(*legend);
+        }
+    }
+}
+
+TEST(MakeLegend, OverSitsInTheBottomRightCornerClearOfTheCentre)
+{
+    for (const ColourMode mode : {ColourMode::Doppler, ColourMode::Spectrum}) {
+        for (const double beta : {0.05, 0.5, 0.95}) {
+            SCOPED_TRACE(beta);
+            const auto legend = MakeLegend({mode, 40000.0, true}, speed(beta), LegendPlace::Over);
+            ASSERT_TRUE(legend);
+            EXPECT_EQ(legend->frame, kPictureSize);
             // Well away from the centre, where the flight is seen, and from the
             // bottom-left corner, where a contact sheet numbers its frames.
             EXPECT_GE(legend->boxX, kPictureSize.width / 2 + 40);
             EXPECT_GE(legend->boxY, kPictureSize.height * 3 / 4);
-            // Bar, ticks and labels inside the box.
-            EXPECT_GT(legend->barX, legend->boxX);
-            EXPECT_LT(legend->barX + legend->barWidth, legend->boxX + legend->boxWidth);
-            EXPECT_GT(legend->titleBaseline - legend->fontPixels, legend->boxY);
-            EXPECT_LT(legend->titleBaseline, legend->barY);
-            EXPECT_LT(legend->labelBaseline, legend->boxY + legend->boxHeight);
-            EXPECT_EQ(static_cast<int>(legend->bar.size()), legend->barWidth);
-            for (const LegendTick& t : legend->ticks) {
-                EXPECT_GE(t.x, legend->barX) << t.label;
-                EXPECT_LT(t.x, legend->barX + legend->barWidth) << t.label;
-            }
+            // Translucent: the lines beneath still show.
+            EXPECT_LT(legend->boxOpacity, 200);
+            EXPECT_GT(legend->boxOpacity, 100);
+            expectWithinItsBox(*legend);
         }
     }
+}
+
+struct LanguageCase {
+    const char* name;
+    const char* lcAll;
+    const char* lcMessages;
+    const char* lang;
+    LegendLanguage language;
+};
+
+class LegendLanguages : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(LegendLanguages, FollowTheUsersMessages)
+{
+    const LanguageCase& c = GetParam();
+    EXPECT_EQ(LegendLanguageOf(c.lcAll, c.lcMessages, c.lang), c.language);
+}
+
+using L = LegendLanguage;
+
+INSTANTIATE_TEST_SUITE_P(
+    MakeLegend, LegendLanguages,
+    ::testing::Values(LanguageCase{"Japanese", "", "", "ja_JP.UTF-8", L::Japanese},
+                      LanguageCase{"JapaneseAlone", "", "", "ja", L::Japanese},
+                      LanguageCase{"English", "", "", "en_GB.UTF-8", L::English},
+                      LanguageCase{"NothingSet", "", "", "", L::English},
+                      LanguageCase{"ThePosixLocale", "", "", "C.UTF-8", L::English},
+                      LanguageCase{"LcAllOverLang", "C", "", "ja_JP.UTF-8", L::English},
+                      LanguageCase{"MessagesOverLang", "", "ja_JP.eucJP", "de_DE.UTF-8", L::Japanese},
+                      LanguageCase{"NotJapaneseThatBeginsSo", "", "", "jam_JM", L::English}),
+    RowName());
+
+TEST(MakeLegend, SpeaksEnglishToEveryoneElse)
+{
+    const auto doppler = MakeLegend({ColourMode::Doppler, kDefaultTemperature, false}, speed(0.45),
+                                    LegendPlace::Below, LegendLanguage::English);
+    ASSERT_TRUE(doppler);
+    EXPECT_EQ(doppler->title, "Doppler factor D   β 0.45");
+    const auto spectrum = MakeLegend({ColourMode::Spectrum, 5800.0, true}, speed(0.5),
+                                     LegendPlace::Below, LegendLanguage::English);
+    ASSERT_TRUE(spectrum);
+    EXPECT_EQ(spectrum->title, "Seen temperature · brightness D⁴   β 0.50   at rest 5800 K");
+    EXPECT_EQ(labels(*spectrum), (std::vector<std::string>{"3349 K", "5800 K", "10046 K"}));
+    ASSERT_FALSE(spectrum->fontFaces.empty());
+    EXPECT_EQ(spectrum->fontFaces.front(), "DejaVu Sans");
+    const auto japanese = MakeLegend({ColourMode::Spectrum, 5800.0, true}, speed(0.5));
+    ASSERT_TRUE(japanese);
+    EXPECT_EQ(japanese->fontFaces.front(), "IPAPGothic");
 }
 
 TEST(MakeLegend, ShowsTheFixedScaleOfDWithBeta)
