@@ -24,6 +24,29 @@ test.describe("opening the page from a file", () => {
   });
 });
 
+test.describe("the page's manners", () => {
+  test("with reduced motion asked for, it starts paused", async ({ page }) => {
+    await page.emulateMedia({ reducedMotion: "reduce" });
+    await open(page, pageUrl + "#scene=tunnel&play=1");
+    await page.waitForTimeout(300);
+    await expect(page.locator("#play")).toHaveAttribute("aria-pressed", "false");
+    await expect(page.locator("#at-value")).toHaveText("0");
+    expect(page.url()).toContain("play=0");
+  });
+
+  test("its texts are Japanese in a Japanese browser, English elsewhere, and switch", async ({ browser }) => {
+    for (const [locale, play, other] of [["ja-JP", "▶ 再生", "▶ Play"], ["en-GB", "▶ Play", "▶ 再生"]]) {
+      const context = await browser.newContext({ locale });
+      const page = await context.newPage();
+      await open(page, pageUrl + "#play=0");
+      await expect(page.locator("#play")).toHaveText(play);
+      await page.locator("#language").click();
+      await expect(page.locator("#play")).toHaveText(other);
+      await context.close();
+    }
+  });
+});
+
 test.describe("an address shows its view as kestrun-render draws it", () => {
   const views = [
     { name: "the window's view", scene: "tunnel", beta: "0.8", at: "600", mode: "2", yaw: "0", pitch: "0", zoom: "1" },

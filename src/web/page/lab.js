@@ -110,6 +110,7 @@ const session = {
   lastTime: null,
   lastHash: 0,
   dragging: null,
+  frameRequested: false,
   frameTimes: [],
   coreTimes: [],
   firstPicture: null,
@@ -491,7 +492,7 @@ function strokeCommands(commands) {
   }
   context.setTransform(1, 0, 0, 1, 0.5, 0.5);
   context.lineWidth = 1;
-  context.lineJoin = "round";
+  context.lineJoin = "bevel"; // as the window's pen joins its lines
   for (const [style, p] of paths) {
     context.strokeStyle = style;
     context.stroke(p);
@@ -578,8 +579,16 @@ function showProbe(event) {
   $("doppler").value = probe.doppler.toFixed(3);
 }
 
+// One frame asked for at a time, however often the tab is shown again.
+function requestFrame() {
+  if (session.frameRequested) return;
+  session.frameRequested = true;
+  requestAnimationFrame(frame);
+}
+
 // Each frame moves the flight on by the time since the last one.
 function frame(now) {
+  session.frameRequested = false;
   if (view.play) {
     if (session.lastTime !== null) {
       view.at = flight.advance((now - session.lastTime) / 1000, session.speed, session.direction);
@@ -592,12 +601,12 @@ function frame(now) {
   if (session.dirty) paint();
   session.frameTimes.push(now);
   showReadouts(now);
-  if (!document.hidden) requestAnimationFrame(frame);
+  if (!document.hidden) requestFrame();
 }
 
 function visibility_Change() {
   session.lastTime = null; // no jump for the time the tab was hidden
-  if (!document.hidden) requestAnimationFrame(frame);
+  if (!document.hidden) requestFrame();
   else writeHash();
 }
 
@@ -643,7 +652,7 @@ applyTexts();
 applyView();
 writeHash();
 paint();
-requestAnimationFrame(frame);
+requestFrame();
 
 // What the lab's benchmark and tests read: the times of the frames drawn.
 window.orvaneLab = {
