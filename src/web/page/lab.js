@@ -90,6 +90,7 @@ const TEXTS = {
 
 const TURN_STEP_DEG = 5; // one arrow key press
 const HASH_INTERVAL_MS = 500; // the address follows a flight this often
+const READOUT_INTERVAL_MS = 100; // and the readouts: every write costs the page a layout
 
 const $ = (id) => document.getElementById(id);
 const core = await createOrvaneCore();
@@ -111,6 +112,8 @@ const session = {
   lastHash: 0,
   dragging: null,
   frameRequested: false,
+  markerColour: getComputedStyle(document.documentElement).getPropertyValue("--accent"),
+  lastReadout: 0,
   frameTimes: [],
   coreTimes: [],
   firstPicture: null,
@@ -534,7 +537,7 @@ function paintTravelMarker() {
     return;
   const r = 6 * (window.devicePixelRatio || 1);
   context.setTransform(1, 0, 0, 1, 0, 0);
-  context.strokeStyle = getComputedStyle(document.documentElement).getPropertyValue("--accent");
+  context.strokeStyle = session.markerColour;
   context.lineWidth = Math.max(1, r / 4);
   context.beginPath();
   context.arc(marker.x, marker.y, r, 0, 2 * Math.PI);
@@ -592,7 +595,6 @@ function frame(now) {
   if (view.play) {
     if (session.lastTime !== null) {
       view.at = flight.advance((now - session.lastTime) / 1000, session.speed, session.direction);
-      showFlown();
       session.dirty = true;
       if (now - session.lastHash > HASH_INTERVAL_MS) writeHash();
     }
@@ -600,7 +602,11 @@ function frame(now) {
   }
   if (session.dirty) paint();
   session.frameTimes.push(now);
-  showReadouts(now);
+  if (now - session.lastReadout > READOUT_INTERVAL_MS) {
+    session.lastReadout = now;
+    showFlown();
+    showReadouts(now);
+  }
   if (!document.hidden) requestFrame();
 }
 
