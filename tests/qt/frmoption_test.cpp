@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -66,42 +67,51 @@ TEST_F(OptionDialog, HasTheDesignedWindowAndControls)
     frmOption dialog(s);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("設定"));
     EXPECT_FALSE(dialog.windowIcon().isNull());
-    EXPECT_EQ(dialog.minimumSize(), QSize(296, 142));
-    EXPECT_EQ(dialog.maximumSize(), QSize(296, 142));
+    EXPECT_EQ(dialog.minimumSize(), QSize(kOptionClientWidth, kOptionClientHeight));
+    EXPECT_EQ(dialog.maximumSize(), QSize(kOptionClientWidth, kOptionClientHeight));
     EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
-    EXPECT_EQ(dialog.fraOpt->title(), QStringLiteral("値の設定"));
-    EXPECT_EQ(dialog.fraOpt->geometry(), QRect(16, 16, 241, 73));
-    EXPECT_EQ(dialog.lblOpt[0]->text(), QStringLiteral("β :"));
-    EXPECT_EQ(dialog.lblOpt[1]->text(), QStringLiteral("dx :"));
-    EXPECT_EQ(dialog.lblOpt[1]->pos(), QPoint(24, 48));
-    EXPECT_EQ(dialog.lblVar[1]->geometry(), QRect(56, 48, 41, 17));
-
-    struct Bar {
-        QScrollBar* bar;
-        QRect place;
-        int maximum;
-    };
-    for (const Bar& b : {Bar{dialog.scbOpt[0], {112, 16, 113, 17}, 19},
-                         Bar{dialog.scbOpt[1], {112, 48, 113, 17}, 20}}) {
-        EXPECT_EQ(b.bar->parentWidget(), dialog.fraOpt);
-        EXPECT_EQ(b.bar->orientation(), Qt::Horizontal);
-        EXPECT_EQ(b.bar->geometry(), b.place);
-        EXPECT_EQ(b.bar->minimum(), 1);
-        EXPECT_EQ(b.bar->maximum(), b.maximum);
-        EXPECT_EQ(b.bar->singleStep(), 1);
-        EXPECT_EQ(b.bar->pageStep(), 2);
-        EXPECT_EQ(b.bar->focusPolicy(), Qt::StrongFocus);
-    }
-
-    EXPECT_EQ(dialog.cmdOK->text(), QStringLiteral("OK"));
-    EXPECT_EQ(dialog.cmdOK->geometry(), QRect(56, 104, 81, 25));
-    EXPECT_EQ(dialog.cmdCancel->text(), QStringLiteral("キャンセル"));
-    EXPECT_EQ(dialog.cmdCancel->geometry(), QRect(160, 104, 81, 25));
-    for (QPushButton* button : {dialog.cmdOK, dialog.cmdCancel}) {
-        EXPECT_FALSE(button->isDefault()) << button->text().toStdString();
-        EXPECT_FALSE(button->autoDefault()) << button->text().toStdString();
+    for (const OptionControlCase& c : kOptionControlCases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.index));
+        const auto element = static_cast<std::size_t>(c.index);
+        const std::string_view name = c.name;
+        QWidget* control = nullptr;
+        QString caption;
+        if (name == "fraOpt") {
+            control = dialog.fraOpt;
+            caption = dialog.fraOpt->title();
+        } else if (name == "lblOpt" || name == "lblVar") {
+            QLabel* label = (name == "lblOpt" ? dialog.lblOpt : dialog.lblVar).at(element);
+            control = label;
+            caption = name == "lblOpt" ? label->text() : QString::fromUtf8(c.caption);
+        } else if (name == "scbOpt") {
+            QScrollBar* bar = dialog.scbOpt.at(element);
+            control = bar;
+            caption = QString::fromUtf8(c.caption);
+            EXPECT_EQ(bar->orientation(), Qt::Horizontal);
+            EXPECT_EQ(bar->minimum(), 1);
+            EXPECT_EQ(bar->maximum(), c.maximum);
+            EXPECT_EQ(bar->singleStep(), 1);
+            EXPECT_EQ(bar->pageStep(), 2);
+            EXPECT_EQ(bar->focusPolicy(), Qt::StrongFocus);
+        } else {
+            QPushButton* button = name == "cmdOK" ? dialog.cmdOK : dialog.cmdCancel;
+            control = button;
+            caption = button->text();
+            EXPECT_FALSE(button->isDefault());
+            EXPECT_FALSE(button->autoDefault());
+        }
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(control->parentWidget(), c.inFrame ? static_cast<QWidget*>(dialog.fraOpt)
+                                                      : static_cast<QWidget*>(&dialog));
+        EXPECT_EQ(control->pos(), QPoint(c.left, c.top));
+        if (c.width > 0) {
+            EXPECT_EQ(control->size(), QSize(c.width, c.height));
+        } else {
+            EXPECT_GT(control->width(), 0) << "sized to its text";
+        }
     }
 }
 
@@ -209,57 +219,36 @@ TEST_P(OptionDialogKeys, MoveTheFocusedBarAndItsLabel)
 INSTANTIATE_TEST_SUITE_P(Keys, OptionDialogKeys, ::testing::ValuesIn(kKeyCases),
                          RowName());
 
-struct OkCase {
-    const char* name;
-    std::int16_t stepDx;
-    int betaPosition; // 0: bar left alone
-    int stepPosition; // 0: bar left alone
-    bool byEnter;     // Enter on the focused OK instead of a click
-    double beta;
-    double invGamma;
-    int storedStep;
-};
+class OptionDialogOk : public OptionDialog, public ::testing::WithParamInterface<OptionOkCase> {};
 
-void PrintTo(const OkCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-const OkCase kOkCases[] = {
-    {"untouched_bars_store_again_and_derive_inv_gamma", 20, 0, 0, false, 0.5, 0.8660254, 20},
-    {"moved_bars", 20, 12, 7, false, 0.6, 0.8, 35},
-    {"enter_on_the_focused_ok", 20, 12, 7, true, 0.6, 0.8, 35},
-    {"step_0_becomes_the_bar_minimum", 0, 0, 0, false, 0.5, 0.8660254, 5},
-};
-
-class OptionDialogOk : public OptionDialog, public ::testing::WithParamInterface<OkCase> {};
-
+// By a click on OK, and by Enter while OK has the focus.
 TEST_P(OptionDialogOk, StoresBetaStepAndInvGammaAndCloses)
 {
-    const OkCase& c = GetParam();
-    SimulationSettings s = Settings(0.5, c.stepDx);
-    frmOption dialog(s);
-    open(dialog);
-    if (c.betaPosition != 0)
-        dialog.scbOpt[0]->setValue(c.betaPosition);
-    if (c.stepPosition != 0)
-        dialog.scbOpt[1]->setValue(c.stepPosition);
-    if (c.byEnter) {
-        dialog.cmdOK->setFocus();
-        PressKey(QApplication::focusWidget(), Qt::Key_Return);
-    } else {
-        dialog.cmdOK->click();
+    const OptionOkCase& c = GetParam();
+    for (const bool byEnter : {false, true}) {
+        SimulationSettings s = Settings(0.5, c.stepDx);
+        frmOption dialog(s);
+        open(dialog);
+        if (c.betaPosition != 0)
+            dialog.scbOpt[0]->setValue(c.betaPosition);
+        if (c.stepPosition != 0)
+            dialog.scbOpt[1]->setValue(c.stepPosition);
+        if (byEnter) {
+            dialog.cmdOK->setFocus();
+            PressKey(QApplication::focusWidget(), Qt::Key_Return);
+        } else {
+            dialog.cmdOK->click();
+        }
+        EXPECT_FALSE(dialog.isVisible()) << byEnter;
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << byEnter;
+        EXPECT_NEAR(s.Beta, c.beta, 1e-12) << byEnter;
+        EXPECT_NEAR(s.InvGamma, c.invGamma, 1e-7) << byEnter;
+        EXPECT_EQ(s.StepDx, c.storedStep) << byEnter;
+        EXPECT_EQ(s.DisplayMode, DisplayMode::Both) << byEnter;
     }
-    EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_NEAR(s.Beta, c.beta, 1e-12);
-    EXPECT_NEAR(s.InvGamma, c.invGamma, 1e-7);
-    EXPECT_EQ(s.StepDx, c.storedStep);
-    EXPECT_EQ(s.DisplayMode, DisplayMode::Both);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ok, OptionDialogOk, ::testing::ValuesIn(kOkCases),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Ok, OptionDialogOk, ::testing::ValuesIn(kOptionOkCases), RowName());
 
 enum class Leave { CancelButton, EnterOnCancel, CloseBox, Escape, EnterOnBar };
 

@@ -73,3 +73,56 @@ inline constexpr SettingsLoadCase kSettingsLoadCases[] = {
     {"beta_a_hair_above_its_step", 0.35, 35, 7, "0.35", 7, "35"},
     {"step_0_from_the_settings_file", 0.5, 0, 10, "0.5", 1, "0"},
 };
+
+// The settings dialog: its client area, and each control's caption and
+// place in pixels. The frame's labels and bars are placed from the frame's
+// top left (16, 16); a label's width 0: it takes the size of its text.
+inline constexpr int kOptionClientWidth = 296;
+inline constexpr int kOptionClientHeight = 142;
+inline constexpr int kOptionFrameLeft = 16;
+inline constexpr int kOptionFrameTop = 16;
+
+struct OptionControlCase {
+    const char* name;   // "fraOpt", "lblOpt", "lblVar", "scbOpt", "cmdOK", "cmdCancel"
+    std::int16_t index; // the element of lblOpt, lblVar and scbOpt; -1 for the others
+    const char* caption;
+    bool inFrame;
+    int left, top, width, height;
+    int maximum;        // a bar's; its minimum is 1, its changes 1 and 2
+};
+
+inline constexpr OptionControlCase kOptionControlCases[] = {
+    {"fraOpt", -1, "値の設定", false, 16, 16, 241, 73, 0},
+    {"lblOpt", 0, "β :", true, 24, 16, 0, 0, 0},
+    {"lblOpt", 1, "dx :", true, 24, 48, 0, 0, 0},
+    {"lblVar", 0, "", true, 56, 16, 41, 17, 0},
+    {"lblVar", 1, "", true, 56, 48, 41, 17, 0},
+    {"scbOpt", 0, "", true, 112, 16, 113, 17, 19},
+    {"scbOpt", 1, "", true, 112, 48, 113, 17, 20},
+    {"cmdOK", -1, "OK", false, 56, 104, 81, 25, 0},
+    {"cmdCancel", -1, "キャンセル", false, 160, 104, 81, 25, 0},
+};
+
+// OK after the bars were moved (position 0: the bar left alone): what the
+// settings then hold. Opened on beta 0.5 and the given step.
+struct OptionOkCase {
+    const char* name;
+    std::int16_t stepDx;
+    int betaPosition;
+    int stepPosition;
+    double beta;
+    double invGamma;
+    int storedStep;
+};
+
+inline void PrintTo(const OptionOkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+inline constexpr OptionOkCase kOptionOkCases[] = {
+    {"untouched bars store again and derive 1/gamma", 20, 0, 0, 0.5, 0.8660254, 20},
+    {"moved bars", 20, 12, 7, 0.6, 0.8, 35},
+    {"step 0 from the file becomes the bar's minimum, 5", 0, 0, 0, 0.5, 0.8660254, 5},
+    {"both bars at their highest", 20, 19, 20, 0.95, 0.3122499, 100},
+};

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -50,31 +51,53 @@ TEST(SettingsDialog, IsLaidOutAsDesigned)
     runDialog(dialog, [](frmOption& d) {
         EXPECT_EQ(ModalScript::windowText(d.hwnd()), "設定");
         const SIZE client = ClientSizeOf(d.hwnd());
-        EXPECT_EQ(client.cx, 296);
-        EXPECT_EQ(client.cy, 142);
+        EXPECT_EQ(client.cx, kOptionClientWidth);
+        EXPECT_EQ(client.cy, kOptionClientHeight);
         const auto style = static_cast<DWORD>(GetWindowLongPtrW(d.hwnd(), GWL_STYLE));
         EXPECT_TRUE(style & WS_SYSMENU);
         EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
         EXPECT_NE(SendMessageW(d.hwnd(), WM_GETICON, ICON_SMALL, 0), 0) << "the program's icon";
 
-        // The frame's labels and bars are placed from the frame's top left.
-        EXPECT_EQ(PlaceOf(d.fraOpt.hwnd()), (Place{16, 16, 241, 73}));
-        EXPECT_EQ(d.fraOpt.text(), "値の設定");
-        EXPECT_EQ(PlaceOf(d.scbOpt[0].hwnd()), (Place{128, 32, 113, 17}));
-        EXPECT_EQ(PlaceOf(d.scbOpt[1].hwnd()), (Place{128, 64, 113, 17}));
-        EXPECT_EQ(PlaceOf(d.lblVar[0].hwnd()), (Place{72, 32, 41, 17}));
-        EXPECT_EQ(PlaceOf(d.lblVar[1].hwnd()), (Place{72, 64, 41, 17}));
-        EXPECT_EQ(PlaceOf(d.cmdOK.hwnd()), (Place{56, 104, 81, 25}));
-        EXPECT_EQ(PlaceOf(d.cmdCancel.hwnd()), (Place{160, 104, 81, 25}));
-        EXPECT_EQ(d.lblOpt[0].text(), "β :");
-        EXPECT_EQ(d.lblOpt[1].text(), "dx :");
-        for (const LabelCtrl& label : d.lblOpt) {
-            const Place at = PlaceOf(label.hwnd());
-            EXPECT_EQ(at.left, 40);
-            EXPECT_GT(at.width, 0) << "sized to its text";
+        // The frame's controls are the dialog's own, placed from the frame's
+        // top left.
+        for (const OptionControlCase& c : kOptionControlCases) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.index));
+            const auto element = static_cast<std::size_t>(c.index);
+            const std::string_view name = c.name;
+            const Control* control = nullptr;
+            if (name == "fraOpt")
+                control = &d.fraOpt;
+            else if (name == "lblOpt")
+                control = &d.lblOpt.at(element);
+            else if (name == "lblVar")
+                control = &d.lblVar.at(element);
+            else if (name == "scbOpt")
+                control = &d.scbOpt.at(element);
+            else
+                control = name == "cmdOK" ? &d.cmdOK : &d.cmdCancel;
+            EXPECT_EQ(GetParent(control->hwnd()), d.hwnd());
+            if (name != "lblVar") {
+                EXPECT_EQ(control->text(), c.caption);
+            }
+            const int left = c.left + (c.inFrame ? kOptionFrameLeft : 0);
+            const int top = c.top + (c.inFrame ? kOptionFrameTop : 0);
+            const Place at = PlaceOf(control->hwnd());
+            if (c.width > 0) {
+                EXPECT_EQ(at, (Place{left, top, c.width, c.height}));
+            } else {
+                EXPECT_EQ(at.left, left);
+                EXPECT_EQ(at.top, top);
+                EXPECT_GT(at.width, 0) << "sized to its text";
+            }
+            if (name == "scbOpt") {
+                SCROLLINFO info{};
+                info.cbSize = sizeof info;
+                info.fMask = SIF_RANGE;
+                GetScrollInfo(control->hwnd(), SB_CTL, &info);
+                EXPECT_EQ(info.nMin, 1);
+                EXPECT_EQ(info.nMax, c.maximum);
+            }
         }
-        EXPECT_EQ(d.cmdOK.text(), "OK");
-        EXPECT_EQ(d.cmdCancel.text(), "キャンセル");
 
         // The focus starts on OK and goes round OK, Cancel, beta, step.
         EXPECT_EQ(GetFocus(), d.cmdOK.hwnd());
@@ -99,15 +122,6 @@ TEST_P(SettingsDialogLoad, PutsTheBarsAndLabelsAtTheSettings)
         EXPECT_EQ(d.lblVar[0].text(), row.betaLabel);
         EXPECT_EQ(d.scbOpt[1].value(), row.stepPosition);
         EXPECT_EQ(d.lblVar[1].text(), row.stepLabel);
-        SCROLLINFO info{};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_RANGE;
-        GetScrollInfo(d.scbOpt[0].hwnd(), SB_CTL, &info);
-        EXPECT_EQ(info.nMin, 1);
-        EXPECT_EQ(info.nMax, 19);
-        GetScrollInfo(d.scbOpt[1].hwnd(), SB_CTL, &info);
-        EXPECT_EQ(info.nMin, 1);
-        EXPECT_EQ(info.nMax, 20);
         d.cmdCancel_Click();
     });
 }
@@ -183,20 +197,29 @@ TEST(SettingsDialog, ArrowKeysOnAFocusedBarMoveIt)
     });
 }
 
-TEST(SettingsDialog, OkStoresTheBarsAndLeavesTheDisplayMode)
+class SettingsDialogOk : public ::testing::TestWithParam<OptionOkCase> {};
+
+TEST_P(SettingsDialogOk, StoresTheBarsAndLeavesTheDisplayMode)
 {
-    SimulationSettings settings = settingsOf(0.5, 20);
+    const OptionOkCase& row = GetParam();
+    SimulationSettings settings = settingsOf(0.5, row.stepDx);
+    settings.InvGamma = -1.0; // only OK derives it afresh
     frmOption dialog(settings);
-    runDialog(dialog, [](frmOption& d) {
-        scroll(d, 0, SB_PAGERIGHT);
-        scroll(d, 1, SB_LINERIGHT);
+    const INT_PTR result = runDialog(dialog, [&row](frmOption& d) {
+        if (row.betaPosition != 0)
+            scroll(d, 0, SB_THUMBPOSITION, row.betaPosition);
+        if (row.stepPosition != 0)
+            scroll(d, 1, SB_THUMBPOSITION, row.stepPosition);
         SendMessageW(d.cmdOK.hwnd(), BM_CLICK, 0, 0);
     });
-    EXPECT_DOUBLE_EQ(settings.Beta, 0.6);
-    EXPECT_DOUBLE_EQ(settings.InvGamma, 0.8);
-    EXPECT_EQ(settings.StepDx, 25);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_NEAR(settings.Beta, row.beta, 1e-12);
+    EXPECT_NEAR(settings.InvGamma, row.invGamma, 1e-7);
+    EXPECT_EQ(settings.StepDx, row.storedStep);
     EXPECT_EQ(settings.DisplayMode, DisplayMode::Both);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, SettingsDialogOk, ::testing::ValuesIn(kOptionOkCases), RowName());
 
 TEST(SettingsDialog, CancelAndTheCloseBoxStoreNothing)
 {
