@@ -59,7 +59,7 @@ inline constexpr auto kJapaneseLegendFaces =
     JoinFaces(kFreeGothicFaces, std::array<std::string_view, 1>{"sans-serif"});
 inline constexpr std::array<std::string_view, 2> kEnglishLegendFaces{"DejaVu Sans", "sans-serif"};
 
-// Doppler mode: the fixed false-colour scale of D, 1/4 to 4. Spectrum mode: the
+// Doppler mode: the fixed false-colour scale of D, 1/2 to 2. Spectrum mode: the
 // seen temperature over the Doppler factors this speed reaches, γ(1 - β) to
 // γ(1 + β). Both with β, in the colours the pieces get. Nothing in plain mode.
 std::optional<Legend> MakeLegend(const LightOptions& options, const SimulationSettings& settings,

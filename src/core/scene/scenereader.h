@@ -11,9 +11,10 @@ struct SceneReadResult {
 };
 
 // Reads up to 99 segments (six numbers each) and samples every segment into
-// at most 200 equal pieces. Returns false and leaves the model untouched when
-// the file cannot be read: the scene is read into scratch storage and
-// committed to the model only once the whole read has succeeded.
+// at most 200 equal pieces. When the file cannot be read the result is not ok
+// and gives the reason, and the model is left untouched: the scene is read
+// into scratch storage and committed to the model only once the whole read
+// has succeeded.
 SceneReadResult ReadScene(std::istream& in, SceneModel& model);
 
 // The same for a file at a UTF-8 path. Anything but an ordinary file (a

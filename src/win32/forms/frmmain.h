@@ -66,10 +66,6 @@ public:
     void Timermain_Timer();
     void picmain_KeyDown(FlightKey key);
 
-    // The exit status the closing left for the message loop: 0, or 1 when the
-    // settings could not be written.
-    int exitCode() const { return m_exitCode; }
-
 protected:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
