@@ -18,6 +18,13 @@
 
 namespace {
 
+// The options as given after a scene file.
+ParsedOptions parseAfterAScene(const std::vector<std::string>& options)
+{
+    std::vector<std::string> args{"scene.txt"};
+    args.insert(args.end(), options.begin(), options.end());
+    return ParseRenderOptions(args);
+}
 
 struct AcceptedCase {
     const char* name;
@@ -35,9 +42,7 @@ class AcceptedOptions : public ::testing::TestWithParam<AcceptedCase> {};
 TEST_P(AcceptedOptions, SetWhatTheyNameAndKeepTheRest)
 {
     const AcceptedCase& c = GetParam();
-    std::vector<std::string> args{"scene.txt"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    const ParsedOptions parsed = ParseRenderOptions(args);
+    const ParsedOptions parsed = parseAfterAScene(c.args);
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->scenePath, "scene.txt");
 
@@ -145,9 +150,7 @@ class LightOptionsTest : public ::testing::TestWithParam<LightCase> {};
 TEST_P(LightOptionsTest, ChooseTheColoursAndTheSearchlight)
 {
     const LightCase& c = GetParam();
-    std::vector<std::string> args{"scene.txt"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    const ParsedOptions parsed = ParseRenderOptions(args);
+    const ParsedOptions parsed = parseAfterAScene(c.args);
     ASSERT_TRUE(parsed.options) << parsed.error;
     const LightOptions light = LightOf(*parsed.options);
     EXPECT_EQ(light.mode, c.mode);
@@ -202,9 +205,7 @@ class FormatOfTheOutput : public ::testing::TestWithParam<ExtensionCase> {};
 
 TEST_P(FormatOfTheOutput, FollowsItsExtensionUnlessGiven)
 {
-    std::vector<std::string> args{"scene.txt"};
-    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
-    const ParsedOptions parsed = ParseRenderOptions(args);
+    const ParsedOptions parsed = parseAfterAScene(GetParam().args);
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->format, GetParam().format);
 }
@@ -328,9 +329,7 @@ class FlightLength : public ::testing::TestWithParam<LengthCase> {};
 
 TEST_P(FlightLength, IsCountedInFramesOrGivenInSeconds)
 {
-    std::vector<std::string> args{"scene.txt"};
-    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
-    const ParsedOptions parsed = ParseRenderOptions(args);
+    const ParsedOptions parsed = parseAfterAScene(GetParam().args);
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->frames, GetParam().frames);
 }
