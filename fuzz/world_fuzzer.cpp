@@ -1,0 +1,50 @@
+// Feeds arbitrary bytes to the world reader, as OBJ and as the scene format,
+// and checks what it promises: a world it accepts holds only points the
+// renderers can draw, no more segments than the input could describe, and a
+// world it refuses is left exactly as it was, with a reason.
+
+#include "fuzzcheck.h"
+
+#include "world/worldreader.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+bool usable(const WorldPoint& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)
+        && std::isfinite(p.x * p.x + p.y * p.y + p.z * p.z);
+}
+
+void readAs(std::string_view text, WorldFormat format, World& world)
+{
+    const World before = world;
+    WorldLimits limits;
+    limits.maxSegments = 100'000;
+    const WorldReadResult result = ReadWorld(text, format, world, limits);
+    FuzzCheck(result.ok == result.reason.empty(), "a reason exactly when refused");
+    if (!result.ok) {
+        FuzzCheck(world.segments == before.segments, "a refused world leaves the old one");
+        return;
+    }
+    // An OBJ segment takes at least two bytes of a reference, a scene's six fields.
+    FuzzCheck(world.segments.size() <= text.size() / 2 + 1, "segments bounded by the input");
+    FuzzCheck(world.segments.size() <= limits.maxSegments, "segments within the limit");
+    for (const WorldSegment& s : world.segments)
+        FuzzCheck(usable(s.a) && usable(s.b), "every point finite, with a finite distance");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static World world{{{{1, 2, 3}, {4, 5, 6}}}};
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    readAs(text, WorldFormat::Obj, world);
+    readAs(text, WorldFormat::SceneText, world);
+    return 0;
+}

@@ -1,0 +1,234 @@
+#include "world/objcheck.h"
+
+#include "io/fieldreader.h"
+#include "world/edgeset.h"
+#include "world/worldformats.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace {
+
+constexpr int kMinVertexNumbers = 3; // x y z
+constexpr int kMaxVertexNumbers = 7; // then w, or the colours r g b that some programs add
+constexpr std::size_t kQuotedLength = 24;
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A control byte other than a tab or a line end: no text of a model holds one.
+bool isControl(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7f; }
+
+std::string quoted(std::string_view token)
+{
+    if (token.size() > kQuotedLength)
+        return "\"" + std::string(token.substr(0, kQuotedLength)) + "...\"";
+    return "\"" + std::string(token) + "\"";
+}
+
+class Words {
+public:
+    explicit Words(std::string_view line) : m_rest(line) {}
+    std::optional<std::string_view> next()
+    {
+        std::size_t i = 0;
+        while (i < m_rest.size() && isBlank(m_rest[i]))
+            ++i;
+        if (i == m_rest.size())
+            return std::nullopt;
+        std::size_t end = i;
+        while (end < m_rest.size() && !isBlank(m_rest[end]))
+            ++end;
+        const std::string_view word = m_rest.substr(i, end - i);
+        m_rest.remove_prefix(end);
+        return word;
+    }
+
+private:
+    std::string_view m_rest;
+};
+
+std::optional<long long> integerOf(std::string_view s)
+{
+    const char* first = s.data();
+    const char* last = s.data() + s.size();
+    if (first != last && *first == '+')
+        ++first;
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last || first == last)
+        return std::nullopt;
+    return value;
+}
+
+class Checker {
+public:
+    explicit Checker(std::string_view text) : m_text(text) {}
+
+    ObjCheck run()
+    {
+        std::size_t start = 0;
+        while (start < m_text.size() && m_result.reason.empty()) {
+            ++m_line;
+            std::size_t end = start;
+            while (end < m_text.size() && m_text[end] != '\n' && m_text[end] != '\r') {
+                if (isControl(static_cast<unsigned char>(m_text[end]))) {
+                    fail("a control byte: this is not a text file");
+                    return std::move(m_result);
+                }
+                ++end;
+            }
+            checkLine(m_text.substr(start, end - start));
+            start = end;
+            if (start < m_text.size()) {
+                const bool cr = m_text[start] == '\r';
+                ++start;
+                if (cr && start < m_text.size() && m_text[start] == '\n')
+                    ++start;
+            }
+        }
+        if (m_result.reason.empty() && m_largestIndex > m_result.vertices) {
+            m_line = m_largestIndexLine;
+            fail("vertex " + std::to_string(m_largestIndex) + ", but the file has "
+                 + std::to_string(m_result.vertices) + " vertices");
+        }
+        return std::move(m_result);
+    }
+
+private:
+    void fail(const std::string& why)
+    {
+        if (m_result.reason.empty())
+            m_result.reason = "line " + std::to_string(m_line) + ": " + why;
+    }
+
+    void checkLine(std::string_view line)
+    {
+        Words words(line);
+        const auto keyword = words.next();
+        if (!keyword || (*keyword)[0] == '#')
+            return;
+        if (*keyword == "v")
+            checkVertex(words);
+        else if (*keyword == "f")
+            checkCorners(words, true);
+        else if (*keyword == "l")
+            checkCorners(words, false);
+        // Everything else (normals, texture coordinates, groups, objects,
+        // materials, smoothing, free-form geometry) draws no segment.
+    }
+
+    void checkVertex(Words& words)
+    {
+        double xyz[3] = {};
+        int count = 0;
+        while (const auto word = words.next()) {
+            const Field field = ClassifyField(std::string(*word));
+            if (field.kind != Field::Kind::Number)
+                return fail(quoted(*word) + " is not a number");
+            if (count < 3)
+                xyz[count] = field.value;
+            ++count;
+        }
+        if (count < kMinVertexNumbers)
+            return fail("a vertex needs three coordinates");
+        if (count > kMaxVertexNumbers)
+            return fail("a vertex of more than seven numbers");
+        if (!IsWorldPointUsable({xyz[0], xyz[1], xyz[2]}))
+            return fail("coordinates too large");
+        ++m_result.vertices;
+    }
+
+    // A reference is v, v/vt, v//vn or v/vt/vn; only v is used, the others
+    // need only be whole numbers.
+    std::optional<std::uint32_t> vertexOf(std::string_view word)
+    {
+        const std::size_t first = word.find('/');
+        const std::size_t second = first == std::string_view::npos ? first : word.find('/', first + 1);
+        bool shapeOk = second == std::string_view::npos || word.find('/', second + 1) == std::string_view::npos;
+        const auto index = integerOf(word.substr(0, first));
+        if (first != std::string_view::npos) {
+            const std::string_view texture = word.substr(first + 1, second == std::string_view::npos
+                                                                        ? second
+                                                                        : second - first - 1);
+            if (second == std::string_view::npos)
+                shapeOk = shapeOk && integerOf(texture).has_value();
+            else
+                shapeOk = shapeOk && (texture.empty() || integerOf(texture))
+                    && integerOf(word.substr(second + 1));
+        }
+        if (!shapeOk || !index) {
+            fail(quoted(word) + " is not a vertex reference");
+            return std::nullopt;
+        }
+        const long long k = *index;
+        if (k == 0) {
+            fail("vertex index 0 (vertices count from 1)");
+            return std::nullopt;
+        }
+        const auto seen = static_cast<long long>(m_result.vertices);
+        if (k < 0) {
+            if (-k > seen) {
+                fail("vertex " + std::to_string(k) + " reaches before the first vertex");
+                return std::nullopt;
+            }
+            return static_cast<std::uint32_t>(seen + k);
+        }
+        // A positive index may name a vertex further down; it is checked at the end.
+        // No file holds more vertices than bytes: an index beyond that is
+        // refused at once, before any number could overflow.
+        if (static_cast<unsigned long long>(k) > m_text.size()
+            || k > std::numeric_limits<std::uint32_t>::max()) {
+            fail("vertex " + std::to_string(k) + ", beyond any vertex the file can hold");
+            return std::nullopt;
+        }
+        if (static_cast<std::size_t>(k) > m_largestIndex) {
+            m_largestIndex = static_cast<std::size_t>(k);
+            m_largestIndexLine = m_line;
+        }
+        return static_cast<std::uint32_t>(k - 1);
+    }
+
+    void checkCorners(Words& words, bool face)
+    {
+        std::size_t corners = 0;
+        std::uint32_t previous = 0;
+        while (const auto word = words.next()) {
+            const auto vertex = vertexOf(*word);
+            if (!vertex)
+                return;
+            if (!face && corners > 0 && *vertex != previous)
+                m_result.lineEdges.push_back(EdgeKey(previous, *vertex));
+            previous = *vertex;
+            ++corners;
+        }
+        if (corners < 2)
+            return fail(face ? "a face needs at least two vertices"
+                             : "a line needs at least two vertices");
+        if (face)
+            m_result.faceEdges += corners == 2 ? 1 : corners;
+    }
+
+    std::string_view m_text;
+    ObjCheck m_result;
+    std::size_t m_line = 0;
+    std::size_t m_largestIndex = 0;
+    std::size_t m_largestIndexLine = 0;
+};
+
+} // namespace
+
+std::string_view WithoutByteOrderMark(std::string_view text)
+{
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    return text;
+}
+
+ObjCheck CheckObjText(std::string_view text)
+{
+    return Checker(WithoutByteOrderMark(text)).run();
+}

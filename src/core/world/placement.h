@@ -1,0 +1,27 @@
+#pragma once
+
+#include "world/world.h"
+
+#include <optional>
+
+// Where a world is put before the flight: scaled about its origin, then, if
+// asked, set ahead (its bounding box centred on the axis, the near face as
+// far ahead as the box is deep, so that the flight starts outside and flies
+// in), then moved.
+struct WorldPlacement {
+    double scale = 1.0;
+    bool ahead = false;
+    WorldPoint move;
+};
+
+struct WorldBounds {
+    WorldPoint low;
+    WorldPoint high;
+};
+
+// Nothing for a world of no segments.
+std::optional<WorldBounds> BoundsOf(const World& world);
+
+// Returns the reason, and leaves the world as it was, when a point would be
+// moved out of the usable range; an empty string when placed.
+std::string PlaceWorld(World& world, const WorldPlacement& placement);

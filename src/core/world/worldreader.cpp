@@ -1,0 +1,94 @@
+#include "world/worldreader.h"
+
+#include "io/paths.h"
+#include "world/worldformats.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <system_error>
+
+namespace {
+
+std::string lowerCase(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+std::string refusalReason(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    const auto type = std::filesystem::status(path, ec).type();
+    if (type == std::filesystem::file_type::not_found)
+        return "no such file";
+    if (type == std::filesystem::file_type::directory)
+        return "a directory, not a file";
+    return "not an ordinary file";
+}
+
+std::string megabytes(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
+} // namespace
+
+WorldFormat WorldFormatOf(std::string_view path)
+{
+    const std::string lower = lowerCase(path);
+    const bool obj = lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".obj") == 0;
+    return obj ? WorldFormat::Obj : WorldFormat::SceneText;
+}
+
+WorldReadResult ReadWorld(std::string_view text, WorldFormat format, World& world,
+                          const WorldLimits& limits)
+{
+    if (text.size() > limits.maxFileBytes)
+        return {false, "the file is larger than " + megabytes(limits.maxFileBytes)};
+    std::vector<WorldSegment> segments;
+    const std::string reason = format == WorldFormat::Obj
+        ? ReadObjWorld(text, limits, segments)
+        : ReadSceneTextWorld(text, limits, segments);
+    if (!reason.empty())
+        return {false, reason};
+    world.segments = std::move(segments);
+    return {true, {}};
+}
+
+WorldReadResult ReadWorldFile(const std::string& path, World& world, const WorldLimits& limits)
+{
+    const auto file = PathFromUtf8(path);
+    // A FIFO would block the open, so nothing but an ordinary file is opened.
+    if (!IsOrdinaryFile(file))
+        return {false, refusalReason(file)};
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec)
+        return {false, "cannot read the file: " + ec.message()};
+    if (size > limits.maxFileBytes)
+        return {false, "the file is larger than " + megabytes(limits.maxFileBytes)};
+    errno = 0;
+    std::ifstream in(SystemFilePath(file), std::ios::binary);
+    if (!in) {
+        std::string reason = "cannot open file";
+        if (errno != 0)
+            reason += ": " + std::generic_category().message(errno);
+        return {false, reason};
+    }
+    try {
+        // A file that grew since it was measured is read only as far as the limit.
+        std::string text(static_cast<std::size_t>(size), '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+        if (in.bad())
+            return {false, "cannot read the file"};
+        if (in.peek() != std::char_traits<char>::eof())
+            return {false, "the file grew while it was read"};
+        return ReadWorld(text, WorldFormatOf(path), world, limits);
+    } catch (const std::bad_alloc&) {
+        return {false, "out of memory"};
+    }
+}

@@ -1,0 +1,249 @@
+#include "world/placement.h"
+#include "world/worldreader.h"
+
+#include "rowname.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Segments compared as sets, each the same whichever way round.
+std::vector<WorldSegment> normalised(std::vector<WorldSegment> segments)
+{
+    const auto key = [](const WorldPoint& p) { return std::tuple(p.x, p.y, p.z); };
+    for (WorldSegment& s : segments)
+        if (key(s.b) < key(s.a))
+            std::swap(s.a, s.b);
+    std::sort(segments.begin(), segments.end(), [&](const WorldSegment& l, const WorldSegment& r) {
+        return std::tuple(key(l.a), key(l.b)) < std::tuple(key(r.a), key(r.b));
+    });
+    return segments;
+}
+
+struct ReadCase {
+    std::string name;
+    WorldFormat format;
+    std::string text;
+    std::vector<WorldSegment> segments; // as read, when accepted
+    std::string reasonPart;             // a piece of the reason, when refused
+};
+
+// The OBJ's corners, as the picture's axes have them: y and z turned over.
+constexpr WorldPoint kO{0, 0, 0};
+constexpr WorldPoint kX{1, 0, 0};
+constexpr WorldPoint kY{0, -1, 0};
+constexpr WorldPoint kXY{1, -1, 0};
+constexpr WorldPoint kZ{0, 0, -1};
+
+const std::string kSquare = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
+
+std::string polygon(int corners)
+{
+    std::string text;
+    for (int i = 0; i < corners; ++i)
+        text += "v " + std::to_string(i) + " 1 0\n";
+    text += "f";
+    for (int i = 1; i <= corners; ++i)
+        text += " " + std::to_string(i);
+    return text + "\n";
+}
+
+std::vector<WorldSegment> polygonEdges(int corners)
+{
+    std::vector<WorldSegment> edges;
+    for (int i = 0; i < corners; ++i)
+        edges.push_back({{double(i), -1, 0}, {double((i + 1) % corners), -1, 0}});
+    return edges;
+}
+
+std::vector<ReadCase> readCases()
+{
+    using F = WorldFormat;
+    return {
+        {"triangle turned so that up stays up", F::Obj, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n",
+         {{kO, kX}, {kX, kY}, {kY, kO}}, ""},
+        {"an edge two faces share is one segment", F::Obj, kSquare + "f 1 2 3\nf 1 3 4\n",
+         {{kO, kX}, {kX, kXY}, {kXY, kY}, {kY, kO}, {kO, kXY}}, ""},
+        {"l lines are polylines and share edges with faces", F::Obj,
+         kSquare + "l 1 2 3\nf 1 2 4\n", {{kO, kX}, {kX, kXY}, {kX, kY}, {kY, kO}}, ""},
+        {"negative indices count back from the last vertex", F::Obj,
+         "v 0 0 0\nv 1 0 0\nf -2 -1 1\nv 0 0 1\nl -1 -3\n", {{kO, kX}, {kZ, kO}}, ""},
+        {"references with texture and normal indices", F::Obj,
+         kSquare + "vt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\nf 1//1 3//1 4//1\nl 2/1 4/1\n",
+         {{kO, kX}, {kX, kXY}, {kXY, kO}, {kXY, kY}, {kY, kO}, {kX, kY}}, ""},
+        {"w and vertex colours are read and ignored", F::Obj,
+         "v 0 0 0 1\nv 1 0 0 0.5\nv 0 1 0 1 0 0\nf 1 2 3\n", {{kO, kX}, {kX, kY}, {kY, kO}}, ""},
+        {"comments groups materials and the rest are ignored", F::Obj,
+         "# a model\nmtllib none.mtl\no thing\ng part\nusemtl red\ns 1\nvp 0.5\n"
+         "v 0 0 0\nv 1 0 0\np 1\ncstype bezier\nl 1 2\n",
+         {{kO, kX}}, ""},
+        {"a face of two vertices is one segment", F::Obj, "v 0 0 0\nv 1 0 0\nf 1 2\n",
+         {{kO, kX}}, ""},
+        {"a face of 300 vertices keeps all its edges", F::Obj, polygon(300), polygonEdges(300), ""},
+        {"a vertex may be named before its line", F::Obj, "l 1 2\nv 0 0 0\nv 1 0 0\n",
+         {{kO, kX}}, ""},
+        {"CR LF and CR end lines, a byte-order mark is skipped", F::Obj,
+         "\xEF\xBB\xBFv 0 0 0\r\nv 1 0 0\rv 0 1 0\nl 1 2 3", {{kO, kX}, {kX, kY}}, ""},
+        {"a repeated corner draws no segment of its own", F::Obj, "v 0 0 0\nv 1 0 0\nl 1 1 2\n",
+         {{kO, kX}}, ""},
+        {"an empty model", F::Obj, "# nothing\n", {}, ""},
+
+        {"bad number", F::Obj, "v 0 0 0\nv 1 x 0\n", {}, "line 2: \"x\" is not a number"},
+        {"nan", F::Obj, "v nan 0 0\n", {}, "line 1: \"nan\" is not a number"},
+        {"infinity", F::Obj, "v 0 inf 0\n", {}, "line 1: \"inf\" is not a number"},
+        {"a number beyond the double range", F::Obj, "v 0 0 1e999\n", {}, "line 1: \"1e999\""},
+        {"coordinates whose squares overflow", F::Obj, "v 1e200 0 0\n", {}, "line 1: coordinates too large"},
+        {"two coordinates", F::Obj, "v 1 2\n", {}, "line 1: a vertex needs three coordinates"},
+        {"index zero", F::Obj, kSquare + "f 0 1 2\n", {}, "line 5: vertex index 0"},
+        {"index beyond the last vertex", F::Obj, kSquare + "# x\nl 1 2\nf 1 2 5\n", {},
+         "line 7: vertex 5, but the file has 4 vertices"},
+        {"relative index before the first vertex", F::Obj, "v 0 0 0\nf -1 -2 1\n", {},
+         "line 2: vertex -2 reaches before the first vertex"},
+        {"an index too large for any file", F::Obj, kSquare + "f 1 2 99999999999999999999\n", {},
+         "line 5: \"99999999999999999999\" is not a vertex reference"},
+        {"a reference that is not one", F::Obj, kSquare + "f 1/x 2 3\n", {},
+         "line 5: \"1/x\" is not a vertex reference"},
+        {"a comment after the corners", F::Obj, kSquare + "f 1 2 3 # top\n", {},
+         "line 5: \"#\" is not a vertex reference"},
+        {"too many slashes", F::Obj, kSquare + "f 1/1/1/1 2 3\n", {}, "is not a vertex reference"},
+        {"a face of one vertex", F::Obj, kSquare + "f 1\n", {}, "line 5: a face needs at least two"},
+        {"a face of none", F::Obj, kSquare + "f\n", {}, "line 5: a face needs at least two"},
+        {"a line of one vertex", F::Obj, kSquare + "l 3\n", {}, "line 5: a line needs at least two"},
+        {"line numbers count CR LF once", F::Obj, "v 0 0 0\r\n\r\nv 1 0 0\r\nf 1 2 3\r\n", {},
+         "line 4: vertex 3, but the file has 2"},
+        {"binary", F::Obj, std::string("v 0 0 0\nv 1\0 0 0\n", 18), {}, "line 2: a control byte"},
+        {"UTF-16", F::Obj, std::string("\xFF\xFEv\0 \0", 6), {}, "line 1: a control byte"},
+
+        {"scene format: more than 99 segments and no limit of length", F::SceneText,
+         [] {
+             std::string text;
+             for (int i = 0; i < 150; ++i)
+                 text += "1," + std::to_string(i) + ",0,1," + std::to_string(i) + ",400000\n";
+             return text;
+         }(),
+         [] {
+             std::vector<WorldSegment> s;
+             for (int i = 0; i < 150; ++i)
+                 s.push_back({{1, double(i), 0}, {1, double(i), 400000}});
+             return s;
+         }(),
+         ""},
+        {"scene format: a point on the axis is no error", F::SceneText, "0,0,100,10,10,100",
+         {{{0, 0, 100}, {10, 10, 100}}}, ""},
+        {"scene format: an empty file is an empty world", F::SceneText, "", {}, ""},
+        {"scene format: thirteen numbers", F::SceneText, "1,2,3,4,5,6\n1,2,3,4,5,6\n7\n", {},
+         "line 3: the file ends within segment 3"},
+        {"scene format: letters", F::SceneText, "1,2,3,4,5,6\n1,2,3\nx,5,6\n", {},
+         "line 3: field 4 of segment 2 is not a number"},
+        {"scene format: an empty line after the last segment", F::SceneText, "1,2,3,4,5,6\n\n", {},
+         "line 2: the file ends within segment 2"},
+        {"scene format: coordinates too large", F::SceneText, "1,2,3,4,5,6\n1e200,0,0,1,1,1\n", {},
+         "line 2: coordinates too large"},
+    };
+}
+
+class WorldRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(WorldRead, ReadsOrRefusesNamingTheLine)
+{
+    const ReadCase& c = GetParam();
+    World world;
+    world.segments = {{{7, 7, 7}, {8, 8, 8}}};
+    const WorldReadResult result = ReadWorld(c.text, c.format, world);
+    if (c.reasonPart.empty()) {
+        ASSERT_TRUE(result.ok) << result.reason;
+        EXPECT_EQ(normalised(world.segments), normalised(c.segments));
+    } else {
+        EXPECT_FALSE(result.ok);
+        EXPECT_NE(result.reason.find(c.reasonPart), std::string::npos) << result.reason;
+        ASSERT_EQ(world.segments.size(), 1u) << "a refused world leaves the old one";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WorldRead, ::testing::ValuesIn(readCases()), RowName());
+
+TEST(WorldRead, LimitsOfSizeAndSegmentsAreRefused)
+{
+    World world;
+    WorldLimits limits;
+    limits.maxSegments = 4;
+    EXPECT_TRUE(ReadWorld(kSquare + "f 1 2 3 4\n", WorldFormat::Obj, world, limits).ok);
+    const WorldReadResult five = ReadWorld(kSquare + "f 1 2 3 4\nl 1 3\n", WorldFormat::Obj, world, limits);
+    EXPECT_FALSE(five.ok);
+    EXPECT_NE(five.reason.find("5 segments, more than 4"), std::string::npos) << five.reason;
+    const WorldReadResult scene = ReadWorld(std::string(5, '\n') + "1,1,1,1,1,1\n", WorldFormat::SceneText,
+                                            world, {64, 0});
+    EXPECT_NE(scene.reason.find("more than 0 segments"), std::string::npos) << scene.reason;
+    const WorldReadResult large = ReadWorld(std::string(65, ' '), WorldFormat::Obj, world, {64, 10});
+    EXPECT_NE(large.reason.find("larger than"), std::string::npos) << large.reason;
+}
+
+TEST(WorldRead, FilesByTheirExtension)
+{
+    TempDir dir;
+    World world;
+    const auto obj = dir.write("model.OBJ", "v 0 0 0\nv 1 0 0\nl 1 2\n");
+    ASSERT_TRUE(ReadWorldFile(obj.string(), world).ok);
+    EXPECT_EQ(world.segments.size(), 1u);
+    const auto scene = dir.write("model.txt", "1,2,3,4,5,6\n1,2,3,4,5,6\n1,2,3,4,5,6");
+    ASSERT_TRUE(ReadWorldFile(scene.string(), world).ok);
+    EXPECT_EQ(world.segments.size(), 3u);
+
+    EXPECT_EQ(ReadWorldFile(dir.path().string(), world).reason, "a directory, not a file");
+    EXPECT_EQ(ReadWorldFile(dir.file("none.obj").string(), world).reason, "no such file");
+    const auto big = dir.write("big.obj", std::string(2000, '#'));
+    EXPECT_NE(ReadWorldFile(big.string(), world, {1000, 10}).reason.find("larger than"), std::string::npos);
+    EXPECT_EQ(world.segments.size(), 3u);
+}
+
+TEST(WorldPlace, ScaleThenMoveAndAhead)
+{
+    const World box{{{{-1, 2, 4}, {3, 4, 10}}}};
+    World world = box;
+    ASSERT_EQ(PlaceWorld(world, {2.0, false, {10, 0, -1}}), "");
+    EXPECT_EQ(world.segments[0], (WorldSegment{{8, 4, 7}, {16, 8, 19}}));
+
+    // Centred on the axis, the near face as far ahead as the box is deep (12).
+    world = box;
+    ASSERT_EQ(PlaceWorld(world, {2.0, true, {}}), "");
+    EXPECT_EQ(world.segments[0], (WorldSegment{{-4, -2, 12}, {4, 2, 24}}));
+    world = box;
+    ASSERT_EQ(PlaceWorld(world, {2.0, true, {0, 0, 5}}), "");
+    EXPECT_EQ(world.segments[0].a, (WorldPoint{-4, -2, 17}));
+
+    world = box;
+    EXPECT_NE(PlaceWorld(world, {1e160, false, {}}), "");
+    EXPECT_EQ(world.segments[0], box.segments[0]);
+    World empty;
+    EXPECT_EQ(PlaceWorld(empty, {2.0, true, {1, 1, 1}}), "");
+}
+
+} // namespace
+
+namespace {
+
+// The check and tinyobjloader read the numbers apart: every form the check
+// lets through must come out of tinyobjloader as the same value.
+TEST(WorldRead, EveryNumberTheCheckAcceptsIsReadAsItsValue)
+{
+    const std::vector<std::pair<std::string, double>> numbers = {
+        {"1.", 1.0},       {".5", 0.5},          {"+1", 1.0},        {"-0", 0.0},
+        {"1e+5", 1e5},     {"1E5", 1e5},         {"-.5e-3", -5e-4},  {"00012", 12.0},
+        {"1.5e150", 1.5e150}, {"123456.789", 123456.789}, {"-7e-300", -7e-300}, {"3", 3.0}};
+    for (const auto& [text, value] : numbers) {
+        World world;
+        const std::string obj = "v " + text + " 0 0\nv 0 0 0\nl 1 2\n";
+        ASSERT_TRUE(ReadWorld(obj, WorldFormat::Obj, world).ok) << text;
+        ASSERT_EQ(world.segments.size(), 1u);
+        const WorldSegment& s = world.segments[0];
+        const double x = s.a.x != 0.0 ? s.a.x : s.b.x;
+        EXPECT_NEAR(x, value, std::abs(value) * 1e-15) << text;
+    }
+}
+
+} // namespace
