@@ -228,7 +228,9 @@ TEST(WorldPlace, ScaleThenMoveAndAhead)
 namespace {
 
 // The check and tinyobjloader read the numbers apart: every form the check
-// lets through must come out of tinyobjloader as the same value.
+// lets through must come out of tinyobjloader as the same value. It forms
+// them with pow(), which some C libraries (mingw's) round a few units off in
+// the 14th digit: far below anything a picture shows.
 TEST(WorldRead, EveryNumberTheCheckAcceptsIsReadAsItsValue)
 {
     const std::vector<std::pair<std::string, double>> numbers = {
@@ -242,7 +244,7 @@ TEST(WorldRead, EveryNumberTheCheckAcceptsIsReadAsItsValue)
         ASSERT_EQ(world.segments.size(), 1u);
         const WorldSegment& s = world.segments[0];
         const double x = s.a.x != 0.0 ? s.a.x : s.b.x;
-        EXPECT_NEAR(x, value, std::abs(value) * 1e-15) << text;
+        EXPECT_NEAR(x, value, std::abs(value) * 1e-12) << text;
     }
 }
 

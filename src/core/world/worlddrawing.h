@@ -1,0 +1,47 @@
+#pragma once
+
+#include "world/world.h"
+
+#include <cstddef>
+
+struct SimulationSettings;
+class DrawingArea;
+class LineSink;
+class PieceColours;
+class ViewCamera;
+
+// How finely a world is drawn: the polyline of a segment's bent image stays
+// within this many of the sink's pixels of the true curve. A quarter of a
+// device pixel is 0.25 / the picture's device pixel ratio.
+inline constexpr double kWorldTolerancePixels = 0.25;
+
+// What a frame of a world cost, for the benchmarks.
+struct WorldFrameStats {
+    std::size_t pieces = 0;      // relativistic lines drawn
+    std::size_t projections = 0; // samples projected
+};
+
+// The relativistic image of the world with the traveller at z = at: every
+// segment cut into pieces just fine enough for the tolerance, each piece
+// drawn when both its ends are seen in front of the camera. In the table's
+// colours when there is one (a colour for the direction of each piece's
+// middle), otherwise white.
+void DrawWorldRelativistic(const World& world, double at, const SimulationSettings& settings,
+                           const ViewCamera& camera, double tolerance, LineSink& sink,
+                           const PieceColours* colours = nullptr, WorldFrameStats* stats = nullptr);
+
+// The same curves from a fixed number of equal pieces a segment: what the
+// adaptive pieces are measured against.
+void DrawWorldFixedPieces(const World& world, double at, const SimulationSettings& settings,
+                          const ViewCamera& camera, int pieces, LineSink& sink,
+                          WorldFrameStats* stats = nullptr);
+
+// The ordinary perspective image, in yellow: straight lines, cut at the
+// camera's plane.
+void DrawWorldClassical(const World& world, double at, const ViewCamera& camera, LineSink& sink);
+
+// A frame: clear, the images DisplayMode asks for (the yellow over the
+// white), refresh.
+void DrawWorldFrame(const World& world, double at, const SimulationSettings& settings,
+                    const ViewCamera& camera, double tolerance, DrawingArea& picture,
+                    const PieceColours* colours = nullptr, WorldFrameStats* stats = nullptr);
