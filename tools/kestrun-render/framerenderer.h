@@ -12,6 +12,7 @@
 
 struct SceneModel;
 struct SharedState;
+struct World;
 
 // One thread's copy of the flight and its picture. The flight moves on by
 // the window's own whole ticks, so that a frame on a tick is the window's
@@ -20,9 +21,11 @@ struct SharedState;
 // colours and lays the legend over each frame.
 class FrameRenderer {
 public:
-    // `start` is the flight before its first tick.
+    // `start` is the flight before its first tick. With a world, the world
+    // is flown instead of start's scene, at start's speed and step: it is
+    // only read, so every renderer shares it.
     FrameRenderer(const SharedState& start, int scale, FrameLight light = {},
-                  CameraView view = {});
+                  CameraView view = {}, const World* world = nullptr);
     ~FrameRenderer();
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
@@ -35,11 +38,16 @@ public:
     const FrameArea& area() const { return m_area; }
 
 private:
+    void drawScene(FramePosition position);
+    void drawWorld(FramePosition position);
+
     std::unique_ptr<SharedState> m_state;
     std::unique_ptr<SceneModel> m_between;
     int m_ticks = 0;
     FrameLight m_light;
     Camera m_camera; // in the picture's 600 x 360, which the scale enlarges
+    const World* m_world;
+    int m_scale;
     PictureImage m_picture;
     FrameArea m_area;
     QImage m_framed;

@@ -33,7 +33,7 @@ public:
 
     void work(int worker)
     {
-        FrameRenderer renderer(*m_work.start, m_work.scale, m_work.light, m_work.view);
+        FrameRenderer renderer(*m_work.start, m_work.scale, m_work.light, m_work.view, m_work.world);
         for (;;) {
             int index = 0;
             {
@@ -108,7 +108,7 @@ private:
 bool RunFlight(const FlightWork& work, const MakeFrame& make, const TakeFrame& take)
 {
     if (work.jobs <= 1) {
-        FrameRenderer renderer(*work.start, work.scale, work.light, work.view);
+        FrameRenderer renderer(*work.start, work.scale, work.light, work.view, work.world);
         for (int frame = work.every; frame <= work.frames; frame += work.every) {
             FrameProduct product;
             renderer.render(PositionOfFrame(frame, work.fps));

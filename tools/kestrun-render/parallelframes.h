@@ -12,6 +12,8 @@
 #include <memory>
 
 class FrameRenderer;
+struct SharedState;
+struct World;
 struct AVFrame;
 
 struct AvFrameFree {
@@ -36,6 +38,7 @@ struct FlightWork {
     int jobs = 1;
     FrameLight light;
     CameraView view;
+    const World* world = nullptr; // flown instead of start's scene, shared by every worker
 };
 
 // Runs on worker number `worker` (0 to jobs - 1) once its renderer has drawn

@@ -20,6 +20,8 @@
 #include "settings/settingsfile.h"
 #include "shared/picturesize.h"
 #include "shared/sharedstate.h"
+#include "world/placement.h"
+#include "world/worldreader.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -85,13 +87,14 @@ struct Job {
     int frameCount;
     bool progressShown;
     FrameLight light;
+    const World* world; // nullptr: the scene of start
 
     // The picture, and the legend's strip below it when there is one.
     PixelSize frameSize() const { return light.legend ? light.legend->frame : kPictureSize; }
 
     FlightWork work(int every = 1) const
     {
-        return {&start, options.scale, options.fps, frameCount, every, jobs, light, options.view};
+        return {&start, options.scale, options.fps, frameCount, every, jobs, light, options.view, world};
     }
 };
 
@@ -305,11 +308,25 @@ int RunRender(const RenderOptions& options, const std::string& settingsPath)
     state->playback.Direction = static_cast<std::int16_t>(options.direction);
     noteUnusedOptions(options, settings.DisplayMode);
 
-    const SceneReadResult read = ReadSceneFile(options.scenePath, state->scene);
-    if (!read.ok) {
-        std::fprintf(stderr, "kestrun-render: the scene \"%s\" cannot be read: %s\n",
-                     options.scenePath.c_str(), read.reason.c_str());
-        return kExitRefused;
+    // A world is read once and shared, read only, by every renderer.
+    std::unique_ptr<World> world;
+    if (options.world) {
+        world = std::make_unique<World>();
+        WorldReadResult read = ReadWorldFile(options.scenePath, *world);
+        if (read.ok)
+            read.reason = PlaceWorld(*world, options.placement);
+        if (!read.reason.empty()) {
+            std::fprintf(stderr, "kestrun-render: the world \"%s\" cannot be read: %s\n",
+                         options.scenePath.c_str(), read.reason.c_str());
+            return kExitRefused;
+        }
+    } else {
+        const SceneReadResult read = ReadSceneFile(options.scenePath, state->scene);
+        if (!read.ok) {
+            std::fprintf(stderr, "kestrun-render: the scene \"%s\" cannot be read: %s\n",
+                         options.scenePath.c_str(), read.reason.c_str());
+            return kExitRefused;
+        }
     }
     state->playback.SceneLoaded = true;
 
@@ -330,7 +347,8 @@ int RunRender(const RenderOptions& options, const std::string& settingsPath)
                   options.jobs > 0 ? options.jobs : AvailableCores(),
                   options.frames,
                   !options.quiet && StderrIsTerminal(),
-                  {colours.get(), legend ? &*legend : nullptr}};
+                  {colours.get(), legend ? &*legend : nullptr},
+                  world.get()};
     return IsAnimation(options.format) ? renderAnimation(job) : renderFrames(job);
 }
 

@@ -1,5 +1,7 @@
 #include "renderoptions.h"
 
+#include "world/worldreader.h"
+
 #include "flightclock.h"
 
 #include "app/startup.h"
@@ -271,6 +273,44 @@ const OptionRow kOptionRows[] = {
          o.view.zoom = *z;
          return kOk;
      }},
+    {"world", nullptr, "FILE",
+     "fly a world of any size: OBJ, or six numbers a segment without the limit of 99",
+     [](RenderOptions& o, std::string_view v) {
+         o.scenePath = std::string(v);
+         o.world = true;
+         return v.empty() ? "needs a file name" : kOk;
+     }},
+    {"world-scale", nullptr, "K", "scale the world by K (above 0), before --world-move",
+     [](RenderOptions& o, std::string_view v) {
+         const std::optional<double> k = parseNumber<double>(v);
+         if (!k || !(*k > 0.0 && std::isfinite(*k)))
+             return std::string("must be a number above 0");
+         o.placement.scale = *k;
+         return kOk;
+     }},
+    {"world-move", nullptr, "X,Y,Z", "move the world by X,Y,Z scene units",
+     [](RenderOptions& o, std::string_view v) {
+         double xyz[3] = {};
+         std::size_t start = 0;
+         for (int i = 0; i < 3; ++i) {
+             const std::size_t comma = i < 2 ? v.find(',', start) : v.size();
+             const std::optional<double> n = comma == std::string_view::npos
+                 ? std::nullopt
+                 : parseNumber<double>(v.substr(start, comma - start));
+             if (!n || !std::isfinite(*n))
+                 return std::string("must be three numbers X,Y,Z");
+             xyz[i] = *n;
+             start = comma + 1;
+         }
+         o.placement.move = {xyz[0], xyz[1], xyz[2]};
+         return kOk;
+     }},
+    {"world-ahead", nullptr, nullptr,
+     "put the world ahead: centred on the axis, its near face as far as it is deep",
+     [](RenderOptions& o, std::string_view) {
+         o.placement.ahead = true;
+         return kOk;
+     }},
     {"probe", nullptr, "X,Y,Z",
      "print what is seen of that point at --beta; reads no scene",
      [](RenderOptions& o, std::string_view v) {
@@ -491,11 +531,20 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args)
     }
     if (o.json)
         return fail("--json goes with --probe");
-    if (scenes.empty())
-        return fail("no scene file given");
-    if (scenes.size() > 1)
-        return fail("more than one scene given: " + scenes[1]);
-    o.scenePath = scenes.front();
+    if (o.world && !scenes.empty())
+        return fail("--world " + o.scenePath + " and the scene " + scenes.front() + ": give one");
+    if (!o.world) {
+        if (scenes.empty())
+            return fail("no scene file given");
+        if (scenes.size() > 1)
+            return fail("more than one scene given: " + scenes[1]);
+        o.scenePath = scenes.front();
+        o.world = WorldFormatOf(o.scenePath) == WorldFormat::Obj;
+    }
+    if (!o.world)
+        for (const char* name : {"world-scale", "world-move", "world-ahead"})
+            if (wasGiven(o, name))
+                return fail(std::string("--") + name + " places a world: give --world FILE or an .obj");
 
     if (std::string broken = settleFormat(o); !broken.empty())
         return fail(std::move(broken));

@@ -4,6 +4,7 @@
 #include "light/lightscale.h"
 #include "render/camera.h"
 #include "shared/sharedstate.h"
+#include "world/placement.h"
 
 #include <optional>
 #include <string>
@@ -19,6 +20,10 @@ const char* FormatName(FrameFormat format);
 
 struct RenderOptions {
     std::string scenePath;
+    // A world of any size instead of a window's scene: --world FILE, or a
+    // scene whose name ends in .obj. It is placed before the flight.
+    bool world = false;
+    WorldPlacement placement;
     // Unset values come from the settings file, as in the window.
     std::optional<int> betaPosition; // the settings dialog's bar: Beta = position / 20
     std::optional<int> stepDx;

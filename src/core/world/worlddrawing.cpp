@@ -1,9 +1,9 @@
 #include "world/worlddrawing.h"
 
+#include "render/camera.h"
 #include "render/piececolours.h"
 #include "shared/interfaces.h"
 #include "shared/sharedstate.h"
-#include "world/viewcamera.h"
 
 #include <algorithm>
 #include <array>
@@ -142,7 +142,7 @@ private:
 
 class RelativisticSampler {
 public:
-    RelativisticSampler(const SimulationSettings& settings, const ViewCamera& camera,
+    RelativisticSampler(const SimulationSettings& settings, const Camera& camera,
                         double tolerance, LineBatch& batch, WorldFrameStats* stats)
         : m_beta(settings.Beta),
           m_invGamma(settings.InvGamma),
@@ -162,7 +162,7 @@ public:
         ++m_projections;
         Sample s{psi, p, 0.0, 0.0, false};
         const double R = std::sqrt(dot(p, p));
-        const ViewPoint c = m_camera.toCamera(p.x * m_invGamma, p.y * m_invGamma, p.z + m_beta * R);
+        const CameraPoint c = m_camera.toCamera(p.x * m_invGamma, p.y * m_invGamma, p.z + m_beta * R);
         if (c.forward > 0.0) {
             s.x = m_camera.centreX() + m_camera.focal() * c.right / c.forward;
             s.y = m_camera.centreY() + m_camera.focal() * c.down / c.forward;
@@ -301,7 +301,7 @@ private:
 
     double m_beta;
     double m_invGamma;
-    const ViewCamera& m_camera;
+    const Camera& m_camera;
     double m_tolerance;
     Rect m_clip;
     double m_farX;
@@ -320,7 +320,7 @@ Vec moved(const WorldPoint& p, double at) { return {p.x, p.y, p.z - at}; }
 } // namespace
 
 void DrawWorldRelativistic(const World& world, double at, const SimulationSettings& settings,
-                           const ViewCamera& camera, double tolerance, LineSink& sink,
+                           const Camera& camera, double tolerance, LineSink& sink,
                            const PieceColours* colours, WorldFrameStats* stats)
 {
     LineBatch batch(sink, colours);
@@ -333,7 +333,7 @@ void DrawWorldRelativistic(const World& world, double at, const SimulationSettin
 }
 
 void DrawWorldFixedPieces(const World& world, double at, const SimulationSettings& settings,
-                          const ViewCamera& camera, int pieces, LineSink& sink,
+                          const Camera& camera, int pieces, LineSink& sink,
                           WorldFrameStats* stats)
 {
     LineBatch batch(sink, nullptr);
@@ -345,7 +345,7 @@ void DrawWorldFixedPieces(const World& world, double at, const SimulationSetting
     sampler.finish();
 }
 
-void DrawWorldClassical(const World& world, double at, const ViewCamera& camera, LineSink& sink)
+void DrawWorldClassical(const World& world, double at, const Camera& camera, LineSink& sink)
 {
     sink.setForeColor(kYellow);
     const Rect clip{-kClipMargin, -kClipMargin, camera.width() + kClipMargin,
@@ -360,14 +360,14 @@ void DrawWorldClassical(const World& world, double at, const ViewCamera& camera,
     for (const WorldSegment& s : world.segments) {
         const Vec a = moved(s.a, at);
         const Vec b = moved(s.b, at);
-        ViewPoint ca = camera.toCamera(a.x, a.y, a.z);
-        ViewPoint cb = camera.toCamera(b.x, b.y, b.z);
+        CameraPoint ca = camera.toCamera(a.x, a.y, a.z);
+        CameraPoint cb = camera.toCamera(b.x, b.y, b.z);
         if (ca.forward <= 0.0 && cb.forward <= 0.0)
             continue;
         // Cut at a plane just in front of the camera: the image of what
         // reaches behind runs off far beyond the picture.
         const double near = 1e-9 * (std::abs(ca.forward) + std::abs(cb.forward));
-        const auto cut = [&](ViewPoint& behind, const ViewPoint& front) {
+        const auto cut = [&](CameraPoint& behind, const CameraPoint& front) {
             const double t = (front.forward - near) / (front.forward - behind.forward);
             behind = {front.right + t * (behind.right - front.right),
                       front.down + t * (behind.down - front.down), near};
@@ -393,13 +393,14 @@ void DrawWorldClassical(const World& world, double at, const ViewCamera& camera,
 }
 
 void DrawWorldFrame(const World& world, double at, const SimulationSettings& settings,
-                    const ViewCamera& camera, double tolerance, DrawingArea& picture,
+                    const Camera& camera, double tolerance, DrawingArea& picture,
                     const PieceColours* colours, WorldFrameStats* stats)
 {
     picture.clear();
-    if (settings.DisplayMode == 0 || settings.DisplayMode == 2)
+    const DisplayMode mode = settings.DisplayMode;
+    if (mode == DisplayMode::Relativistic || mode == DisplayMode::Both)
         DrawWorldRelativistic(world, at, settings, camera, tolerance, picture, colours, stats);
-    if (settings.DisplayMode == 1 || settings.DisplayMode == 2)
+    if (mode == DisplayMode::Classical || mode == DisplayMode::Both)
         DrawWorldClassical(world, at, camera, picture);
     picture.refresh();
 }

@@ -8,7 +8,7 @@ struct SimulationSettings;
 class DrawingArea;
 class LineSink;
 class PieceColours;
-class ViewCamera;
+class Camera;
 
 // How finely a world is drawn: the polyline of a segment's bent image stays
 // within this many of the sink's pixels of the true curve. A quarter of a
@@ -27,21 +27,21 @@ struct WorldFrameStats {
 // colours when there is one (a colour for the direction of each piece's
 // middle), otherwise white.
 void DrawWorldRelativistic(const World& world, double at, const SimulationSettings& settings,
-                           const ViewCamera& camera, double tolerance, LineSink& sink,
+                           const Camera& camera, double tolerance, LineSink& sink,
                            const PieceColours* colours = nullptr, WorldFrameStats* stats = nullptr);
 
 // The same curves from a fixed number of equal pieces a segment: what the
 // adaptive pieces are measured against.
 void DrawWorldFixedPieces(const World& world, double at, const SimulationSettings& settings,
-                          const ViewCamera& camera, int pieces, LineSink& sink,
+                          const Camera& camera, int pieces, LineSink& sink,
                           WorldFrameStats* stats = nullptr);
 
 // The ordinary perspective image, in yellow: straight lines, cut at the
 // camera's plane.
-void DrawWorldClassical(const World& world, double at, const ViewCamera& camera, LineSink& sink);
+void DrawWorldClassical(const World& world, double at, const Camera& camera, LineSink& sink);
 
 // A frame: clear, the images DisplayMode asks for (the yellow over the
 // white), refresh.
 void DrawWorldFrame(const World& world, double at, const SimulationSettings& settings,
-                    const ViewCamera& camera, double tolerance, DrawingArea& picture,
+                    const Camera& camera, double tolerance, DrawingArea& picture,
                     const PieceColours* colours = nullptr, WorldFrameStats* stats = nullptr);

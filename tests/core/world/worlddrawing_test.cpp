@@ -1,4 +1,4 @@
-#include "world/viewcamera.h"
+#include "render/camera.h"
 #include "world/worlddrawing.h"
 
 #include "recordingarea.h"
@@ -111,8 +111,8 @@ Drawn drawSegment(const WorldSegment& s, const View& v)
 {
     SimulationSettings settings;
     settings.Beta = v.beta;
-    DeriveInvGamma(settings);
-    const ViewCamera camera(v.yaw, v.pitch, v.zoom, 600.0, 360.0);
+    settings.InvGamma = InvGammaOf(settings.Beta);
+    const Camera camera(CameraView{v.yaw, v.pitch, v.zoom}, 600.0, 360.0);
     RecordingArea area;
     Drawn drawn;
     DrawWorldRelativistic(World{{s}}, 0.0, settings, camera, kWorldTolerancePixels / v.scale, area,

@@ -1,0 +1,193 @@
+#include "rendertool.h"
+#include "rowname.h"
+
+#include <QImage>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace rendertool;
+
+// A ring of squares around the axis, written as OBJ (y up, looking along
+// -z) and as the same segments in the scene format (y down, looking along +z).
+struct RingWorld {
+    std::string obj;
+    std::string scene;
+    int segments = 0;
+};
+
+RingWorld ring(int squares)
+{
+    RingWorld w;
+    for (int i = 0; i < squares; ++i) {
+        const double a = 6.283185307179586 * i / squares;
+        const double x = 200 * std::cos(a), y = 120 * std::sin(a), z = -300.0 - 15 * i;
+        const double corners[4][3] = {{x, y, z}, {x + 20, y, z}, {x + 20, y + 20, z}, {x, y + 20, z}};
+        for (const auto& c : corners)
+            w.obj += "v " + std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]) + "\n";
+        w.obj += "f -4 -3 -2 -1\n";
+        for (int k = 0; k < 4; ++k) {
+            const auto& p = corners[k];
+            const auto& q = corners[(k + 1) % 4];
+            w.scene += std::to_string(p[0]) + "," + std::to_string(-p[1]) + "," + std::to_string(-p[2]) + ","
+                + std::to_string(q[0]) + "," + std::to_string(-q[1]) + "," + std::to_string(-q[2]) + "\r\n";
+        }
+        w.segments += 4;
+    }
+    return w;
+}
+
+std::string read(const fs::path& p) { return TempDir::read(p); }
+
+// Lit pixels of one picture with no lit pixel of the other beside them: the
+// two draw the same segments when this is none, though the pieces of a
+// segment drawn from its other end fall a fraction of a pixel apart.
+int strayPixels(const fs::path& a, const fs::path& b)
+{
+    const QImage one(QString::fromStdString(a.string()));
+    const QImage other(QString::fromStdString(b.string()));
+    if (one.size() != other.size())
+        return -1;
+    int stray = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x) {
+            if (qGray(one.pixel(x, y)) < 64)
+                continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = other.valid(x + dx, y + dy) && qGray(other.pixel(x + dx, y + dy)) > 0;
+            stray += !near;
+        }
+    return stray;
+}
+
+int litPixels(const fs::path& png)
+{
+    const QImage image(QString::fromStdString(png.string()));
+    int lit = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            lit += qGray(image.pixel(x, y)) > 0;
+    return lit;
+}
+
+TEST(WorldFlight, AnObjFliesAsTheSameSegmentsInTheSceneFormat)
+{
+    RenderTool tool;
+    const RingWorld w = ring(40); // 160 segments: more than a window's scene holds
+    const std::string obj = tool.dir().write("ring.obj", w.obj).string();
+    const std::string text = tool.dir().write("ring.txt", w.scene).string();
+    const std::vector<std::string> flight{"--beta", "0.8", "--mode", "2", "--frames", "6", "--scale", "2"};
+
+    std::vector<std::string> a{obj, "--out", tool.arg("a")};
+    std::vector<std::string> b{"--world", text, "--out", tool.arg("b")};
+    a.insert(a.end(), flight.begin(), flight.end());
+    b.insert(b.end(), flight.begin(), flight.end());
+    const ToolRun runA = tool.run(a);
+    const ToolRun runB = tool.run(b);
+    ASSERT_EQ(runA.exitCode, 0) << runA.err;
+    ASSERT_EQ(runB.exitCode, 0) << runB.err;
+    for (const std::string& name : filesIn(tool.path("a"))) {
+        EXPECT_EQ(strayPixels(tool.path("a") / name, tool.path("b") / name), 0) << name;
+        EXPECT_EQ(strayPixels(tool.path("b") / name, tool.path("a") / name), 0) << name;
+        EXPECT_GT(litPixels(tool.path("a") / name), 2000) << name;
+    }
+    EXPECT_EQ(filesIn(tool.path("a")).size(), 6u);
+
+    // The vector frame holds every one of them: one chain a segment or more.
+    const ToolRun svg = tool.run({obj, "--mode", "0", "--frames", "1", "--format", "svg", "--out", tool.arg("svg")});
+    ASSERT_EQ(svg.exitCode, 0) << svg.err;
+    const std::string page = read(tool.path("svg") / "frame_0001.svg");
+    std::size_t chains = 0;
+    for (std::size_t at = page.find("<polyline"); at != std::string::npos; at = page.find("<polyline", at + 1))
+        ++chains;
+    EXPECT_GE(chains, static_cast<std::size_t>(w.segments));
+}
+
+TEST(WorldFlight, PlacedAheadTheWholeWorldIsInFrontAndSmall)
+{
+    RenderTool tool;
+    const std::string obj = tool.dir().write("ring.obj", ring(40).obj).string();
+    // As read, the ring lies ahead at 300 to 900; moved 5000 back and then
+    // put ahead by --world-ahead, the last move wins: 1000 units beyond.
+    const ToolRun far = tool.run({obj, "--world-move", "0,0,1000", "--world-ahead", "--world-scale", "0.5",
+                                  "--frames", "1", "--out", tool.arg("far")});
+    const ToolRun near = tool.run({obj, "--frames", "1", "--out", tool.arg("near")});
+    ASSERT_EQ(far.exitCode, 0) << far.err;
+    ASSERT_EQ(near.exitCode, 0) << near.err;
+    const int farLit = litPixels(tool.path("far") / "frame_0001.png");
+    EXPECT_GT(farLit, 50);
+    EXPECT_LT(farLit * 4, litPixels(tool.path("near") / "frame_0001.png"));
+}
+
+struct RefusedWorld {
+    const char* name;
+    const char* file;
+    std::string text;
+    const char* message;
+};
+
+class RefusedWorlds : public ::testing::TestWithParam<RefusedWorld> {};
+
+TEST_P(RefusedWorlds, ExitTwoNamingTheLineAndWriteNothing)
+{
+    const RefusedWorld& c = GetParam();
+    RenderTool tool;
+    const std::string world = tool.dir().write(c.file, c.text).string();
+    const ToolRun run = tool.run({"--world", world, "--frames", "2", "--out", tool.arg("out")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(std::string("cannot be read: ") + c.message), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(tool.path("out")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedWorlds,
+    ::testing::Values(
+        RefusedWorld{"bad number", "m.obj", "v 0 0 0\nv 1 x 0\nl 1 2\n", "line 2: \"x\" is not a number"},
+        RefusedWorld{"index zero", "m.obj", "v 0 0 0\nv 1 0 0\n\nf 0 1 2\n", "line 4: vertex index 0"},
+        RefusedWorld{"index out of range", "m.obj", "v 0 0 0\nl 1 2\n", "line 2: vertex 2, but the file has 1"},
+        RefusedWorld{"binary", "m.obj", std::string("v 0 0 0\n\0\0\0", 11), "line 2: a control byte"},
+        RefusedWorld{"scene format cut short", "m.txt", "1,2,3,4,5,6\r\n1,2,3\r\n", "line 2: the file ends within segment 2"}),
+    RowName());
+
+struct PlacementOption {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;
+};
+
+class BadPlacement : public ::testing::TestWithParam<PlacementOption> {};
+
+TEST_P(BadPlacement, IsRefusedWithTwo)
+{
+    const PlacementOption& c = GetParam();
+    RenderTool tool;
+    tool.dir().write("ring.obj", ring(2).obj);
+    tool.dir().write("two.txt", kTwoSegments);
+    std::vector<std::string> args;
+    for (const std::string& a : c.args)
+        args.push_back(a == "OBJ" ? tool.arg("ring.obj") : a == "TXT" ? tool.arg("two.txt") : a);
+    args.insert(args.end(), {"--out", tool.arg("out")});
+    const ToolRun run = tool.run(args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(tool.path("out")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadPlacement,
+    ::testing::Values(
+        PlacementOption{"placing a window scene", {"TXT", "--world-ahead"}, "--world-ahead places a world"},
+        PlacementOption{"scale zero", {"OBJ", "--world-scale", "0"}, "--world-scale 0: must be a number above 0"},
+        PlacementOption{"move of two numbers", {"OBJ", "--world-move", "1,2"}, "must be three numbers X,Y,Z"},
+        PlacementOption{"a world and a scene", {"--world", "OBJ", "TXT"}, "give one"},
+        PlacementOption{"placed too far", {"OBJ", "--world-scale", "1e200"}, "coordinates are too large"}),
+    RowName());
+
+} // namespace
