@@ -17,6 +17,10 @@ configure_file("${PROJECT_SOURCE_DIR}/packaging/${ORVANE_APP_ID}.metainfo.xml.in
 
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/resources/scenes/" DESTINATION scenes
     FILES_MATCHING PATTERN "*.txt")
+# The sample worlds, which the build generates.
+if(TARGET orvane_worlds)
+    install(DIRECTORY "${ORVANE_WORLD_DIR}/" DESTINATION worlds FILES_MATCHING PATTERN "*.obj")
+endif()
 
 # The icon compiled into Kestrun.exe is the one the Qt program draws in
 # code, exported by iconexport and kept in packaging/, so that the Windows

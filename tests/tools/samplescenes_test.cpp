@@ -95,3 +95,34 @@ TEST(SampleScenes, CoordinatesAreWrittenToAThousandthWithoutNoise)
 }
 
 } // namespace
+
+#ifdef ORVANE_SHIPPED_WORLD_DIR
+#include "sampleworlds.h"
+#include "world/worldreader.h"
+
+namespace {
+
+// The worlds the build wrote beside the program: as many as there are
+// builders, each read by the program's own reader, each large enough to need
+// a world's drawing and starting ahead of the traveller.
+TEST(SampleWorlds, EveryShippedWorldIsReadAndLarge)
+{
+    const std::filesystem::path shipped = ORVANE_SHIPPED_WORLD_DIR;
+    for (const SampleWorld& built : SampleWorlds()) {
+        const std::filesystem::path file = shipped / (built.name + ".obj");
+        EXPECT_EQ(TempDir::read(file), ObjFileText(built)) << file << " is not its builder's";
+        World world;
+        const WorldReadResult read = ReadWorldFile(file.string(), world);
+        ASSERT_TRUE(read.ok) << built.name << ": " << read.reason;
+        std::printf("%s: %zu segments\n", built.name.c_str(), world.segments.size());
+        EXPECT_GE(world.segments.size(), 5000u) << built.name;
+        EXPECT_LE(world.segments.size(), 100000u) << built.name;
+        double nearest = std::numeric_limits<double>::infinity();
+        for (const WorldSegment& s : world.segments)
+            nearest = std::min({nearest, s.a.z, s.b.z});
+        EXPECT_GT(nearest, 0.0) << built.name << " starts behind the traveller";
+    }
+}
+
+} // namespace
+#endif
