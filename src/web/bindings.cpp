@@ -84,8 +84,9 @@ val legend(const LabFlight& flight)
     o.set("labelBaseline", l->labelBaseline);
     o.set("fontPixels", l->fontPixels);
     o.set("textColour", colour(l->textColour));
+    o.set("boxOpacity", l->boxOpacity);
     val faces = val::array();
-    for (std::string_view face : kLegendFontFaces)
+    for (std::string_view face : l->fontFaces)
         faces.call<void>("push", std::string(face));
     o.set("fontFaces", faces);
     return o;
@@ -217,6 +218,7 @@ EMSCRIPTEN_BINDINGS(orvane_lab)
         .function("gamma", &LabFlight::gamma)
         .function("setMode", &LabFlight::setMode)
         .function("setLight", &LabFlight::setLight)
+        .function("setEnglish", &LabFlight::setEnglish)
         .function("setView", &LabFlight::setView)
         .function("setPictureSize", &LabFlight::setPictureSize)
         .function("setFlown", &LabFlight::setFlown)

@@ -64,6 +64,12 @@ void LabFlight::setLight(int colour, double temperature, bool searchlight)
     refreshLight();
 }
 
+void LabFlight::setEnglish(bool english)
+{
+    m_language = english ? LegendLanguage::English : LegendLanguage::Japanese;
+    refreshLight();
+}
+
 void LabFlight::refreshLight()
 {
     m_legend.reset();
@@ -72,7 +78,7 @@ void LabFlight::refreshLight()
     FillPieceColours(m_light, m_settings, *m_colours);
     // A classical picture alone has no colours to explain.
     if (m_settings.DisplayMode != DisplayMode::Classical)
-        m_legend = MakeLegend(m_light, m_settings);
+        m_legend = MakeLegend(m_light, m_settings, LegendPlace::Over, m_language); // over its corner
 }
 
 void LabFlight::setView(double yawDeg, double pitchDeg, double zoom)

@@ -37,6 +37,8 @@ public:
     double gamma() const { return 1.0 / m_settings.InvGamma; }
     void setMode(int mode);
     void setLight(int colour, double temperature, bool searchlight);
+    // The legend's words: Japanese, as the program's, or English.
+    void setEnglish(bool english);
     void setView(double yawDeg, double pitchDeg, double zoom);
     void setPictureSize(int width, int height);
 
@@ -68,6 +70,7 @@ private:
     SimulationSettings m_settings;
     double m_flown = 0.0;
     LightOptions m_light;
+    LegendLanguage m_language = LegendLanguage::Japanese;
     std::unique_ptr<PieceColours> m_colours;
     std::optional<Legend> m_legend;
     CameraView m_view;

@@ -124,6 +124,8 @@ const text = (key) => TEXTS[session.language][key];
 
 function applyTexts() {
   document.documentElement.lang = session.language;
+  flight.setEnglish(session.language !== "ja");
+  session.dirty = true;
   for (const element of document.querySelectorAll("[data-text]"))
     element.textContent = text(element.dataset.text);
   $("language").textContent = text("languageSwitch");
@@ -512,7 +514,9 @@ function paintLegend(legend) {
   const scale = canvas.width / 600;
   context.setTransform(scale, 0, 0, scale, 0, 0);
   context.fillStyle = rgb(legend.boxColour);
+  context.globalAlpha = legend.boxOpacity / 255;
   context.fillRect(legend.boxX, legend.boxY, legend.boxWidth, legend.boxHeight);
+  context.globalAlpha = 1;
   for (const run of legend.runs) {
     context.fillStyle = rgb(run.colour);
     context.fillRect(run.x, legend.barY, run.width, legend.barHeight);
