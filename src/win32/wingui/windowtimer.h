@@ -15,7 +15,6 @@ public:
     bool enabled() const override { return m_enabled; }
     void setEnabled(bool on) override;
 
-    UINT_PTR id() const { return m_id; }
     UINT interval() const { return m_interval; }
     void setInterval(UINT intervalMs); // takes effect at once when running
 
