@@ -187,6 +187,7 @@ if(ORVANE_BUILD_TESTS)
                 -DAPP_ID=${ORVANE_APP_ID}
                 -DVERSION=${PROJECT_VERSION}
                 -DLAB=${ORVANE_PACKS_LAB}
+                "-DWORLDS=$<TARGET_EXISTS:orvane_worlds>"
                 -P "${PROJECT_SOURCE_DIR}/packaging/check-install-tree.cmake")
         add_test(NAME packaging.metainfo
             COMMAND ${CMAKE_COMMAND}

@@ -1,7 +1,8 @@
 # Installs the build into an empty folder and checks that the folder holds
 # what the program expects beside itself, and that the frame renderer runs
-# from it; with LAB on, the lab's page as lab/index.html too. Run by CTest with
-# BUILD_DIR, CONFIG, PREFIX, APP_ID, VERSION and LAB.
+# from it; with LAB on, the lab's page as lab/index.html too, with WORLDS on
+# the sample worlds. Run by CTest with BUILD_DIR, CONFIG, PREFIX, APP_ID,
+# VERSION, LAB and WORLDS.
 
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --config "${CONFIG}"
@@ -26,6 +27,13 @@ foreach(file IN ITEMS "Kestrun${suffix}" "kestrun-render${suffix}" help.html
 endforeach()
 if(LAB AND NOT EXISTS "${PREFIX}/lab/index.html")
     list(APPEND missing lab/index.html)
+endif()
+if(WORLDS)
+    foreach(world city station lattice)
+        if(NOT EXISTS "${PREFIX}/worlds/${world}.obj")
+            list(APPEND missing "worlds/${world}.obj")
+        endif()
+    endforeach()
 endif()
 if(missing)
     message(FATAL_ERROR "The installed folder lacks: ${missing}")
