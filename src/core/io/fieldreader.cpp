@@ -59,8 +59,11 @@ Field ClassifyField(const std::string& text)
     if (*first == '+')
         ++first;
     double value = 0.0;
-    if (ParseDecimal(first, last, value) != last)
+    bool outOfRange = false;
+    if (ParseDecimal(first, last, value, outOfRange) != last)
         return {Field::Kind::Text, 0.0};
+    if (outOfRange)
+        return {Field::Kind::OutOfRange, 0.0};
     return {Field::Kind::Number, value};
 }
 

@@ -13,11 +13,12 @@ public:
 };
 
 struct Field {
-    enum class Kind { Empty, Number, Text };
+    // OutOfRange: written as a number, but beyond a double's range (1e400).
+    enum class Kind { Empty, Number, Text, OutOfRange };
     Kind kind = Kind::Empty;
-    double value = 0.0; // the number; 0 for an empty field and for text
+    double value = 0.0; // the number; 0 for an empty field, text and a number out of range
 
-    bool isNumeric() const { return kind != Kind::Text; }
+    bool isNumeric() const { return kind == Kind::Empty || kind == Kind::Number; }
 };
 
 // Reads a text file as a sequence of fields, without regard to lines. A field
@@ -43,5 +44,5 @@ private:
 
 // Classifies one field's text: an optional sign, digits with at most one
 // decimal point, an optional exponent. A number outside the double range is
-// text, not a number.
+// out of range, not a number.
 Field ClassifyField(const std::string& text);

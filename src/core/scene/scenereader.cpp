@@ -50,9 +50,9 @@ Endpoints readSegment(FieldReader& reader, int s)
             throw SceneError(segmentLabel(s) + ", field " + std::to_string(f + 1) + ": "
                              + error.what());
         }
-        if (field.kind == Field::Kind::Text)
+        if (field.kind == Field::Kind::Text || field.kind == Field::Kind::OutOfRange)
             throw SceneError(segmentLabel(s) + ", field " + std::to_string(f + 1)
-                             + ": not a number");
+                             + (field.kind == Field::Kind::Text ? ": not a number" : ": out of range"));
         e.p[f / 3][f % 3] = field.value;
     }
     return e;

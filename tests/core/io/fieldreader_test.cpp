@@ -34,7 +34,9 @@ TEST(ClassifyField, RecognisesDecimalNumbersAndNothingElse)
         {"0x10", Field::Kind::Text, 0.0},
         {"inf", Field::Kind::Text, 0.0},
         {"nan", Field::Kind::Text, 0.0},
-        {"1e400", Field::Kind::Text, 0.0},
+        {"1e400", Field::Kind::OutOfRange, 0.0},
+        {"-1e400", Field::Kind::OutOfRange, 0.0},
+        {"1e400x", Field::Kind::Text, 0.0},
     };
     for (const auto& c : cases) {
         const Field f = ClassifyField(c.text);

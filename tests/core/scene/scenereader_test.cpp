@@ -99,6 +99,7 @@ std::vector<SceneCase> sceneCases()
           {0, 2, 3.3333333, 0, 100, 3.3333333, 100, 0}, {0, 3, 10, 0, 100, 10, 100, 0}},
          ""},
         {"letters", "10,0,0,ten,0,10", false, {}, {}, "segment 1, field 4: not a number"},
+        {"beyond a double", "10,0,0,10,1e400,10", false, {}, {}, "segment 1, field 5: out of range"},
         {"1e200 coordinates overflow the radius", "1e200,1e200,100,1e200,1e200,200", false, {},
          {}, "too large"},
         {"1e200 differences overflow the length", "1e200,0,100,-1e200,0,100", false, {}, {},
