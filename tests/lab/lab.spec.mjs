@@ -65,9 +65,20 @@ test.describe("an address shows its view as kestrun-render draws it", () => {
     });
   }
 
+  test("at 200 %, at the display's device pixels, as the tool draws at scale 2", async ({ browser }) => {
+    const context = await browser.newContext({ deviceScaleFactor: 2, viewport: { width: 1000, height: 1000 } });
+    const page = await context.newPage();
+    const { name, ...view } = views[1];
+    await open(page, address(still(view)));
+    const same = await agreement(page, renderedFrame(view, "png", 2));
+    expect(same.sizes).toBe(true);
+    expect(Math.min(same.ab, same.ba)).toBeGreaterThan(0.97);
+    await context.close();
+  });
+
   test("and not as the tool draws another view", async ({ page }) => {
-    const view = views[1];
-    await open(page, address(still({ ...view, name: undefined })));
+    const { name, ...view } = views[1];
+    await open(page, address(still(view)));
     const other = await agreement(page, renderedFrame({ ...view, yaw: "70" }));
     expect(Math.min(other.ab, other.ba)).toBeLessThan(0.6);
   });

@@ -20,14 +20,14 @@ export function address(view) {
 }
 
 // kestrun-render's frame of a view, as the window flies: `at` = ticks x step 20.
-export function renderedFrame(view, format = "png") {
+export function renderedFrame(view, format = "png", scale = 1) {
   const ticks = Math.round(Number(view.at) / 20);
   const out = mkdtempSync(path.join(tmpdir(), "orvane-lab-"));
   try {
     execFileSync(renderTool, [sceneFile(view.scene), "--beta", view.beta, "--step", "20",
       "--mode", view.mode, "--frames", String(ticks), "--every", String(ticks),
       "--yaw", view.yaw, "--pitch", view.pitch, "--zoom", view.zoom, "--format", format,
-      "--jobs", "1", "--quiet", "--out", out]);
+      "--scale", String(scale), "--jobs", "1", "--quiet", "--out", out]);
     const [file] = readdirSync(out);
     return readFileSync(path.join(out, file));
   } finally {
