@@ -180,6 +180,17 @@ bool IsOrdinaryFile(const std::filesystem::path& path)
 #endif
 }
 
+std::string NotAnOrdinaryFileReason(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    const auto type = std::filesystem::status(path, ec).type();
+    if (type == std::filesystem::file_type::not_found)
+        return "no such file";
+    if (type == std::filesystem::file_type::directory)
+        return "a directory, not a file";
+    return "not an ordinary file";
+}
+
 bool IsListedOrdinaryFile(const std::filesystem::path& path)
 {
     if (!IsOrdinaryFile(path))

@@ -25,6 +25,11 @@ bool NamesWindowsDevice(std::string_view utf8Path);
 // nor on Windows a device name. Never blocks and never opens the file.
 bool IsOrdinaryFile(const std::filesystem::path& path);
 
+// Why a path that IsOrdinaryFile refuses is no file to read, in a few words
+// for a message: "no such file", "a directory, not a file" or "not an
+// ordinary file".
+std::string NotAnOrdinaryFileReason(const std::filesystem::path& path);
+
 // An ordinary file that a directory listing shows: on Windows a file marked
 // hidden or system does not count.
 bool IsListedOrdinaryFile(const std::filesystem::path& path);

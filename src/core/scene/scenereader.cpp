@@ -114,17 +114,6 @@ void commit(const SceneModel& read, int count, SceneModel& model)
     model.SegmentCount = static_cast<std::int16_t>(count);
 }
 
-std::string refusalReason(const std::filesystem::path& path)
-{
-    std::error_code ec;
-    const auto type = std::filesystem::status(path, ec).type();
-    if (type == std::filesystem::file_type::not_found)
-        return "no such file";
-    if (type == std::filesystem::file_type::directory)
-        return "a directory, not a file";
-    return "not an ordinary file";
-}
-
 } // namespace
 
 SceneReadResult ReadScene(std::istream& in, SceneModel& model)
@@ -153,7 +142,7 @@ SceneReadResult ReadSceneFile(const std::string& path, SceneModel& model)
     const auto file = PathFromUtf8(path);
     // A FIFO would block the open, so nothing but an ordinary file is opened.
     if (!IsOrdinaryFile(file))
-        return {false, refusalReason(file)};
+        return {false, NotAnOrdinaryFileReason(file)};
     errno = 0;
     std::ifstream in(SystemFilePath(file), std::ios::binary);
     if (!in) {

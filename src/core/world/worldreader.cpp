@@ -21,17 +21,6 @@ std::string lowerCase(std::string_view text)
     return lower;
 }
 
-std::string refusalReason(const std::filesystem::path& path)
-{
-    std::error_code ec;
-    const auto type = std::filesystem::status(path, ec).type();
-    if (type == std::filesystem::file_type::not_found)
-        return "no such file";
-    if (type == std::filesystem::file_type::directory)
-        return "a directory, not a file";
-    return "not an ordinary file";
-}
-
 std::string megabytes(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
 } // namespace
@@ -63,7 +52,7 @@ WorldReadResult ReadWorldFile(const std::string& path, World& world, const World
     const auto file = PathFromUtf8(path);
     // A FIFO would block the open, so nothing but an ordinary file is opened.
     if (!IsOrdinaryFile(file))
-        return {false, refusalReason(file)};
+        return {false, NotAnOrdinaryFileReason(file)};
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec)
