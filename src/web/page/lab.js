@@ -44,6 +44,9 @@ const TEXTS = {
     picture: "進行方向 +z に飛ぶ旅行者が見る景色",
     fromFile: "ファイル: ",
     scenes: { tunnel: "トンネル", corridor: "廊下", helix: "らせん", lattice: "格子", road: "道" },
+    worlds: "ワールド",
+    worldNames: { city: "街", station: "リングステーション", cubes: "立方体の格子" },
+    worldRefused: "ワールドを読めません: ",
   },
   en: {
     title: "Orvane lab",
@@ -85,6 +88,9 @@ const TEXTS = {
     picture: "What a traveller flying along +z sees",
     fromFile: "File: ",
     scenes: { tunnel: "Tunnel", corridor: "Corridor", helix: "Helix", lattice: "Lattice", road: "Road" },
+    worlds: "Worlds",
+    worldNames: { city: "City", station: "Ring station", cubes: "Lattice of cubes" },
+    worldRefused: "The world cannot be read: ",
   },
 };
 
@@ -95,7 +101,8 @@ const READOUT_INTERVAL_MS = 100; // and the readouts: every write costs the page
 const $ = (id) => document.getElementById(id);
 const core = await createOrvaneCore();
 const limits = core.limits();
-const flight = new core.LabFlight();
+let flight = new core.LabFlight(); // the scene's, or the world's while one flies
+const sceneFlight = flight;
 const shippedScenes = JSON.parse($("scenes").textContent);
 const canvas = $("view");
 const context = canvas.getContext("2d", { alpha: false });
@@ -142,6 +149,7 @@ function fillSceneChooser() {
     const option = new Option(text("scenes")[name] ?? name, name);
     chooser.add(option);
   }
+  addWorldChoices(chooser);
   if (session.fileName !== null)
     chooser.add(new Option(text("fromFile") + session.fileName, ""));
   chooser.value = session.fileName !== null ? "" : view.scene;
@@ -152,12 +160,19 @@ function fillSceneChooser() {
 // Every scene the page flies comes through here and the core's reader. A
 // refused scene shows the window's message; the scene flying stays whole.
 function loadSceneText(sceneText, label) {
-  const opened = flight.openScene(sceneText);
+  worlds.wanted = null; // a world still loading is not wanted now
+  const opened = sceneFlight.openScene(sceneText);
   if (!opened.ok) {
     showMessage(opened.message, opened.reason);
     return false;
   }
+  return flyOpened(sceneFlight, label);
+}
+
+// What follows a scene or a world that opened: the page flies it.
+function flyOpened(opened, label) {
   showMessage(null);
+  flyWith(opened);
   if (label.file) {
     session.fileName = label.file;
   } else {
@@ -172,6 +187,7 @@ function loadSceneText(sceneText, label) {
 }
 
 function loadShippedScene(name) {
+  if (isShippedWorld(name)) return loadShippedWorld(name);
   const sceneText = shippedScenes[name] ?? shippedScenes[core.defaultView().scene];
   const known = name in shippedScenes ? name : core.defaultView().scene;
   return loadSceneText(sceneText, { scene: known });
@@ -179,6 +195,7 @@ function loadShippedScene(name) {
 
 async function loadSceneFile(file) {
   if (!file) return;
+  if (isWorldFile(file)) return loadWorldFile(file);
   const sceneText = await file.slice(0, limits.mostSceneBytes).text();
   if (loadSceneText(sceneText, { file: file.name })) writeHash();
 }
@@ -188,6 +205,94 @@ function showMessage(message, reason) {
   element.hidden = message === null;
   element.textContent = message ?? "";
   element.title = reason ?? "";
+}
+
+// --- Worlds --------------------------------------------------------------
+
+// A world is flown by a second module, and each shipped world is a script
+// of its own beside the page: both are added only when a world is chosen or
+// an OBJ opened, so that they weigh nothing on the page, and as scripts they
+// load from file:// as from any server.
+const worlds = { core: null, flight: null, wanted: null };
+// The address's name of each shipped world, and the script that holds it
+// (the lattice of cubes shares its file's name with a scene).
+const WORLD_SCRIPTS = { city: "city", station: "station", cubes: "lattice" };
+
+const isShippedWorld = (name) => Object.hasOwn(WORLD_SCRIPTS, name);
+const isWorldFile = (file) => /\.obj$/i.test(file.name);
+
+function addWorldChoices(chooser) {
+  const group = document.createElement("optgroup");
+  group.label = text("worlds");
+  for (const name of Object.keys(WORLD_SCRIPTS))
+    group.append(new Option(text("worldNames")[name], name));
+  chooser.append(group);
+}
+
+function addScript(source) {
+  return new Promise((loaded, failed) => {
+    const script = document.createElement("script");
+    script.src = source;
+    script.onload = loaded;
+    script.onerror = () => failed(new Error("cannot load " + source));
+    document.head.append(script);
+  });
+}
+
+async function worldFlight() {
+  if (worlds.flight === null) {
+    await addScript("worlds/orvane-worlds.js");
+    worlds.core = await createOrvaneWorlds();
+    worlds.flight = new worlds.core.WorldFlight();
+  }
+  return worlds.flight;
+}
+
+// The flight drawn from now on takes the page's whole view.
+function flyWith(next) {
+  if (next === flight) return;
+  flight = next;
+  flight.setEnglish(session.language !== "ja");
+  flight.setPictureSize(canvas.width, canvas.height);
+  applyView();
+}
+
+// Through the core's world reader; a refused world shows its reason, with
+// the line, and what was flying stays. A shipped world flies as it was built
+// (down the city's main street, through the station's hub); a model of the
+// user's own is set ahead, so that the flight starts outside and flies in.
+function openWorld(worldText, label) {
+  const opened = worlds.flight.openWorld(worldText, true, 1, !label.scene);
+  if (!opened.ok) {
+    showMessage(text("worldRefused") + opened.message, opened.reason);
+    return false;
+  }
+  return flyOpened(worlds.flight, label);
+}
+
+// The address names the world at once; the picture follows when it is read.
+async function loadShippedWorld(name) {
+  worlds.wanted = name;
+  view.scene = name;
+  const script = WORLD_SCRIPTS[name];
+  await worldFlight();
+  if (!(globalThis.orvaneWorlds && script in globalThis.orvaneWorlds))
+    await addScript("worlds/" + script + ".js");
+  if (worlds.wanted !== name) return false; // another scene was chosen meanwhile
+  const opened = openWorld(globalThis.orvaneWorlds[script], { scene: name });
+  delete globalThis.orvaneWorlds[script]; // the core holds the world now
+  return opened;
+}
+
+async function loadWorldFile(file) {
+  worlds.wanted = file.name;
+  await worldFlight();
+  if (file.size > worlds.core.mostWorldBytes()) {
+    showMessage(text("worldRefused") + file.name, null);
+    return;
+  }
+  const worldText = await file.text();
+  if (worlds.wanted === file.name && openWorld(worldText, { file: file.name })) writeHash();
 }
 
 // --- The view into the core and the controls -------------------------------

@@ -1,0 +1,60 @@
+// The worlds' binding layer: a second module for the page, fetched only when
+// a world is flown, so that the reader and the drawing of worlds add nothing
+// to the page itself. It holds the scene flight's bindings too (bindings.cpp,
+// compiled into it unchanged), and a world flight that answers to the same
+// calls, so that the page flies either alike.
+#include "worldflight.h"
+
+#include "world/world.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+using emscripten::val;
+
+namespace {
+
+val worldOpened(WorldFlight& flight, const std::string& text, bool obj, double scale, bool ahead)
+{
+    const SceneOpened opened = flight.openWorld(text, obj, scale, ahead);
+    val result = val::object();
+    result.set("ok", opened.ok);
+    result.set("message", opened.message);
+    result.set("reason", opened.reason);
+    return result;
+}
+
+// A view of the core's memory: valid until the next draw.
+val worldCommands(const WorldFlight& flight)
+{
+    const std::vector<float>& c = flight.picture().commands();
+    return val(emscripten::typed_memory_view(c.size(), c.data()));
+}
+
+double worldLinesDrawn(const WorldFlight& flight)
+{
+    return static_cast<double>(flight.picture().linesDrawn());
+}
+
+double mostWorldBytes()
+{
+    return static_cast<double>(WorldLimits{}.maxFileBytes);
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(orvane_worlds)
+{
+    emscripten::class_<WorldFlight, emscripten::base<LabFlight>>("WorldFlight")
+        .constructor<>()
+        .function("openWorld", &worldOpened)
+        .function("hasScene", &WorldFlight::hasScene)
+        .function("sceneDepth", &WorldFlight::sceneDepth)
+        .function("segmentCount", &WorldFlight::segmentCount)
+        .function("setPictureSize", &WorldFlight::setPictureSize)
+        .function("draw", &WorldFlight::draw)
+        .function("commands", &worldCommands)
+        .function("linesDrawn", &worldLinesDrawn)
+        .function("svg", &WorldFlight::svg);
+    emscripten::function("mostWorldBytes", &mostWorldBytes);
+}

@@ -1,0 +1,68 @@
+#include "worldflight.h"
+
+#include "render/linerecorder.h"
+#include "render/svgframe.h"
+#include "world/worlddrawing.h"
+#include "world/worldreader.h"
+
+#include <algorithm>
+#include <utility>
+
+WorldFlight::WorldFlight()
+{
+    m_picture.resize(static_cast<int>(camera().width()), static_cast<int>(camera().height()));
+}
+
+SceneOpened WorldFlight::openWorld(const std::string& text, bool obj, double scale, bool ahead)
+{
+    World read;
+    WorldReadResult result = ReadWorld(text, obj ? WorldFormat::Obj : WorldFormat::SceneText, read);
+    if (result.ok) {
+        WorldPlacement placement;
+        placement.scale = scale;
+        placement.ahead = ahead;
+        result.reason = PlaceWorld(read, placement);
+    }
+    if (!result.reason.empty())
+        return {false, result.reason, result.reason};
+    m_world = std::move(read);
+    return {true, {}, {}};
+}
+
+double WorldFlight::sceneDepth() const
+{
+    const std::optional<WorldBounds> bounds = BoundsOf(m_world);
+    return bounds ? std::max(0.0, bounds->high.z) : 0.0;
+}
+
+void WorldFlight::setPictureSize(int width, int height)
+{
+    LabFlight::setPictureSize(width, height);
+    m_picture.resize(static_cast<int>(camera().width()), static_cast<int>(camera().height()));
+}
+
+// The light's table follows the speed and the colouring; filled for the frame
+// that uses it.
+const PieceColours* WorldFlight::colours()
+{
+    if (light().mode == ColourMode::Plain)
+        return nullptr;
+    FillPieceColours(light(), settings(), m_colours);
+    return &m_colours;
+}
+
+void WorldFlight::draw()
+{
+    DrawWorldFrame(m_world, flown(), settings(), camera(), kWorldTolerancePixels, m_picture,
+                   colours());
+}
+
+std::string WorldFlight::svg(int scale)
+{
+    scale = std::clamp(scale, 1, 8);
+    const Camera design(camera().view(), Camera::Window().width(), Camera::Window().height());
+    LineRecorder frame;
+    DrawWorldFrame(m_world, flown(), settings(), design, kWorldTolerancePixels / scale, frame,
+                   colours());
+    return SvgFrame(frame, scale, legend() ? &*legend() : nullptr);
+}

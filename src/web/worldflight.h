@@ -1,0 +1,36 @@
+#pragma once
+
+#include "labflight.h"
+
+#include "world/placement.h"
+#include "world/world.h"
+
+#include <string>
+
+// A world flown in the lab: every setting of the flight (speed, light,
+// camera, picture size) is the scene flight's, so that the page treats the
+// two alike; only what is drawn differs. The world stays where it was read
+// and placed; the traveller moves along z.
+class WorldFlight : public LabFlight {
+public:
+    WorldFlight();
+
+    // Through the core's world reader, then placed; a refused world leaves
+    // the flying one whole. `message` is the reader's reason, naming the line.
+    SceneOpened openWorld(const std::string& text, bool obj, double scale, bool ahead);
+    bool hasScene() const { return !m_world.segments.empty(); }
+    double sceneDepth() const;
+    double segmentCount() const { return static_cast<double>(m_world.segments.size()); }
+
+    void setPictureSize(int width, int height);
+    void draw();
+    const CanvasPicture& picture() const { return m_picture; }
+    std::string svg(int scale);
+
+private:
+    const PieceColours* colours();
+
+    World m_world;
+    CanvasPicture m_picture;
+    PieceColours m_colours;
+};
