@@ -775,4 +775,5 @@ window.orvaneLab = {
   coreTimes: session.coreTimes,
   firstPicture: () => session.firstPicture,
   linesDrawn: () => flight.linesDrawn(),
+  worldSegments: () => (flight === sceneFlight ? 0 : flight.segmentCount()),
 };

@@ -1,0 +1,137 @@
+import { expect, test } from "@playwright/test";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { address, agreement, canvasPixels, open, pageUrl } from "./labpage.mjs";
+
+// The shipped worlds, as the desktop build writes them beside kestrun-render.
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const renderTool = process.env.ORVANE_KESTRUN_RENDER || path.join(root, "build/dev/bin/kestrun-render");
+const worldFile = (name) => path.join(path.dirname(renderTool), "worlds", name + ".obj");
+const labFolder = path.dirname(pageUrl);
+
+const nextFrames = (page) =>
+  page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+
+// Waits until a world of that many segments at least is what the page flies, and is drawn.
+async function flyingWorld(page, least = 1) {
+  await page.waitForFunction((n) => window.orvaneLab.worldSegments() >= n, least);
+  await nextFrames(page);
+}
+
+// kestrun-render's frame of a shipped world, flown as the window flies: `at` = ticks x 20.
+function renderedWorld(view) {
+  const ticks = Math.round(Number(view.at) / 20);
+  const out = mkdtempSync(path.join(tmpdir(), "orvane-lab-world-"));
+  try {
+    execFileSync(renderTool, ["--world", worldFile(view.scene), "--beta", view.beta, "--step", "20",
+      "--mode", view.mode, "--frames", String(ticks), "--every", String(ticks),
+      "--yaw", view.yaw, "--pitch", view.pitch, "--zoom", view.zoom, "--format", "png",
+      "--jobs", "1", "--quiet", "--out", out]);
+    const [file] = readdirSync(out);
+    return readFileSync(path.join(out, file));
+  } finally {
+    rmSync(out, { recursive: true, force: true });
+  }
+}
+
+const still = (view) => ({ colour: "plain", play: "0", size: "600x360", ...view });
+
+test.describe("a shipped world", () => {
+  test("opens from a file, from scripts beside the page only, with no console error", async ({ page }) => {
+    const problems = [];
+    const requests = [];
+    page.on("console", (m) => m.type() === "error" && problems.push(m.text()));
+    page.on("pageerror", (e) => problems.push(String(e)));
+    page.on("request", (r) => requests.push(r.url().split("#")[0]));
+    await open(page, pageUrl + "#scene=station&play=1");
+    await flyingWorld(page);
+    await page.waitForFunction(() => Number(document.getElementById("at-value").value) > 50);
+    expect(problems).toEqual([]);
+    expect(requests.filter((url) => !url.startsWith(labFolder + "/"))).toEqual([]);
+    expect(requests).toContain(labFolder + "/worlds/station.js");
+    await expect(page.locator("#scene")).toHaveValue("station");
+    expect(page.url()).toContain("scene=station");
+  });
+
+  const views = [
+    { name: "the city down its main street", scene: "city", beta: "0.8", at: "600", mode: "0", yaw: "0", pitch: "0", zoom: "1" },
+    { name: "the station turned and zoomed, both images", scene: "station", beta: "0.5", at: "400", mode: "2", yaw: "30", pitch: "-10", zoom: "1.5" },
+  ];
+  for (const { name, ...view } of views) {
+    test(`${name}, as kestrun-render draws it`, async ({ page }) => {
+      await open(page, address(still(view)));
+      await flyingWorld(page);
+      const same = await agreement(page, renderedWorld(view));
+      expect(same.sizes).toBe(true);
+      expect(same.lit).toBeGreaterThan(1000);
+      expect(same.ab).toBeGreaterThan(0.97);
+      expect(same.ba).toBeGreaterThan(0.97);
+    });
+  }
+
+  test("and not as the tool draws it elsewhere along the flight", async ({ page }) => {
+    const { name, ...view } = views[1];
+    await open(page, address(still(view)));
+    await flyingWorld(page);
+    const other = await agreement(page, renderedWorld({ ...view, at: "560" }));
+    expect(Math.min(other.ab, other.ba)).toBeLessThan(0.9);
+  });
+
+  test("gives way to a scene chosen after it", async ({ page }) => {
+    await open(page, address(still({ scene: "station", beta: "0.5", at: "0", mode: "2" })));
+    await flyingWorld(page);
+    await page.locator("#scene").selectOption("helix");
+    await page.waitForFunction(() => window.orvaneLab.worldSegments() === 0);
+    expect(page.url()).toContain("scene=helix");
+  });
+});
+
+test.describe("a model of one's own", () => {
+  const view = { scene: "helix", beta: "0.5", at: "100", mode: "2" };
+  const cube = [
+    "# a cube, y up", "v -50 -50 -50", "v 50 -50 -50", "v 50 50 -50", "v -50 50 -50",
+    "v -50 -50 50", "v 50 -50 50", "v 50 50 50", "v -50 50 50",
+    "f 1 2 3 4", "f 5 6 7 8", "f 1 2 6 5", "f 2 3 7 6", "f 3 4 8 7", "f 4 1 5 8", "",
+  ].join("\n");
+
+  test("a damaged one shows the reader's reason with its line and the flying scene stays", async ({ page }) => {
+    await open(page, address(still(view)));
+    const before = await canvasPixels(page);
+    const damaged = "v 0 0 0\nv 1 1 x\nl 1 2\n";
+    await page.locator("#file").setInputFiles({ name: "broken.obj", mimeType: "model/obj", buffer: Buffer.from(damaged) });
+    await expect(page.getByRole("alert")).toContainText("line 2");
+    await nextFrames(page);
+    expect(await canvasPixels(page)).toBe(before);
+    await expect(page.locator("#scene")).toHaveValue("helix");
+    expect(await page.evaluate(() => window.orvaneLab.worldSegments())).toBe(0);
+  });
+
+  test("a good one, chosen or dropped, is set ahead and flies in", async ({ page }) => {
+    for (const drop of [false, true]) {
+      await open(page, address(still(view)));
+      const before = await canvasPixels(page);
+      if (drop) {
+        const dataTransfer = await page.evaluateHandle((objText) => {
+          const dropped = new DataTransfer();
+          dropped.items.add(new File([objText], "cube.obj", { type: "model/obj" }));
+          return dropped;
+        }, cube);
+        await page.locator("#view").dispatchEvent("drop", { dataTransfer });
+      } else {
+        await page.locator("#file").setInputFiles({ name: "cube.obj", mimeType: "model/obj", buffer: Buffer.from(cube) });
+      }
+      await flyingWorld(page, 12);
+      await expect(page.getByRole("alert")).toBeHidden();
+      const opened = await canvasPixels(page);
+      expect(opened).not.toBe(before);
+      await expect(page.locator("#scene option:checked")).toHaveText(/cube\.obj/);
+      await page.getByRole("button", { name: /Play/ }).click();
+      await page.waitForFunction(() => Number(document.getElementById("at-value").value) > 150);
+      expect(await canvasPixels(page)).not.toBe(opened);
+    }
+  });
+});
