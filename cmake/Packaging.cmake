@@ -61,6 +61,15 @@ if(NOT EMSCRIPTEN AND EXISTS "${ORVANE_LAB_PAGE}")
 elseif(NOT EMSCRIPTEN)
     message(STATUS "No lab to pack: build the web preset first (scripts/lab)")
 endif()
+# Its worlds (their module and the shipped worlds, each a script) ride beside
+# it in lab/worlds/, where the page adds them when a world is chosen.
+get_filename_component(lab_folder "${ORVANE_LAB_PAGE}" DIRECTORY)
+set(ORVANE_LAB_WORLD_FILES "")
+if(ORVANE_PACKS_LAB AND EXISTS "${lab_folder}/worlds/orvane-worlds.js")
+    file(GLOB ORVANE_LAB_WORLD_FILES RELATIVE "${lab_folder}" "${lab_folder}/worlds/*.js")
+    list(TRANSFORM ORVANE_LAB_WORLD_FILES PREPEND "${lab_folder}/" OUTPUT_VARIABLE lab_world_paths)
+    install(FILES ${lab_world_paths} DESTINATION lab/worlds)
+endif()
 
 # The Windows program: one folder, unzip and run.
 if(ORVANE_BUILD_WIN32 AND TARGET Kestrun AND NOT ORVANE_BUILD_GUI)
@@ -165,6 +174,7 @@ if(ORVANE_BUILD_TESTS)
                 -DPACKAGE=Orvane-${PROJECT_VERSION}-win64
                 "-DSCENES=${scene_files}"
                 -DLAB=${ORVANE_PACKS_LAB}
+                "-DLAB_WORLDS=${ORVANE_LAB_WORLD_FILES}"
                 -DOBJDUMP=${CMAKE_OBJDUMP}
                 -DCPACK=${CMAKE_CPACK_COMMAND}
                 -P "${PROJECT_SOURCE_DIR}/packaging/check-windows-zip.cmake")
@@ -187,6 +197,7 @@ if(ORVANE_BUILD_TESTS)
                 -DAPP_ID=${ORVANE_APP_ID}
                 -DVERSION=${PROJECT_VERSION}
                 -DLAB=${ORVANE_PACKS_LAB}
+                "-DLAB_WORLDS=${ORVANE_LAB_WORLD_FILES}"
                 "-DWORLDS=$<TARGET_EXISTS:orvane_worlds>"
                 -P "${PROJECT_SOURCE_DIR}/packaging/check-install-tree.cmake")
         add_test(NAME packaging.metainfo

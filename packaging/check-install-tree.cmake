@@ -1,8 +1,8 @@
 # Installs the build into an empty folder and checks that the folder holds
 # what the program expects beside itself, and that the frame renderer runs
 # from it; with LAB on, the lab's page as lab/index.html too, with WORLDS on
-# the sample worlds. Run by CTest with BUILD_DIR, CONFIG, PREFIX, APP_ID,
-# VERSION, LAB and WORLDS.
+# the sample worlds, and the lab's worlds (LAB_WORLDS, paths in lab/). Run by
+# CTest with BUILD_DIR, CONFIG, PREFIX, APP_ID, VERSION, LAB, LAB_WORLDS and WORLDS.
 
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --config "${CONFIG}"
@@ -28,6 +28,11 @@ endforeach()
 if(LAB AND NOT EXISTS "${PREFIX}/lab/index.html")
     list(APPEND missing lab/index.html)
 endif()
+foreach(file IN LISTS LAB_WORLDS)
+    if(NOT EXISTS "${PREFIX}/lab/${file}")
+        list(APPEND missing "lab/${file}")
+    endif()
+endforeach()
 if(WORLDS)
     foreach(world city station lattice)
         if(NOT EXISTS "${PREFIX}/worlds/${world}.obj")

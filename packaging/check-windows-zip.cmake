@@ -2,7 +2,8 @@
 # its exact name, one top folder holding Kestrun.exe, help.html, the sample
 # scenes, the licence and the notices, and nothing else, and a Kestrun.exe that asks for no DLL
 # beyond the ones every Windows has.
-# With LAB on, the lab's page too, as lab/index.html.
+# With LAB on, the lab's page too, as lab/index.html, and the lab's worlds
+# (LAB_WORLDS, paths in lab/).
 # Run by CTest with BUILD_DIR, WORK_DIR, PACKAGE, SCENES, LAB, OBJDUMP and CPACK.
 
 cmake_minimum_required(VERSION 3.25)
@@ -43,6 +44,9 @@ endforeach()
 if(LAB)
     list(APPEND expected "${PACKAGE}/lab/index.html")
 endif()
+foreach(file IN LISTS LAB_WORLDS)
+    list(APPEND expected "${PACKAGE}/lab/${file}")
+endforeach()
 list(SORT files)
 list(SORT expected)
 if(NOT files STREQUAL expected)
