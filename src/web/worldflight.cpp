@@ -41,13 +41,18 @@ void WorldFlight::setPictureSize(int width, int height)
     m_picture.resize(static_cast<int>(camera().width()), static_cast<int>(camera().height()));
 }
 
-// The light's table follows the speed and the colouring; filled for the frame
-// that uses it.
+// The light's table follows the speed and the colouring; filling it costs
+// a frame of a large world several milliseconds, so it is filled only when
+// either has changed since.
 const PieceColours* WorldFlight::colours()
 {
     if (light().mode == ColourMode::Plain)
         return nullptr;
-    FillPieceColours(light(), settings(), m_colours);
+    if (m_colouredLight != light() || m_colouredBeta != settings().Beta) {
+        FillPieceColours(light(), settings(), m_colours);
+        m_colouredLight = light();
+        m_colouredBeta = settings().Beta;
+    }
     return &m_colours;
 }
 

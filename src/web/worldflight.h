@@ -5,6 +5,7 @@
 #include "world/placement.h"
 #include "world/world.h"
 
+#include <optional>
 #include <string>
 
 // A world flown in the lab: every setting of the flight (speed, light,
@@ -33,4 +34,7 @@ private:
     World m_world;
     CanvasPicture m_picture;
     PieceColours m_colours;
+    // What the table was filled for: it is filled again only when these change.
+    std::optional<LightOptions> m_colouredLight;
+    double m_colouredBeta = 0.0;
 };
