@@ -25,6 +25,15 @@ val worldOpened(WorldFlight& flight, const std::string& text, bool obj, double s
 }
 
 // A view of the core's memory: valid until the next draw.
+val worldPlaced(WorldFlight& flight, double scale, bool ahead)
+{
+    const SceneOpened placed = flight.placeWorld(scale, ahead);
+    val result = val::object();
+    result.set("ok", placed.ok);
+    result.set("message", placed.message);
+    return result;
+}
+
 val worldCommands(const WorldFlight& flight)
 {
     const std::vector<float>& c = flight.picture().commands();
@@ -48,6 +57,7 @@ EMSCRIPTEN_BINDINGS(orvane_worlds)
     emscripten::class_<WorldFlight, emscripten::base<LabFlight>>("WorldFlight")
         .constructor<>()
         .function("openWorld", &worldOpened)
+        .function("placeWorld", &worldPlaced)
         .function("hasScene", &WorldFlight::hasScene)
         .function("sceneDepth", &WorldFlight::sceneDepth)
         .function("segmentCount", &WorldFlight::segmentCount)

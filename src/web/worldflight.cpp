@@ -6,6 +6,7 @@
 #include "world/worldreader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 WorldFlight::WorldFlight()
@@ -13,19 +14,45 @@ WorldFlight::WorldFlight()
     m_picture.resize(static_cast<int>(camera().width()), static_cast<int>(camera().height()));
 }
 
+namespace {
+
+// The world's placement as kestrun-render's --world-scale and --world-ahead
+// give it; the reason when refused, or an empty string.
+std::string Place(World& world, double scale, bool ahead)
+{
+    if (!(scale > 0.0 && std::isfinite(scale)))
+        return "the scale must be a number above 0";
+    WorldPlacement placement;
+    placement.scale = scale;
+    placement.ahead = ahead;
+    return PlaceWorld(world, placement);
+}
+
+} // namespace
+
 SceneOpened WorldFlight::openWorld(const std::string& text, bool obj, double scale, bool ahead)
 {
     World read;
-    WorldReadResult result = ReadWorld(text, obj ? WorldFormat::Obj : WorldFormat::SceneText, read);
-    if (result.ok) {
-        WorldPlacement placement;
-        placement.scale = scale;
-        placement.ahead = ahead;
-        result.reason = PlaceWorld(read, placement);
-    }
-    if (!result.reason.empty())
+    const WorldReadResult result =
+        ReadWorld(text, obj ? WorldFormat::Obj : WorldFormat::SceneText, read);
+    if (!result.ok)
         return {false, result.reason, result.reason};
-    m_world = std::move(read);
+    World placed = read;
+    const std::string refused = Place(placed, scale, ahead);
+    if (!refused.empty())
+        return {false, refused, refused};
+    m_read = std::move(read);
+    m_world = std::move(placed);
+    return {true, {}, {}};
+}
+
+SceneOpened WorldFlight::placeWorld(double scale, bool ahead)
+{
+    World placed = m_read;
+    const std::string refused = Place(placed, scale, ahead);
+    if (!refused.empty())
+        return {false, refused, refused};
+    m_world = std::move(placed);
     return {true, {}, {}};
 }
 

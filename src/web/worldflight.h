@@ -19,6 +19,9 @@ public:
     // Through the core's world reader, then placed; a refused world leaves
     // the flying one whole. `message` is the reader's reason, naming the line.
     SceneOpened openWorld(const std::string& text, bool obj, double scale, bool ahead);
+    // Places the world as read anew: scaled about its origin, then set ahead
+    // if asked. A placement refused (a point out of range) leaves it as it was.
+    SceneOpened placeWorld(double scale, bool ahead);
     bool hasScene() const { return !m_world.segments.empty(); }
     double sceneDepth() const;
     double segmentCount() const { return static_cast<double>(m_world.segments.size()); }
@@ -31,6 +34,7 @@ public:
 private:
     const PieceColours* colours();
 
+    World m_read; // as the reader made it; m_world is it placed
     World m_world;
     CanvasPicture m_picture;
     PieceColours m_colours;

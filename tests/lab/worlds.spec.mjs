@@ -22,17 +22,18 @@ async function flyingWorld(page, least = 1) {
   await nextFrames(page);
 }
 
-// kestrun-render's frame of a shipped world, flown as the window flies: `at` = ticks x 20.
-function renderedWorld(view) {
+// kestrun-render's frame of a world (a shipped one by default), flown as the
+// window flies: `at` = ticks x 20; `placement`, the tool's own options.
+function renderedWorld(view, file = worldFile(view.scene), placement = []) {
   const ticks = Math.round(Number(view.at) / 20);
   const out = mkdtempSync(path.join(tmpdir(), "orvane-lab-world-"));
   try {
-    execFileSync(renderTool, ["--world", worldFile(view.scene), "--beta", view.beta, "--step", "20",
+    execFileSync(renderTool, ["--world", file, ...placement, "--beta", view.beta, "--step", "20",
       "--mode", view.mode, "--frames", String(ticks), "--every", String(ticks),
       "--yaw", view.yaw, "--pitch", view.pitch, "--zoom", view.zoom, "--format", "png",
       "--jobs", "1", "--quiet", "--out", out]);
-    const [file] = readdirSync(out);
-    return readFileSync(path.join(out, file));
+    const [frame] = readdirSync(out);
+    return readFileSync(path.join(out, frame));
   } finally {
     rmSync(out, { recursive: true, force: true });
   }
@@ -133,5 +134,30 @@ test.describe("a model of one's own", () => {
       await page.waitForFunction(() => Number(document.getElementById("at-value").value) > 150);
       expect(await canvasPixels(page)).not.toBe(opened);
     }
+  });
+
+  // The station as a model of one's own: big enough that the page's marker
+  // of the direction of travel is a negligible share of the light.
+  test("is placed as kestrun-render places it, and a placement refused changes nothing", async ({ page }) => {
+    const turned = { ...view, at: "200", yaw: "20", pitch: "10", zoom: "1" };
+    await open(page, address(still(turned)));
+    await page.locator("#file").setInputFiles(worldFile("station"));
+    await flyingWorld(page);
+    await expect(page.locator("#world-ahead")).toBeChecked();
+    await page.locator("#world-scale").fill("0.5");
+    await page.locator("#world-scale").dispatchEvent("change");
+    await nextFrames(page);
+    const same = await agreement(page, renderedWorld(turned, worldFile("station"), ["--world-scale", "0.5", "--world-ahead"]));
+    expect(same.lit).toBeGreaterThan(1000);
+    expect(Math.min(same.ab, same.ba)).toBeGreaterThan(0.97);
+    const unscaled = await agreement(page, renderedWorld(turned, worldFile("station"), ["--world-ahead"]));
+    expect(Math.min(unscaled.ab, unscaled.ba)).toBeLessThan(0.9);
+
+    const placed = await canvasPixels(page);
+    await page.locator("#world-scale").fill("0");
+    await page.locator("#world-scale").dispatchEvent("change");
+    await expect(page.getByRole("alert")).toContainText("above 0");
+    await nextFrames(page);
+    expect(await canvasPixels(page)).toBe(placed);
   });
 });

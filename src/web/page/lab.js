@@ -47,6 +47,8 @@ const TEXTS = {
     worlds: "ワールド",
     worldNames: { city: "街", station: "リングステーション", cubes: "立方体の格子" },
     worldRefused: "ワールドを読めません: ",
+    worldScale: "ワールドの倍率",
+    worldAhead: "前方に置く",
   },
   en: {
     title: "Orvane lab",
@@ -91,6 +93,8 @@ const TEXTS = {
     worlds: "Worlds",
     worldNames: { city: "City", station: "Ring station", cubes: "Lattice of cubes" },
     worldRefused: "The world cannot be read: ",
+    worldScale: "World scale",
+    worldAhead: "Set ahead",
   },
 };
 
@@ -252,6 +256,7 @@ async function worldFlight() {
 function flyWith(next) {
   if (next === flight) return;
   flight = next;
+  $("placement").hidden = flight === sceneFlight;
   flight.setEnglish(session.language !== "ja");
   flight.setPictureSize(canvas.width, canvas.height);
   applyView();
@@ -262,12 +267,28 @@ function flyWith(next) {
 // (down the city's main street, through the station's hub); a model of the
 // user's own is set ahead, so that the flight starts outside and flies in.
 function openWorld(worldText, label) {
-  const opened = worlds.flight.openWorld(worldText, true, 1, !label.scene);
+  const ahead = !label.scene;
+  const opened = worlds.flight.openWorld(worldText, true, 1, ahead);
   if (!opened.ok) {
     showMessage(text("worldRefused") + opened.message, opened.reason);
     return false;
   }
+  $("world-scale").value = "1";
+  $("world-ahead").checked = ahead;
   return flyOpened(worlds.flight, label);
+}
+
+// The world flying placed anew, as kestrun-render's --world-scale and
+// --world-ahead place it; a placement refused leaves it where it was.
+function placement_Change() {
+  const placed = worlds.flight.placeWorld(Number($("world-scale").value), $("world-ahead").checked);
+  if (!placed.ok) {
+    showMessage(text("worldRefused") + placed.message, placed.message);
+    return;
+  }
+  showMessage(null);
+  $("at").max = String(Math.ceil(flight.sceneDepth() / 100) * 100 + 1000);
+  session.dirty = true;
 }
 
 // The address names the world at once; the picture follows when it is read.
@@ -744,6 +765,8 @@ function connect() {
   $("zoom").addEventListener("input", turn_Change);
   $("scene").addEventListener("change", scene_Change);
   $("file").addEventListener("change", file_Change);
+  $("world-scale").addEventListener("change", placement_Change);
+  $("world-ahead").addEventListener("change", placement_Change);
   $("save-png").addEventListener("click", savePng_Click);
   $("save-svg").addEventListener("click", saveSvg_Click);
   $("copy-link").addEventListener("click", copyLink_Click);
