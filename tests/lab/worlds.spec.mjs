@@ -1,11 +1,11 @@
 import { expect, test } from "@playwright/test";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
+import { copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 
-import { address, agreement, canvasPixels, open, pageUrl } from "./labpage.mjs";
+import { address, agreement, canvasPixels, open, pagePath, pageUrl } from "./labpage.mjs";
 
 // The shipped worlds, as the desktop build writes them beside kestrun-render.
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -80,6 +80,24 @@ test.describe("a shipped world", () => {
     await flyingWorld(page);
     const other = await agreement(page, renderedWorld({ ...view, at: "560" }));
     expect(Math.min(other.ab, other.ba)).toBeLessThan(0.9);
+  });
+
+  test("missing beside a page copied alone is said, and the page flies its scene", async ({ page }) => {
+    const folder = mkdtempSync(path.join(tmpdir(), "orvane-lab-alone-"));
+    try {
+      const alone = path.join(folder, "index.html");
+      copyFileSync(pagePath, alone);
+      const problems = [];
+      page.on("pageerror", (e) => problems.push(String(e)));
+      await open(page, pathToFileURL(alone).href + "#scene=city&play=0");
+      await expect(page.getByRole("alert")).toContainText("worlds/orvane-worlds.js");
+      await expect(page.locator("#scene")).toHaveValue("tunnel");
+      await page.waitForFunction(() => window.orvaneLab.linesDrawn() > 0);
+      expect(page.url()).toContain("scene=tunnel");
+      expect(problems).toEqual([]);
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
   });
 
   test("gives way to a scene chosen after it", async ({ page }) => {

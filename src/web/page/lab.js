@@ -47,6 +47,7 @@ const TEXTS = {
     worlds: "ワールド",
     worldNames: { city: "街", station: "リングステーション", cubes: "立方体の格子" },
     worldRefused: "ワールドを読めません: ",
+    worldMissing: "ワールドがありません: ",
     worldScale: "ワールドの倍率",
     worldAhead: "前方に置く",
   },
@@ -93,6 +94,7 @@ const TEXTS = {
     worlds: "Worlds",
     worldNames: { city: "City", station: "Ring station", cubes: "Lattice of cubes" },
     worldRefused: "The world cannot be read: ",
+    worldMissing: "No worlds beside the page: ",
     worldScale: "World scale",
     worldAhead: "Set ahead",
   },
@@ -293,12 +295,24 @@ function placement_Change() {
 
 // The address names the world at once; the picture follows when it is read.
 async function loadShippedWorld(name) {
+  const before = flight.hasScene() ? view.scene : core.defaultView().scene;
   worlds.wanted = name;
   view.scene = name;
   const script = WORLD_SCRIPTS[name];
-  await worldFlight();
-  if (!(globalThis.orvaneWorlds && script in globalThis.orvaneWorlds))
-    await addScript("worlds/" + script + ".js");
+  try {
+    await worldFlight();
+    if (!(globalThis.orvaneWorlds && script in globalThis.orvaneWorlds))
+      await addScript("worlds/" + script + ".js");
+  } catch (error) {
+    // A lab copied without its worlds folder: it says so and flies on.
+    if (worlds.wanted !== name) return false;
+    view.scene = before;
+    if (!flight.hasScene()) loadShippedScene(before);
+    fillSceneChooser();
+    showMessage(text("worldMissing") + error.message, null);
+    writeHash();
+    return false;
+  }
   if (worlds.wanted !== name) return false; // another scene was chosen meanwhile
   const opened = openWorld(globalThis.orvaneWorlds[script], { scene: name });
   delete globalThis.orvaneWorlds[script]; // the core holds the world now
@@ -307,9 +321,15 @@ async function loadShippedWorld(name) {
 
 async function loadWorldFile(file) {
   worlds.wanted = file.name;
-  await worldFlight();
-  if (file.size > worlds.core.mostWorldBytes()) {
-    showMessage(text("worldRefused") + file.name, null);
+  try {
+    await worldFlight();
+  } catch (error) {
+    showMessage(text("worldMissing") + error.message, null);
+    return;
+  }
+  const most = worlds.core.mostWorldBytes();
+  if (file.size > most) {
+    showMessage(text("worldRefused") + file.name + " > " + most / 2 ** 20 + " MiB", null);
     return;
   }
   const worldText = await file.text();
