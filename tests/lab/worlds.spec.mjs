@@ -170,6 +170,11 @@ test.describe("a model of one's own", () => {
     expect(Math.min(same.ab, same.ba)).toBeGreaterThan(0.97);
     const unscaled = await agreement(page, renderedWorld(turned, worldFile("station"), ["--world-ahead"]));
     expect(Math.min(unscaled.ab, unscaled.ba)).toBeLessThan(0.9);
+    await page.locator("#world-ahead").uncheck();
+    await nextFrames(page);
+    const asBuilt = await agreement(page, renderedWorld(turned, worldFile("station"), ["--world-scale", "0.5"]));
+    expect(asBuilt.lit).toBeGreaterThan(1000);
+    expect(Math.min(asBuilt.ab, asBuilt.ba)).toBeGreaterThan(0.97);
 
     const placed = await canvasPixels(page);
     await page.locator("#world-scale").fill("0");

@@ -282,7 +282,7 @@ function openWorld(worldText, label) {
 
 // The world flying placed anew, as kestrun-render's --world-scale and
 // --world-ahead place it; a placement refused leaves it where it was.
-function placement_Change() {
+function placeWorldAgain() {
   const placed = worlds.flight.placeWorld(Number($("world-scale").value), $("world-ahead").checked);
   if (!placed.ok) {
     showMessage(text("worldRefused") + placed.message, placed.message);
@@ -291,6 +291,14 @@ function placement_Change() {
   showMessage(null);
   $("at").max = String(Math.ceil(flight.sceneDepth() / 100) * 100 + 1000);
   session.dirty = true;
+}
+
+function worldScale_Change() {
+  placeWorldAgain();
+}
+
+function worldAhead_Change() {
+  placeWorldAgain();
 }
 
 // The address names the world at once; the picture follows when it is read.
@@ -785,8 +793,8 @@ function connect() {
   $("zoom").addEventListener("input", turn_Change);
   $("scene").addEventListener("change", scene_Change);
   $("file").addEventListener("change", file_Change);
-  $("world-scale").addEventListener("change", placement_Change);
-  $("world-ahead").addEventListener("change", placement_Change);
+  $("world-scale").addEventListener("change", worldScale_Change);
+  $("world-ahead").addEventListener("change", worldAhead_Change);
   $("save-png").addEventListener("click", savePng_Click);
   $("save-svg").addEventListener("click", saveSvg_Click);
   $("copy-link").addEventListener("click", copyLink_Click);
