@@ -8,7 +8,7 @@ const chromium =
 
 export default defineConfig({
   testDir: ".",
-  testMatch: "*.spec.mjs",
+  testMatch: "*.test.mjs",
   timeout: 60_000,
   workers: 2,
   reporter: "list",
