@@ -3,6 +3,8 @@
 #include "io/widetext.h"
 
 #include <array>
+#include <cerrno>
+#include <fstream>
 #include <system_error>
 
 #ifdef _WIN32
@@ -180,15 +182,26 @@ bool IsOrdinaryFile(const std::filesystem::path& path)
 #endif
 }
 
-std::string NotAnOrdinaryFileReason(const std::filesystem::path& path)
+std::string OpenOrdinaryFile(const std::filesystem::path& path, std::ifstream& in)
 {
-    std::error_code ec;
-    const auto type = std::filesystem::status(path, ec).type();
-    if (type == std::filesystem::file_type::not_found)
-        return "no such file";
-    if (type == std::filesystem::file_type::directory)
-        return "a directory, not a file";
-    return "not an ordinary file";
+    if (!IsOrdinaryFile(path)) {
+        std::error_code ec;
+        const auto type = std::filesystem::status(path, ec).type();
+        if (type == std::filesystem::file_type::not_found)
+            return "no such file";
+        if (type == std::filesystem::file_type::directory)
+            return "a directory, not a file";
+        return "not an ordinary file";
+    }
+    errno = 0;
+    in.open(SystemFilePath(path), std::ios::binary);
+    if (in)
+        return {};
+    // Also a file that another program holds open without sharing.
+    std::string reason = "cannot open file";
+    if (errno != 0)
+        reason += ": " + std::generic_category().message(errno);
+    return reason;
 }
 
 bool IsListedOrdinaryFile(const std::filesystem::path& path)

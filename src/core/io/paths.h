@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -25,10 +26,11 @@ bool NamesWindowsDevice(std::string_view utf8Path);
 // nor on Windows a device name. Never blocks and never opens the file.
 bool IsOrdinaryFile(const std::filesystem::path& path);
 
-// Why a path that IsOrdinaryFile refuses is no file to read, in a few words
-// for a message: "no such file", "a directory, not a file" or "not an
-// ordinary file".
-std::string NotAnOrdinaryFileReason(const std::filesystem::path& path);
+// Opens an ordinary file for reading in binary. Returns nothing on success,
+// else why not in a few words for a message ("no such file", "a directory,
+// not a file", "not an ordinary file", "cannot open file: ..."). A FIFO or a
+// device is never opened, so this never blocks.
+std::string OpenOrdinaryFile(const std::filesystem::path& path, std::ifstream& in);
 
 // An ordinary file that a directory listing shows: on Windows a file marked
 // hidden or system does not count.

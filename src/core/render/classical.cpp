@@ -50,9 +50,10 @@ void drawRay(LineSink& picmain, const ScenePoint& front, const ScenePoint& back)
         drawIfFinite(picmain, start, {0.0, 0.0});
 }
 
-} // namespace
-
-void DrawClassical(const SceneModel& scene, LineSink& picmain)
+// Each segment of the scene by its two ends, in yellow: the classical image
+// of a straight segment is the straight line between its ends' images.
+template <typename DrawEnds>
+void forEachSegmentsEnds(const SceneModel& scene, LineSink& picmain, DrawEnds drawEnds)
 {
     picmain.setForeColor(kYellow);
     const int count = scene.SegmentCount;
@@ -60,15 +61,22 @@ void DrawClassical(const SceneModel& scene, LineSink& picmain)
     for (int i = 0; i < count; ++i) {
         const int n = scene.SegmentDivisions[i];
         assert(n < SceneModel::kMaxSamples);
-        const ScenePoint& first = scene.ScenePoints[i][0];
-        const ScenePoint& last = scene.ScenePoints[i][n];
+        drawEnds(scene.ScenePoints[i][0], scene.ScenePoints[i][n]);
+    }
+}
+
+} // namespace
+
+void DrawClassical(const SceneModel& scene, LineSink& picmain)
+{
+    forEachSegmentsEnds(scene, picmain, [&](const ScenePoint& first, const ScenePoint& last) {
         if (first.z > 0.0 && last.z > 0.0)
             drawIfFinite(picmain, project(first), project(last));
         else if (first.z > 0.0)
             drawRay(picmain, first, last);
         else if (last.z > 0.0)
             drawRay(picmain, last, first);
-    }
+    });
 }
 
 void DrawClassical(const SceneModel& scene, const Camera& camera, LineSink& picmain)
@@ -77,18 +85,11 @@ void DrawClassical(const SceneModel& scene, const Camera& camera, LineSink& picm
         DrawClassical(scene, picmain);
         return;
     }
-    picmain.setForeColor(kYellow);
-    const int count = scene.SegmentCount;
-    assert(count <= SceneModel::kMaxSegments);
-    for (int i = 0; i < count; ++i) {
-        const int n = scene.SegmentDivisions[i];
-        assert(n < SceneModel::kMaxSamples);
-        const ScenePoint& first = scene.ScenePoints[i][0];
-        const ScenePoint& last = scene.ScenePoints[i][n];
+    forEachSegmentsEnds(scene, picmain, [&](const ScenePoint& first, const ScenePoint& last) {
         const std::optional<PictureLine> line =
             camera.clipToView(camera.toCamera(first.x, first.y, first.z),
                               camera.toCamera(last.x, last.y, last.z));
         if (line)
             picmain.drawLine(line->x1, line->y1, line->x2, line->y2);
-    }
+    });
 }

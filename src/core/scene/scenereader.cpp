@@ -5,16 +5,13 @@
 #include "shared/sharedstate.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -139,18 +136,8 @@ SceneReadResult ReadScene(std::istream& in, SceneModel& model)
 
 SceneReadResult ReadSceneFile(const std::string& path, SceneModel& model)
 {
-    const auto file = PathFromUtf8(path);
-    // A FIFO would block the open, so nothing but an ordinary file is opened.
-    if (!IsOrdinaryFile(file))
-        return {false, NotAnOrdinaryFileReason(file)};
-    errno = 0;
-    std::ifstream in(SystemFilePath(file), std::ios::binary);
-    if (!in) {
-        // Also a file that another program holds open without sharing.
-        std::string reason = "cannot open file";
-        if (errno != 0)
-            reason += ": " + std::generic_category().message(errno);
-        return {false, reason};
-    }
+    std::ifstream in;
+    if (std::string reason = OpenOrdinaryFile(PathFromUtf8(path), in); !reason.empty())
+        return {false, std::move(reason)};
     return ReadScene(in, model);
 }

@@ -50,23 +50,15 @@ WorldReadResult ReadWorld(std::string_view text, WorldFormat format, World& worl
 WorldReadResult ReadWorldFile(const std::string& path, World& world, const WorldLimits& limits)
 {
     const auto file = PathFromUtf8(path);
-    // A FIFO would block the open, so nothing but an ordinary file is opened.
-    if (!IsOrdinaryFile(file))
-        return {false, NotAnOrdinaryFileReason(file)};
+    std::ifstream in;
+    if (std::string reason = OpenOrdinaryFile(file, in); !reason.empty())
+        return {false, std::move(reason)};
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec)
         return {false, "cannot read the file: " + ec.message()};
     if (size > limits.maxFileBytes)
         return {false, "the file is larger than " + megabytes(limits.maxFileBytes)};
-    errno = 0;
-    std::ifstream in(SystemFilePath(file), std::ios::binary);
-    if (!in) {
-        std::string reason = "cannot open file";
-        if (errno != 0)
-            reason += ": " + std::generic_category().message(errno);
-        return {false, reason};
-    }
     try {
         // A file that grew since it was measured is read only as far as the limit.
         std::string text(static_cast<std::size_t>(size), '\0');
