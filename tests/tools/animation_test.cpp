@@ -542,12 +542,23 @@ TEST(KestrunRender, AnInterruptedAnimationLeavesNoTemporaryBehind)
                    QStringLiteral("--jobs"), QStringLiteral("2"),
                    QStringLiteral("--out"), QString::fromStdString(tool.arg("out/flight.png"))});
     ASSERT_TRUE(process.waitForStarted(10000));
-    // Interrupted once the temporary file is there and growing.
+    // Interrupted once the temporary file is there and growing. The first frames
+    // at scale 4 take seconds under a sanitizer on a loaded machine, so the wait is
+    // long; it ends as soon as the file has grown.
     bool writing = false;
-    for (int i = 0; i < 200 && !writing; ++i) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!writing && std::chrono::steady_clock::now() < giveUp &&
+           process.state() == QProcess::Running) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        for (const std::string& name : filesIn(tool.path("out")))
-            writing = writing || fs::file_size(tool.path("out") / name) > 1000;
+        for (const std::string& name : filesIn(tool.path("out"))) {
+            std::error_code gone; // the temporary may be renamed between listing and size
+            const auto size = fs::file_size(tool.path("out") / name, gone);
+            writing = writing || (!gone && size > 1000);
+        }
+    }
+    if (!writing) {
+        process.kill();
+        process.waitForFinished(10000);
     }
     ASSERT_TRUE(writing) << "no temporary file appeared";
     process.terminate(); // SIGTERM, as a closed terminal or kill would send
