@@ -21,10 +21,11 @@ constexpr double kClipMargin = 8.0;
 // gone to the edge of the view where a curve runs off to infinity.
 constexpr double kFarSizes = 4.0;
 // The most a piece may turn the line of sight in the scene frame before it
-// is tested as a piece: above it a curve could bend back past its chord.
+// is tested as a piece (radians): above it a curve could bend back past its
+// chord.
 constexpr double kMaxSpan = 0.5;
-// Pieces wholly behind the camera are cut until they are this short, so
-// that no part in front hides between samples behind.
+// Pieces wholly behind the camera are cut until they turn the line of sight
+// no more than this, so that no part in front hides between samples behind.
 constexpr double kBehindSpan = 0.25;
 // Bisections of one piece at most; 2^-40 of a turn is far below a pixel.
 constexpr int kMaxDepth = 40;
@@ -42,12 +43,10 @@ struct Rect {
     double left, top, right, bottom;
 };
 
-// One sample of a segment, where the line of sight to it from the scene
-// frame is psi (measured along the segment's own line from the nearest point
-// of that line to the traveller).
+// One sample of a segment, seen from the traveller.
 struct Sample {
-    double psi;
     Vec p;     // in the traveller's frame, z already moved
+    double r;  // its distance
     double x;  // picture pixels, when front
     double y;
     bool front; // seen in front of the camera, at a finite place
@@ -152,16 +151,18 @@ public:
                  camera.height() + kClipMargin},
           m_farX(camera.width() * kFarSizes),
           m_farY(camera.height() * kFarSizes),
+          m_cosMaxSpan(std::cos(kMaxSpan)),
+          m_cosBehindSpan(std::cos(kBehindSpan)),
           m_batch(batch),
           m_stats(stats)
     {
     }
 
-    Sample sample(const Vec& p, double psi)
+    Sample sample(const Vec& p)
     {
         ++m_projections;
-        Sample s{psi, p, 0.0, 0.0, false};
         const double R = std::sqrt(dot(p, p));
+        Sample s{p, R, 0.0, 0.0, false};
         const CameraPoint c = m_camera.toCamera(p.x * m_invGamma, p.y * m_invGamma, p.z + m_beta * R);
         if (c.forward > 0.0) {
             s.x = m_camera.centreX() + m_camera.focal() * c.right / c.forward;
@@ -181,7 +182,8 @@ public:
         }
     }
 
-    // The segment from a to b, its samples placed by the line of sight.
+    // The segment from a to b, cut where the line of sight to it turns by
+    // halves.
     void segment(const Vec& a, const Vec& b)
     {
         const Vec d = b - a;
@@ -195,24 +197,21 @@ public:
         if (!(h > 1e-12 * std::max(length, std::sqrt(dot(a, a))))) {
             // The line runs through the traveller: everything on one side
             // of it is seen in one direction, a point.
-            const Sample sa = sample(a, 0.0);
-            const Sample sb = sample(b, 0.0);
+            const Sample sa = sample(a);
+            const Sample sb = sample(b);
             draw(sa, sa);
             draw(sb, sb);
             return;
         }
-        m_foot = foot;
-        m_along = along;
-        m_h = h;
-        adapt(sample(a, std::atan2(-toFoot, h)), sample(b, std::atan2(length - toFoot, h)));
+        adapt(sample(a), sample(b));
     }
 
     void fixed(const Vec& a, const Vec& b, int pieces)
     {
-        Sample previous = sample(a, 0.0);
+        Sample previous = sample(a);
         for (int k = 1; k <= pieces; ++k) {
             const double t = static_cast<double>(k) / pieces;
-            const Sample next = sample((1.0 - t) * a + t * b, 0.0);
+            const Sample next = sample((1.0 - t) * a + t * b);
             draw(previous, next);
             previous = next;
         }
@@ -227,7 +226,20 @@ public:
     }
 
 private:
-    Vec pointAt(double psi) const { return m_foot + (m_h * std::tan(psi)) * m_along; }
+    // Where the line of sight halves the angle between a and b: the bisector
+    // meets the chord dividing it as the two distances do. Bisecting this
+    // angle is what keeps the pieces of a curve even on the view's sphere.
+    static Vec bisector(const Sample& a, const Sample& b)
+    {
+        return (1.0 / (a.r + b.r)) * (b.r * a.p + a.r * b.p);
+    }
+
+    // Whether the line of sight turns by more than the angle whose cosine
+    // is given, from a to b.
+    static bool turnsMore(const Sample& a, const Sample& b, double cosine)
+    {
+        return dot(a.p, b.p) < cosine * (a.r * b.r);
+    }
 
     bool far(const Sample& s) const
     {
@@ -251,21 +263,25 @@ private:
         const double my = m.y - a.y;
         const double chord = dx * dx + dy * dy;
         const double t = chord > 0.0 ? std::clamp((mx * dx + my * dy) / chord, 0.0, 1.0) : 0.0;
-        return std::hypot(mx - t * dx, my - t * dy);
+        const double ex = mx - t * dx;
+        const double ey = my - t * dy;
+        // hypot is many times slower than a square root; it is needed only
+        // where the squares overflow.
+        const double squared = ex * ex + ey * ey;
+        return std::isfinite(squared) ? std::sqrt(squared) : std::hypot(ex, ey);
     }
 
     bool split(const Sample& a, const Sample& m, const Sample& b) const
     {
-        const double span = b.psi - a.psi;
         const int front = a.front + m.front + b.front;
         if (front == 0)
-            return std::abs(span) > kBehindSpan;
+            return turnsMore(a, b, m_cosBehindSpan);
         if (front < 3) {
             // The piece reaches behind the camera, where its image runs off
             // to infinity: cut it until the part in front has run far out.
             return (a.front && !far(a)) || (m.front && !far(m)) || (b.front && !far(b));
         }
-        if (std::abs(span) > kMaxSpan)
+        if (turnsMore(a, b, m_cosMaxSpan))
             return true;
         const double deviation = distanceToChord(a, m, b);
         if (deviation <= m_tolerance)
@@ -285,8 +301,7 @@ private:
         while (top > 0) {
             const Sample& end = ends[top - 1];
             const int d = depth[top - 1];
-            const double psi = 0.5 * (a.psi + end.psi);
-            const Sample middle = sample(pointAt(psi), psi);
+            const Sample middle = sample(bisector(a, end));
             if (d < kMaxDepth && split(a, middle, end)) {
                 depth[top - 1] = d + 1;
                 ends[top] = middle;
@@ -306,13 +321,12 @@ private:
     Rect m_clip;
     double m_farX;
     double m_farY;
+    double m_cosMaxSpan;
+    double m_cosBehindSpan;
     LineBatch& m_batch;
     WorldFrameStats* m_stats;
     std::size_t m_pieces = 0;
     std::size_t m_projections = 0;
-    Vec m_foot{};
-    Vec m_along{};
-    double m_h = 0.0;
 };
 
 Vec moved(const WorldPoint& p, double at) { return {p.x, p.y, p.z - at}; }
