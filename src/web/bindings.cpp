@@ -24,11 +24,20 @@ val sceneOpened(LabFlight& flight, const std::string& text)
     return result;
 }
 
-// A view of the core's memory: valid until the next draw.
-val commands(const LabFlight& flight)
+// The picture's pixels as the page's image data: a view of the core's
+// memory, valid until the next draw.
+val pixelsOf(const LineRaster& raster)
 {
-    const std::vector<float>& c = flight.picture().commands();
-    return val(emscripten::typed_memory_view(c.size(), c.data()));
+    val result = val::object();
+    result.set("width", raster.width());
+    result.set("height", raster.height());
+    result.set("rgba", val(emscripten::typed_memory_view(raster.bytes(), raster.rgba())));
+    return result;
+}
+
+val pixels(const LabFlight& flight)
+{
+    return pixelsOf(flight.picture().pixels());
 }
 
 double linesDrawn(const LabFlight& flight)
@@ -225,7 +234,7 @@ EMSCRIPTEN_BINDINGS(orvane_lab)
         .function("flown", &LabFlight::flown)
         .function("advance", &LabFlight::advance)
         .function("draw", &LabFlight::draw)
-        .function("commands", &commands)
+        .function("pixels", &pixels)
         .function("linesDrawn", &linesDrawn)
         .function("legend", &legend)
         .function("probe", &probe)

@@ -4,27 +4,24 @@ void CanvasPicture::resize(int width, int height)
 {
     m_clip = {-kPictureClipMargin, -kPictureClipMargin, width + kPictureClipMargin,
               height + kPictureClipMargin};
+    m_raster.resize(width, height);
 }
 
 void CanvasPicture::emitChain(const Vertex* vertices, std::size_t count)
 {
-    m_commands.push_back(kPolyline);
-    m_commands.push_back(static_cast<float>(count));
-    for (std::size_t i = 0; i < count; ++i) {
-        m_commands.push_back(vertices[i].x);
-        m_commands.push_back(vertices[i].y);
-    }
+    if (count == 1)
+        m_raster.pixel(vertices[0].x, vertices[0].y, m_colour);
+    for (std::size_t i = 1; i < count; ++i)
+        m_raster.line(vertices[i - 1].x, vertices[i - 1].y, vertices[i].x, vertices[i].y, m_colour);
 }
 
 void CanvasPicture::setForeColor(Rgb color)
 {
     if (m_hasColour && color == m_colour)
         return;
+    m_chain.flush([this](const Vertex* v, std::size_t n) { emitChain(v, n); }); // in the old colour
     m_hasColour = true;
     m_colour = color;
-    m_chain.flush([this](const Vertex* v, std::size_t n) { emitChain(v, n); });
-    m_commands.insert(m_commands.end(), {kColour, static_cast<float>(color.r),
-                                         static_cast<float>(color.g), static_cast<float>(color.b)});
 }
 
 void CanvasPicture::add(float x1, float y1, float x2, float y2)
@@ -48,7 +45,7 @@ void CanvasPicture::drawLines(const PictureLine* lines, int count)
 void CanvasPicture::clear()
 {
     m_chain.clear();
-    m_commands.clear();
+    m_raster.clear();
     m_hasColour = false;
     m_lines = 0;
 }

@@ -2,25 +2,20 @@
 
 #include "render/linechain.h"
 #include "render/lineclip.h"
+#include "lineraster.h"
 #include "shared/interfaces.h"
 
 #include <cmath>
 #include <cstddef>
 #include <vector>
 
-// The page's picture: the core draws into it as into the window's, and the
-// page strokes what it gathered onto its canvas. Lines are clipped to the
-// canvas and gathered into polylines by the core's line chain, in device
-// pixels, as the window's picture does.
-//
-// The gathered drawing is a list of numbers: kColour r g b sets the colour
-// of what follows; kPolyline n x0 y0 ... x(n-1) y(n-1) is one chain (a single
-// vertex lights one pixel).
+// The page's picture: the core draws into it as into the window's. Lines are
+// clipped to the canvas and gathered into polylines by the core's line chain,
+// in device pixels, as the window's picture does, and each chain is drawn
+// into the picture's pixels (a single vertex lights one pixel), which the
+// page puts on its canvas at once.
 class CanvasPicture : public DrawingArea {
 public:
-    static constexpr float kColour = 0.0F;
-    static constexpr float kPolyline = 1.0F;
-
     void resize(int width, int height);
 
     void setForeColor(Rgb color) override;
@@ -29,7 +24,7 @@ public:
     void clear() override;
     void refresh() override; // ends the last chain
 
-    const std::vector<float>& commands() const { return m_commands; }
+    const LineRaster& pixels() const { return m_raster; }
     // Lines the core handed over in the last frame, before clipping.
     std::size_t linesDrawn() const { return m_lines; }
 
@@ -61,7 +56,7 @@ private:
     ClipRect m_clip{-kPictureClipMargin, -kPictureClipMargin, 600 + kPictureClipMargin,
                     360 + kPictureClipMargin};
     LineChain<Traits> m_chain;
-    std::vector<float> m_commands;
+    LineRaster m_raster;
     std::size_t m_lines = 0;
     Rgb m_colour{};
     bool m_hasColour = false;

@@ -48,7 +48,7 @@ public:
     double flown() const { return m_flown; }
     double advance(double seconds, double speed, int direction);
 
-    // Draws the frame; the page strokes commands() onto its canvas.
+    // Draws the frame; the page puts picture().pixels() on its canvas.
     void draw();
     const CanvasPicture& picture() const { return m_picture; }
 

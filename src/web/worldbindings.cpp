@@ -34,10 +34,15 @@ val worldPlaced(WorldFlight& flight, double scale, bool ahead)
     return result;
 }
 
-val worldCommands(const WorldFlight& flight)
+// As the scene flight's pixels: a view of the core's memory until the next draw.
+val worldPixels(const WorldFlight& flight)
 {
-    const std::vector<float>& c = flight.picture().commands();
-    return val(emscripten::typed_memory_view(c.size(), c.data()));
+    const LineRaster& raster = flight.picture().pixels();
+    val result = val::object();
+    result.set("width", raster.width());
+    result.set("height", raster.height());
+    result.set("rgba", val(emscripten::typed_memory_view(raster.bytes(), raster.rgba())));
+    return result;
 }
 
 double worldLinesDrawn(const WorldFlight& flight)
@@ -63,7 +68,7 @@ EMSCRIPTEN_BINDINGS(orvane_worlds)
         .function("segmentCount", &WorldFlight::segmentCount)
         .function("setPictureSize", &WorldFlight::setPictureSize)
         .function("draw", &WorldFlight::draw)
-        .function("commands", &worldCommands)
+        .function("pixels", &worldPixels)
         .function("linesDrawn", &worldLinesDrawn)
         .function("svg", &WorldFlight::svg);
     emscripten::function("mostWorldBytes", &mostWorldBytes);

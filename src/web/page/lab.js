@@ -130,6 +130,7 @@ const session = {
   frameTimes: [],
   coreTimes: [],
   firstPicture: null,
+  pixels: null, // the image data over the core's pixels
 };
 const text = (key) => TEXTS[session.language][key];
 
@@ -622,45 +623,23 @@ function rgb(c) {
   return `rgb(${c[0]},${c[1]},${c[2]})`;
 }
 
-// The core's drawing: colours and polylines, a point of the picture lighting
-// the device pixel at its top left. The lines of each colour are stroked as
-// one path, in the order the colours first come: a canvas's cost is per
-// stroke, and a coloured frame changes colour hundreds of times.
-function strokeCommands(commands) {
-  const paths = new Map();
-  let path = null;
-  let colour = "";
-  const pixels = [];
-  for (let i = 0; i < commands.length; ) {
-    if (commands[i] === 0) {
-      colour = `rgb(${commands[i + 1]},${commands[i + 2]},${commands[i + 3]})`;
-      if (!paths.has(colour)) paths.set(colour, new Path2D());
-      path = paths.get(colour);
-      i += 4;
-      continue;
-    }
-    const count = commands[i + 1];
-    i += 2;
-    if (count === 1) {
-      pixels.push([colour, commands[i], commands[i + 1]]);
-    } else {
-      path.moveTo(commands[i], commands[i + 1]);
-      for (let k = 1; k < count; ++k) path.lineTo(commands[i + 2 * k], commands[i + 2 * k + 1]);
-    }
-    i += 2 * count;
-  }
-  context.setTransform(1, 0, 0, 1, 0.5, 0.5);
-  context.lineWidth = 1;
-  context.lineJoin = "bevel"; // as the window's pen joins its lines
-  for (const [style, p] of paths) {
-    context.strokeStyle = style;
-    context.stroke(p);
-  }
+// The core's drawing, already in pixels: its image data is a view of the
+// core's memory, put on the canvas in one call before anything is drawn over it.
+function putPixels(pixels) {
+  const { width, height, rgba } = pixels;
   context.setTransform(1, 0, 0, 1, 0, 0);
-  for (const [style, x, y] of pixels) {
-    context.fillStyle = style;
-    context.fillRect(Math.floor(x), Math.floor(y), 1, 1);
+  if (width !== canvas.width || height !== canvas.height) {
+    context.fillStyle = "#000"; // a picture larger than the core draws
+    context.fillRect(0, 0, canvas.width, canvas.height);
   }
+  // The same image data while the core's memory and the picture stay.
+  const held = session.pixels;
+  if (!held || held.data.buffer !== rgba.buffer || held.data.byteOffset !== rgba.byteOffset ||
+      held.width !== width || held.height !== height) {
+    const data = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+    session.pixels = new ImageData(data, width, height);
+  }
+  context.putImageData(session.pixels, 0, 0);
 }
 
 // The legend in the window's 600 x 360 design pixels, scaled to the picture.
@@ -709,12 +688,9 @@ function paintTravelMarker() {
 function paint() {
   const started = performance.now();
   flight.draw();
-  const commands = flight.commands();
+  const pixels = flight.pixels();
   const drawn = performance.now();
-  context.setTransform(1, 0, 0, 1, 0, 0);
-  context.fillStyle = "#000";
-  context.fillRect(0, 0, canvas.width, canvas.height);
-  strokeCommands(commands);
+  putPixels(pixels);
   const legend = flight.legend();
   if (legend) paintLegend(legend);
   paintTravelMarker();

@@ -1,0 +1,111 @@
+#include "lineraster.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace {
+
+constexpr Rgb kBright{255, 255, 255};
+constexpr Rgb kAmber{255, 200, 0};
+
+std::array<int, 4> at(const LineRaster& r, int x, int y)
+{
+    const std::uint8_t* p = r.rgba() + 4 * (y * r.width() + x);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+LineRaster picture(int width, int height)
+{
+    LineRaster r;
+    r.resize(width, height);
+    return r;
+}
+
+} // namespace
+
+// A point lights the pixel at its top left; a line half way between two rows
+// shares its light between them; steep lines step along their rows.
+TEST(LineRaster, PutsALinesLightWhereItsPointsLie)
+{
+    struct Case {
+        std::string what;
+        float x1, y1, x2, y2;
+        int x, y; // a pixel on the line
+        int red;  // its red
+        int offX, offY; // a pixel beside it
+        int offRed;
+    };
+    const Case cases[] = {
+        {"level, on a row", 1, 3, 6, 3, 4, 3, 255, 4, 4, 0},
+        {"level, between two rows", 1, 3.5F, 6, 3.5F, 4, 3, 128, 4, 4, 128},
+        {"upright, on a column", 2, 1, 2, 6, 2, 4, 255, 3, 4, 0},
+        {"upright, drawn upwards", 5, 6, 5, 0, 5, 2, 255, 4, 2, 0},
+        {"diagonal", 0, 0, 7, 7, 3, 3, 255, 4, 3, 0},
+        {"a quarter past a row", 0, 2.25F, 7, 2.25F, 6, 2, 191, 6, 3, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LineRaster r = picture(8, 8);
+        r.line(c.x1, c.y1, c.x2, c.y2, kBright);
+        EXPECT_EQ(at(r, c.x, c.y)[0], c.red);
+        EXPECT_EQ(at(r, c.offX, c.offY)[0], c.offRed);
+    }
+}
+
+TEST(LineRaster, ALightsPointLightsItsPixelAlone)
+{
+    LineRaster r = picture(4, 4);
+    r.pixel(2.7F, 1.2F, kAmber);
+    EXPECT_EQ(at(r, 2, 1), (std::array<int, 4>{255, 200, 0, 255}));
+    EXPECT_EQ(at(r, 3, 1), (std::array<int, 4>{0, 0, 0, 255}));
+    EXPECT_EQ(at(r, 2, 2), (std::array<int, 4>{0, 0, 0, 255}));
+}
+
+// As strokes on a canvas: the later line shows its colour where it covers
+// the earlier one, and both keep theirs apart.
+TEST(LineRaster, ALaterLineLiesOverAnEarlierOne)
+{
+    LineRaster r = picture(8, 8);
+    r.line(0, 4, 7, 4, kBright);
+    r.line(4, 0, 4, 7, kAmber);
+    r.line(0, 6, 7, 6, kBright);
+    r.line(0, 6, 7, 6, kAmber);
+    EXPECT_EQ(at(r, 4, 4), (std::array<int, 4>{255, 200, 0, 255}));
+    EXPECT_EQ(at(r, 1, 4), (std::array<int, 4>{255, 255, 255, 255}));
+    EXPECT_EQ(at(r, 1, 6), (std::array<int, 4>{255, 200, 0, 255}));
+}
+
+// Lines reach into the margin the picture's clipping leaves around it, and
+// beyond: they light the pixels inside and write nothing outside.
+TEST(LineRaster, LinesBeyondThePictureLightOnlyItsPixels)
+{
+    LineRaster r = picture(6, 4);
+    r.line(-2, 0, 8, 0, kBright);
+    r.line(5, -2, 5, 6, kBright);
+    r.line(-2, 3.1F, 8, 3.1F, kBright);
+    r.pixel(-1, 2, kBright);
+    r.pixel(6, 2, kBright);
+    EXPECT_EQ(at(r, 0, 0)[0], 255);
+    EXPECT_EQ(at(r, 5, 0)[0], 255);
+    EXPECT_EQ(at(r, 5, 2)[0], 255);
+    EXPECT_EQ(at(r, 0, 2)[0], 0);
+    EXPECT_EQ(at(r, 4, 2)[0], 0);
+    EXPECT_EQ(at(r, 1, 3)[0], 230);
+
+    LineRaster far = picture(6, 4);
+    far.line(-4000, -4000, 5000, 5000, kBright); // from far outside, through the corner
+    EXPECT_EQ(at(far, 3, 3)[0], 255);
+    EXPECT_EQ(at(far, 3, 2)[0], 0);
+}
+
+TEST(LineRaster, ClearsToOpaqueBlack)
+{
+    LineRaster r = picture(3, 2);
+    r.line(0, 0, 2, 1, kAmber);
+    r.clear();
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(at(r, x, y), (std::array<int, 4>{0, 0, 0, 255}));
+}
