@@ -23,17 +23,40 @@ void LineRaster::clear()
 
 namespace {
 
-// Lays the colour over r, g, b at p by its coverage (in 256ths), as a canvas
-// lays one stroke over another: a line drawn later over one drawn before
-// shows its own colour.
-inline void lay(std::uint8_t* p, int coverage, Rgb colour)
+// A colour as the image holds it: r in the lowest byte, opaque.
+std::uint32_t packed(Rgb colour)
 {
-    const auto channel = [coverage](std::uint8_t& have, int full) {
-        have = static_cast<std::uint8_t>(have + (((full - have) * coverage + 128) >> 8));
-    };
-    channel(p[0], colour.r);
-    channel(p[1], colour.g);
-    channel(p[2], colour.b);
+    return kOpaqueBlack | static_cast<std::uint32_t>(colour.r) |
+           static_cast<std::uint32_t>(colour.g) << 8 | static_cast<std::uint32_t>(colour.b) << 16;
+}
+
+// Lays the colour over the pixel by its coverage (in 256ths), as a canvas
+// lays one stroke over another: a line drawn later over one drawn before
+// shows its own colour. Each channel becomes have + ((full - have) * c +
+// 128) / 256 rounded down, red and blue worked out together in two 16-bit
+// lanes and green apart, none able to carry into the next.
+inline void lay(std::uint32_t& pixel, std::uint32_t coverage, std::uint32_t colour)
+{
+    constexpr std::uint32_t kRedBlue = 0x00FF00FFU;
+    constexpr std::uint32_t kGreen = 0x0000FF00U;
+    const std::uint32_t keep = 256U - coverage;
+    const std::uint32_t rb =
+        (((pixel & kRedBlue) * keep + (colour & kRedBlue) * coverage + 0x00800080U) >> 8) & kRedBlue;
+    const std::uint32_t g =
+        (((pixel & kGreen) * keep + (colour & kGreen) * coverage + 0x00008000U) >> 8) & kGreen;
+    pixel = kOpaqueBlack | rb | g;
+}
+
+// The nearest whole number, halves away from zero as lround rounds them,
+// without a call into the maths library for every line.
+inline int nearest(float v)
+{
+    return static_cast<int>(v < 0.0F ? v - 0.5F : v + 0.5F);
+}
+
+inline std::int64_t nearest64(double v)
+{
+    return static_cast<std::int64_t>(v < 0.0 ? v - 0.5 : v + 0.5);
 }
 
 } // namespace
@@ -43,7 +66,9 @@ void LineRaster::pixel(float x, float y, Rgb colour)
     const int px = static_cast<int>(std::floor(x));
     const int py = static_cast<int>(std::floor(y));
     if (px >= 0 && py >= 0 && px < m_width && py < m_height)
-        lay(data() + 4 * (static_cast<std::ptrdiff_t>(py) * m_width + px), 256, colour);
+        lay(m_pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(m_width) +
+                     static_cast<std::size_t>(px)],
+            256, packed(colour));
 }
 
 // Wu's line: along the line's longer axis one step per pixel, its light
@@ -63,27 +88,29 @@ void LineRaster::line(float x1, float y1, float x2, float y2, Rgb colour)
     }
     const float dx = x2 - x1;
     const float slope = dx == 0.0F ? 0.0F : (y2 - y1) / dx;
-    // Steps along the longer axis and across it, in bytes of the image.
+    // Steps along the longer axis and across it, in pixels of the image.
     const int along = steep ? m_height : m_width;
     const int acrossSize = steep ? m_width : m_height;
-    const std::ptrdiff_t alongStride = 4 * static_cast<std::ptrdiff_t>(steep ? m_width : 1);
-    const std::ptrdiff_t acrossStride = 4 * static_cast<std::ptrdiff_t>(steep ? 1 : m_width);
-    const int first = std::max(static_cast<int>(std::lround(x1)), 0);
-    const int last = std::min(static_cast<int>(std::lround(x2)), along - 1);
+    const std::ptrdiff_t alongStride = steep ? m_width : 1;
+    const std::ptrdiff_t acrossStride = steep ? 1 : m_width;
+    const int first = std::max(nearest(x1), 0);
+    const int last = std::min(nearest(x2), along - 1);
     if (first > last)
         return;
     // The position across in 1/65536 pixel, its last 16 bits the share of
     // the farther pixel.
     constexpr double kOne = 65536.0;
-    std::int64_t across = std::llround((y1 + slope * (static_cast<float>(first) - x1)) * kOne);
-    const std::int64_t step = std::llround(slope * kOne);
-    std::uint8_t* row = data() + first * alongStride;
+    const float start = y1 + slope * (static_cast<float>(first) - x1);
+    std::int64_t across = nearest64(static_cast<double>(start) * kOne);
+    const std::int64_t step = nearest64(static_cast<double>(slope) * kOne);
+    const std::uint32_t ink = packed(colour);
+    std::uint32_t* row = m_pixels.data() + first * alongStride;
     for (int u = first; u <= last; ++u, across += step, row += alongStride) {
         const int w = static_cast<int>(across >> 16);
-        const int share = static_cast<int>((across >> 8) & 0xFF);
+        const auto share = static_cast<std::uint32_t>((across >> 8) & 0xFF);
         if (w >= 0 && w < acrossSize)
-            lay(row + w * acrossStride, 256 - share, colour);
+            lay(row[w * acrossStride], 256U - share, ink);
         if (w + 1 >= 0 && w + 1 < acrossSize)
-            lay(row + (w + 1) * acrossStride, share, colour);
+            lay(row[(w + 1) * acrossStride], share, ink);
     }
 }

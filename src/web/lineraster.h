@@ -25,8 +25,6 @@ public:
     std::size_t bytes() const { return m_pixels.size() * 4; }
 
 private:
-    std::uint8_t* data() { return reinterpret_cast<std::uint8_t*>(m_pixels.data()); }
-
     int m_width = 0;
     int m_height = 0;
     std::vector<std::uint32_t> m_pixels;
