@@ -2,6 +2,7 @@
 // else. Every rule and number stays in the core; these functions only
 // translate between C++ values and JavaScript ones.
 #include "labflight.h"
+#include "pixelview.h"
 
 #include "lab/labview.h"
 #include "light/probe.h"
@@ -24,20 +25,9 @@ val sceneOpened(LabFlight& flight, const std::string& text)
     return result;
 }
 
-// The picture's pixels as the page's image data: a view of the core's
-// memory, valid until the next draw.
-val pixelsOf(const LineRaster& raster)
-{
-    val result = val::object();
-    result.set("width", raster.width());
-    result.set("height", raster.height());
-    result.set("rgba", val(emscripten::typed_memory_view(raster.bytes(), raster.rgba())));
-    return result;
-}
-
 val pixels(const LabFlight& flight)
 {
-    return pixelsOf(flight.picture().pixels());
+    return PixelView(flight.picture().pixels());
 }
 
 double linesDrawn(const LabFlight& flight)

@@ -3,6 +3,7 @@
 // to the page itself. It holds the scene flight's bindings too (bindings.cpp,
 // compiled into it unchanged), and a world flight that answers to the same
 // calls, so that the page flies either alike.
+#include "pixelview.h"
 #include "worldflight.h"
 
 #include "world/world.h"
@@ -34,15 +35,9 @@ val worldPlaced(WorldFlight& flight, double scale, bool ahead)
     return result;
 }
 
-// As the scene flight's pixels: a view of the core's memory until the next draw.
 val worldPixels(const WorldFlight& flight)
 {
-    const LineRaster& raster = flight.picture().pixels();
-    val result = val::object();
-    result.set("width", raster.width());
-    result.set("height", raster.height());
-    result.set("rgba", val(emscripten::typed_memory_view(raster.bytes(), raster.rgba())));
-    return result;
+    return PixelView(flight.picture().pixels());
 }
 
 double worldLinesDrawn(const WorldFlight& flight)
