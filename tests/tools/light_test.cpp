@@ -1,6 +1,7 @@
 // kestrun-render's light: what a coloured flight shows, its legend, and the
 // probe of one point.
 
+#include "legendpicture.h"
 #include "light/legend.h"
 #include "light/lightscale.h"
 #include "shared/picturesize.h"
@@ -8,6 +9,7 @@
 #include "rowname.h"
 #include "tempdir.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -170,6 +172,29 @@ TEST_P(LegendInFrames, ExplainsColouredPicturesOnlyAndHidesNothingBelowThem)
               qRgb(expected.r, expected.g, expected.b) & 0xffffff);
     EXPECT_NE(svg.find("β 0.50"), std::string::npos);
     EXPECT_NE(svg.find(c.title), std::string::npos) << svg.substr(svg.find("<g class"));
+}
+
+// The longest titles the light can have (top speed, the hottest glow, the
+// searchlight on) stay inside their box in the legend's own font, in either
+// language and in either place.
+TEST(LegendTitle, FitsItsBoxInEitherLanguage)
+{
+    SimulationSettings top;
+    top.Beta = 0.99;
+    top.InvGamma = InvGammaOf(top.Beta);
+    for (const LegendLanguage language : {LegendLanguage::Japanese, LegendLanguage::English})
+        for (const ColourMode mode : {ColourMode::Doppler, ColourMode::Spectrum})
+            for (const bool searchlight : {false, true})
+                for (const LegendPlace place : {LegendPlace::Over, LegendPlace::Below}) {
+                    const std::optional<Legend> legend =
+                        MakeLegend({mode, 40000.0, searchlight}, top, place, language);
+                    ASSERT_TRUE(legend);
+                    SCOPED_TRACE(legend->title);
+                    const QFontMetricsF metrics(LegendFont(*legend));
+                    const double padding = legend->titleX - legend->boxX;
+                    EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(legend->title)),
+                              legend->boxWidth - 2 * padding);
+                }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -20,17 +20,6 @@ QColor qColor(Rgb c)
     return {c.r, c.g, c.b};
 }
 
-QFont legendFont(const Legend& legend)
-{
-    QStringList families;
-    for (std::string_view face : legend.fontFaces)
-        families << QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
-    QFont font;
-    font.setFamilies(families);
-    font.setPixelSize(legend.fontPixels);
-    return font;
-}
-
 // Where a label starts so that it stands at x as its alignment says.
 qreal labelLeft(const QFontMetricsF& metrics, const LegendTick& tick, const QString& text)
 {
@@ -48,6 +37,17 @@ qreal labelLeft(const QFontMetricsF& metrics, const LegendTick& tick, const QStr
 
 } // namespace
 
+QFont LegendFont(const Legend& legend)
+{
+    QStringList families;
+    for (std::string_view face : legend.fontFaces)
+        families << QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(legend.fontPixels);
+    return font;
+}
+
 void PaintLegend(QImage& frame, const Legend& legend)
 {
     QPainter p(&frame);
@@ -63,7 +63,7 @@ void PaintLegend(QImage& frame, const Legend& legend)
         p.fillRect(tick.x, tickTop, 1, legend.tickLength, text);
 
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.setFont(legendFont(legend));
+    p.setFont(LegendFont(legend));
     p.setPen(text);
     const QFontMetricsF metrics(p.font(), &frame);
     for (const LegendTick& tick : legend.ticks) {

@@ -2,8 +2,12 @@
 
 #include <string>
 
+class QFont;
 class QImage;
 struct Legend;
+
+// The legend's font: its faces in order, at its pixel size.
+QFont LegendFont(const Legend& legend);
 
 // The legend drawn into a frame of the legend's frame size, in the picture's
 // own coordinates: a dark box or strip, the colour bar, its ticks, their

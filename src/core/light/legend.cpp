@@ -42,14 +42,16 @@ std::string kelvinText(double kelvin)
 std::string titleOf(const LightOptions& options, double beta, LegendLanguage language)
 {
     const bool japanese = language == LegendLanguage::Japanese;
+    // The English words are the shorter ones that keep the longest title
+    // (top speed, the hottest glow, the searchlight) inside the box.
     std::string light;
     if (options.searchlight)
-        light = japanese ? "・明るさ D⁴" : " · brightness D⁴";
+        light = japanese ? "・明るさ D⁴" : " · D⁴";
     const std::string speed = (japanese ? "　β " : "   β ") + betaText(beta);
     if (options.mode == ColourMode::Doppler)
         return (japanese ? "ドップラー因子 D" : "Doppler factor D") + light + speed;
     return (japanese ? "見える温度" : "Seen temperature") + light + speed
-        + (japanese ? "　静止時 " : "   at rest ") + kelvinText(options.temperature);
+        + (japanese ? "　静止時 " : "   rest ") + kelvinText(options.temperature);
 }
 
 bool startsWithJapanese(std::string_view locale)

@@ -123,7 +123,7 @@ TEST(MakeLegend, SpeaksEnglishToEveryoneElse)
     const auto spectrum = MakeLegend({ColourMode::Spectrum, 5800.0, true}, speed(0.5),
                                      LegendPlace::Below, LegendLanguage::English);
     ASSERT_TRUE(spectrum);
-    EXPECT_EQ(spectrum->title, "Seen temperature · brightness D⁴   β 0.50   at rest 5800 K");
+    EXPECT_EQ(spectrum->title, "Seen temperature · D⁴   β 0.50   rest 5800 K");
     EXPECT_EQ(labels(*spectrum), (std::vector<std::string>{"3349 K", "5800 K", "10046 K"}));
     ASSERT_FALSE(spectrum->fontFaces.empty());
     EXPECT_EQ(spectrum->fontFaces.front(), "DejaVu Sans");
