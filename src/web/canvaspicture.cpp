@@ -5,21 +5,37 @@ void CanvasPicture::resize(int width, int height)
     m_clip = {-kPictureClipMargin, -kPictureClipMargin, width + kPictureClipMargin,
               height + kPictureClipMargin};
     m_raster.resize(width, height);
+    m_rasterised = false;
 }
 
-void CanvasPicture::emitChain(const Vertex* vertices, std::size_t count)
+void CanvasPicture::keepChain(const Vertex* vertices, std::size_t count)
 {
-    if (count == 1)
-        m_raster.pixel(vertices[0].x, vertices[0].y, m_colour);
-    for (std::size_t i = 1; i < count; ++i)
-        m_raster.line(vertices[i - 1].x, vertices[i - 1].y, vertices[i].x, vertices[i].y, m_colour);
+    m_rasterised = false;
+    m_chains.push_back({m_colour, m_vertices.size(), count});
+    m_vertices.insert(m_vertices.end(), vertices, vertices + count);
+}
+
+const LineRaster& CanvasPicture::pixels() const
+{
+    if (m_rasterised)
+        return m_raster;
+    m_raster.clear();
+    for (const Chain& chain : m_chains) {
+        const Vertex* v = m_vertices.data() + chain.first;
+        if (chain.count == 1)
+            m_raster.pixel(v[0].x, v[0].y, chain.colour);
+        for (std::size_t i = 1; i < chain.count; ++i)
+            m_raster.line(v[i - 1].x, v[i - 1].y, v[i].x, v[i].y, chain.colour);
+    }
+    m_rasterised = true;
+    return m_raster;
 }
 
 void CanvasPicture::setForeColor(Rgb color)
 {
     if (m_hasColour && color == m_colour)
         return;
-    m_chain.flush([this](const Vertex* v, std::size_t n) { emitChain(v, n); }); // in the old colour
+    m_chain.flush([this](const Vertex* v, std::size_t n) { keepChain(v, n); }); // in the old colour
     m_hasColour = true;
     m_colour = color;
 }
@@ -28,7 +44,7 @@ void CanvasPicture::add(float x1, float y1, float x2, float y2)
 {
     ++m_lines;
     if (const auto clipped = clipLine(x1, y1, x2, y2, m_clip))
-        m_chain.add(*clipped, [this](const Vertex* v, std::size_t n) { emitChain(v, n); });
+        m_chain.add(*clipped, [this](const Vertex* v, std::size_t n) { keepChain(v, n); });
 }
 
 void CanvasPicture::drawLine(float x1, float y1, float x2, float y2)
@@ -45,12 +61,14 @@ void CanvasPicture::drawLines(const PictureLine* lines, int count)
 void CanvasPicture::clear()
 {
     m_chain.clear();
-    m_raster.clear();
+    m_vertices.clear();
+    m_chains.clear();
+    m_rasterised = false;
     m_hasColour = false;
     m_lines = 0;
 }
 
 void CanvasPicture::refresh()
 {
-    m_chain.flush([this](const Vertex* v, std::size_t n) { emitChain(v, n); });
+    m_chain.flush([this](const Vertex* v, std::size_t n) { keepChain(v, n); });
 }

@@ -2,7 +2,8 @@
 // drawing in software: the worst scene the window admits (99 segments of 201
 // samples, the native benchmarks' scene) flying at 1280 x 768 device pixels,
 // both images, spectrum colours with the searchlight. Prints the median and
-// the 99th percentile of 600 frame times and of the core's share of them,
+// the 99th percentile of 600 frame times and of the core's share of them and
+// the rasterising's,
 // the time from opening the page to its first picture, and the page's weight.
 //
 //   node tests/lab/framebench.mjs        (after cmake --build --preset web)
@@ -61,12 +62,11 @@ await page.locator("#file").setInputFiles({ name: "worst.txt", mimeType: "text/p
 await page.locator("#play").click();
 const result = await page.evaluate((frames) => new Promise((done) => {
   const stamps = [];
-  const core = window.orvaneLab.coreTimes;
-  const coreStart = core.length;
+  const timing = window.orvaneLab.startTiming();
   const step = (now) => {
     stamps.push(now);
     if (stamps.length <= frames + 10) requestAnimationFrame(step);
-    else done({ stamps: stamps.slice(10), core: core.slice(coreStart + 10, coreStart + 10 + frames),
+    else done({ stamps: stamps.slice(10), core: timing.core.slice(10, 10 + frames), raster: timing.raster.slice(10, 10 + frames),
                 lines: window.orvaneLab.linesDrawn(), canvas: [document.getElementById("view").width, document.getElementById("view").height] });
   };
   requestAnimationFrame(step);
@@ -78,7 +78,11 @@ const ms = (v) => v.toFixed(2) + " ms";
 console.log(`picture ${result.canvas[0]} x ${result.canvas[1]} device pixels, ${result.lines} lines a frame`);
 console.log(`frame time over ${intervals.length} frames: median ${ms(quantile(intervals, 0.5))}, 99th percentile ${ms(quantile(intervals, 0.99))}`);
 // The page's clock ticks in steps of about a millisecond here: the mean is the sharper figure.
-const mean = result.core.reduce((s, v) => s + v, 0) / result.core.length;
-console.log(`the core's share (motion, both images, colours): mean ${ms(mean)}, median ${ms(quantile(result.core, 0.5))}, 99th percentile ${ms(quantile(result.core, 0.99))}`);
+const share = (what, times) => {
+  const mean = times.reduce((s, v) => s + v, 0) / times.length;
+  console.log(`${what}: mean ${ms(mean)}, median ${ms(quantile(times, 0.5))}, 99th percentile ${ms(quantile(times, 0.99))}`);
+};
+share("the core's share (motion, both images, colours, line chains)", result.core);
+share("rasterising the lines into the page's pixels", result.raster);
 console.log(`first picture after opening, median of ${LOADS}: ${ms(quantile(firstPictures, 0.5))} (${firstPictures.map((v) => v.toFixed(0)).join(", ")})`);
 console.log(`page weight: ${statSync(pagePath).size} bytes`);

@@ -3,7 +3,8 @@
 // 1,700 cubes of 12 edges each, opened as a model of one's own, so set
 // ahead) flying through at 1280 x 768 device pixels, both images, in white
 // and yellow and then in spectrum colours with the searchlight. Prints the
-// median and the 99th percentile of 600 frame times and of the core's share.
+// median and the 99th percentile of 600 frame times, of the core's share and
+// of the rasterising's.
 //
 //   node tests/lab/worldbench.mjs        (after cmake --build --preset web)
 import { chromium } from "@playwright/test";
@@ -57,13 +58,12 @@ for (const light of [{ colour: "plain", searchlight: "0" }, { colour: "spectrum"
   const result = await page.evaluate((frames) => new Promise((done) => {
     const stamps = [];
     const lines = [];
-    const core = window.orvaneLab.coreTimes;
-    const coreStart = core.length;
+    const timing = window.orvaneLab.startTiming();
     const step = (now) => {
       stamps.push(now);
       lines.push(window.orvaneLab.linesDrawn());
       if (stamps.length <= frames + 10) requestAnimationFrame(step);
-      else done({ stamps: stamps.slice(10), lines: lines.slice(10), core: core.slice(coreStart + 10, coreStart + 10 + frames),
+      else done({ stamps: stamps.slice(10), lines: lines.slice(10), core: timing.core.slice(10, 10 + frames), raster: timing.raster.slice(10, 10 + frames),
                   segments: window.orvaneLab.worldSegments(), at: document.getElementById("at-value").value,
                   canvas: [document.getElementById("view").width, document.getElementById("view").height] });
     };
@@ -75,7 +75,9 @@ for (const light of [{ colour: "plain", searchlight: "0" }, { colour: "spectrum"
   console.log(`${light.colour}: ${result.segments} segments, picture ${result.canvas[0]} x ${result.canvas[1]} device pixels, ` +
     `lines a frame median ${quantile(result.lines, 0.5)}, flown to ${result.at}`);
   console.log(`  frame time over ${intervals.length} frames: median ${ms(quantile(intervals, 0.5))}, 99th percentile ${ms(quantile(intervals, 0.99))}`);
-  const mean = result.core.reduce((s, v) => s + v, 0) / result.core.length;
-  console.log(`  the core's share: mean ${ms(mean)}, median ${ms(quantile(result.core, 0.5))}, 99th percentile ${ms(quantile(result.core, 0.99))}`);
+  for (const [what, times] of [["the core's share", result.core], ["rasterising", result.raster]]) {
+    const mean = times.reduce((s, v) => s + v, 0) / times.length;
+    console.log(`  ${what}: mean ${ms(mean)}, median ${ms(quantile(times, 0.5))}, 99th percentile ${ms(quantile(times, 0.99))}`);
+  }
 }
 await browser.close();

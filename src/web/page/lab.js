@@ -128,7 +128,10 @@ const session = {
   markerColour: getComputedStyle(document.documentElement).getPropertyValue("--accent"),
   lastReadout: 0,
   frameTimes: [],
-  coreTimes: [],
+  // While the benchmarks time the page: the core's drawing of each frame,
+  // and the rasterising of its lines into pixels (kept only when asked for,
+  // so that a page left open does not gather them for hours).
+  timing: null,
   firstPicture: null,
   pixels: null, // the image data over the core's pixels
 };
@@ -688,13 +691,17 @@ function paintTravelMarker() {
 function paint() {
   const started = performance.now();
   flight.draw();
-  const pixels = flight.pixels();
   const drawn = performance.now();
+  const pixels = flight.pixels();
+  const rasterised = performance.now();
   putPixels(pixels);
   const legend = flight.legend();
   if (legend) paintLegend(legend);
   paintTravelMarker();
-  session.coreTimes.push(drawn - started);
+  if (session.timing) {
+    session.timing.core.push(drawn - started);
+    session.timing.raster.push(rasterised - drawn);
+  }
   if (session.firstPicture === null) session.firstPicture = performance.now();
   session.dirty = false;
 }
@@ -799,7 +806,10 @@ requestFrame();
 // What the lab's benchmark and tests read: the times of the frames drawn.
 window.orvaneLab = {
   ready: true,
-  coreTimes: session.coreTimes,
+  startTiming: () => {
+    session.timing = { core: [], raster: [] };
+    return session.timing;
+  },
   firstPicture: () => session.firstPicture,
   linesDrawn: () => flight.linesDrawn(),
   worldSegments: () => (flight === sceneFlight ? 0 : flight.segmentCount()),
