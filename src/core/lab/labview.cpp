@@ -57,6 +57,31 @@ bool isSceneName(std::string_view text)
            });
 }
 
+// A value as written, or with its %XX escapes undone, as a link passed on
+// by other programs may have them (a move's commas as %2C); a broken escape
+// leaves the value as it was.
+std::string unescaped(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    const auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0'
+            : c >= 'a' && c <= 'f'  ? c - 'a' + 10
+            : c >= 'A' && c <= 'F'  ? c - 'A' + 10
+                                    : -1;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%')
+            out += text[i];
+        else if (i + 2 < text.size() && digit(text[i + 1]) >= 0 && digit(text[i + 2]) >= 0) {
+            out += static_cast<char>(digit(text[i + 1]) * 16 + digit(text[i + 2]));
+            i += 2;
+        } else
+            return std::string(text);
+    }
+    return out;
+}
+
 // "WxH", each within the picture's range.
 void readSize(std::string_view text, LabView& view)
 {
@@ -73,9 +98,20 @@ void readSize(std::string_view text, LabView& view)
 
 void readPair(std::string_view key, std::string_view value, LabView& view)
 {
-    if (key == "scene") {
-        if (isSceneName(value))
+    if (key == "scene" || key == "world") {
+        if (isSceneName(value)) {
             view.scene = std::string(value);
+            view.world = key == "world";
+        }
+    } else if (key == "scale") {
+        const std::optional<double> k = numberOf(value);
+        if (k && *k > 0.0)
+            view.placement.scale = *k;
+    } else if (key == "move") {
+        view.placement.move = ParseLabMove(value).value_or(view.placement.move);
+    } else if (key == "ahead") {
+        if (value == "0" || value == "1")
+            view.placement.ahead = value == "1";
     } else if (key == "beta") {
         view.beta = LabBeta(clamped(value, 0.0, kLabMaxBeta, view.beta));
     } else if (key == "at") {
@@ -125,16 +161,48 @@ LabView ParseLabView(std::string_view hash, const LabView& defaults)
         const std::string_view pair = hash.substr(0, amp);
         const std::size_t eq = pair.find('=');
         if (eq != std::string_view::npos)
-            readPair(pair.substr(0, eq), pair.substr(eq + 1), view);
+            readPair(pair.substr(0, eq), unescaped(pair.substr(eq + 1)), view);
         hash = amp == std::string_view::npos ? std::string_view() : hash.substr(amp + 1);
     }
     view.camera = NormalisedView(view.camera);
     return view;
 }
 
+std::optional<WorldPoint> ParseLabMove(std::string_view text)
+{
+    double xyz[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t comma = text.find(',');
+        if ((comma == std::string_view::npos) != (i == 2))
+            return std::nullopt;
+        std::string_view number = text.substr(0, comma);
+        while (!number.empty() && number.front() == ' ')
+            number.remove_prefix(1);
+        while (!number.empty() && number.back() == ' ')
+            number.remove_suffix(1);
+        const std::optional<double> v = numberOf(number);
+        if (!v)
+            return std::nullopt;
+        xyz[i] = *v;
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    return WorldPoint{xyz[0], xyz[1], xyz[2]};
+}
+
+std::string LabMoveText(const WorldPoint& move)
+{
+    return ShortestDecimal(move.x) + "," + ShortestDecimal(move.y) + "," + ShortestDecimal(move.z);
+}
+
 std::string LabViewHash(const LabView& view)
 {
-    std::string out = "scene=" + view.scene;
+    std::string out = (view.world ? "world=" : "scene=") + view.scene;
+    // Exactly as placed, so that an address places a world as the tool does.
+    if (view.world || view.placement != WorldPlacement{}) {
+        out += "&scale=" + ShortestDecimal(view.placement.scale);
+        out += "&move=" + LabMoveText(view.placement.move);
+        out += std::string("&ahead=") + (view.placement.ahead ? "1" : "0");
+    }
     out += "&beta=" + GeneralDecimal(view.beta, 3);
     out += "&at=" + GeneralDecimal(std::round(view.at * 10.0) / 10.0, 9);
     out += "&mode=" + std::to_string(view.mode);

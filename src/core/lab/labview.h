@@ -3,6 +3,7 @@
 #include "light/lightscale.h"
 #include "render/camera.h"
 #include "shared/sharedstate.h"
+#include "world/placement.h"
 
 #include <optional>
 #include <string>
@@ -10,9 +11,17 @@
 
 // The lab's whole view, as its page keeps it and as its address holds it:
 // "scene=tunnel&beta=0.8&at=600&mode=2&colour=plain&yaw=0&pitch=0&zoom=1&play=0".
-// The window after k ticks at step dx shows at = k dx.
+// The window after k ticks at step dx shows at = k dx. A shipped world is
+// named by "world=city" in place of the scene, followed by its placement,
+// "scale=1&move=0,0,0&ahead=0", as kestrun-render's --world-scale,
+// --world-move and --world-ahead place it.
 struct LabView {
-    std::string scene = "tunnel"; // a shipped scene's name
+    std::string scene = "tunnel"; // a shipped scene's name, or a shipped world's
+    bool world = false;           // the name is a world's: a world and a scene may share one
+    // The flying world's placement. Written with a world's name, and beside a
+    // scene's when not the default: a world of the user's own is no address,
+    // the last shipped scene stands for it, and its placement goes along.
+    WorldPlacement placement;
     double beta = 0.5;
     double at = 0.0; // scene units flown
     int mode = DisplayModeIndex(DisplayMode::Both); // as the settings file stores it
@@ -47,3 +56,9 @@ std::string LabViewHash(const LabView& view);
 
 // β kept within 0 to kLabMaxBeta on its grid of 0.01.
 double LabBeta(double beta);
+
+// A world's move as the address and the page's control write it, "X,Y,Z"
+// (three finite numbers, as --world-move takes them, here with blanks about
+// each allowed, as people type them into the page); nothing otherwise.
+std::optional<WorldPoint> ParseLabMove(std::string_view text);
+std::string LabMoveText(const WorldPoint& move);

@@ -12,6 +12,7 @@ struct WorldPlacement {
     double scale = 1.0;
     bool ahead = false;
     WorldPoint move;
+    friend bool operator==(const WorldPlacement&, const WorldPlacement&) = default;
 };
 
 struct WorldBounds {

@@ -62,6 +62,34 @@ TEST(LabView, AnAddressGivesItsViewWithBadValuesClampedOrLeftAtTheirDefaults)
          [](LabView&) {}},
         {"a scene name that is no word", "scene=../../etc/passwd", [](LabView&) {}},
         {"the last of two values", "beta=0.3&beta=0.7", [](LabView& v) { v.beta = 0.7; }},
+        {"a world and its placement", "world=lattice&scale=0.25&move=10,-2.5,1e3&ahead=1",
+         [](LabView& v) {
+             v.scene = "lattice";
+             v.world = true;
+             v.placement = {0.25, true, {10, -2.5, 1000}};
+         }},
+        {"a scene named after a world of the same name", "world=lattice&scene=lattice",
+         [](LabView& v) { v.scene = "lattice"; }},
+        {"a move's commas escaped, as links may carry them, and blanks", "world=city&move=1%2C%202%2c-3",
+         [](LabView& v) {
+             v.scene = "city";
+             v.world = true;
+             v.placement.move = {1, 2, -3};
+         }},
+        {"a placement beside a scene", "scene=helix&scale=2&ahead=1", [](LabView& v) {
+             v.scene = "helix";
+             v.placement.scale = 2;
+             v.placement.ahead = true;
+         }},
+        {"a scale not above 0, not a number or infinite", "scale=0&scale=-1&scale=x&scale=1e999",
+         [](LabView&) {}},
+        {"the smallest and largest scales taken as they are", "scale=1e-300&scale=1e300",
+         [](LabView& v) { v.placement.scale = 1e300; }},
+        {"moves that are not three finite numbers",
+         "move=1,2&move=1,2,3,4&move=1,,3&move=1,2,nan&move=1,2,1e999&move=1;2;3&move=%zz,1,2",
+         [](LabView&) {}},
+        {"ahead that is not 0 or 1", "ahead=yes&ahead=2", [](LabView&) {}},
+        {"a world name that is no word", "world=../city", [](LabView&) {}},
     };
     for (const HashCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,6 +97,8 @@ TEST(LabView, AnAddressGivesItsViewWithBadValuesClampedOrLeftAtTheirDefaults)
         c.expect(expected);
         const LabView view = ParseLabView(c.hash);
         EXPECT_EQ(view.scene, expected.scene);
+        EXPECT_EQ(view.world, expected.world);
+        EXPECT_EQ(view.placement, expected.placement);
         EXPECT_NEAR(view.beta, expected.beta, 1e-12);
         EXPECT_EQ(view.at, expected.at);
         EXPECT_EQ(view.mode, expected.mode);
@@ -99,6 +129,31 @@ TEST(LabView, TheAddressOfAViewReadsBackAsTheSameView)
                     "&searchlight=1&yaw=-172.5&pitch=-33.3&zoom=6.25&play=0&size=800x480");
     EXPECT_EQ(ParseLabView(hash), view);
     EXPECT_EQ(ParseLabView(LabViewHash(LabView{})), LabView{});
+}
+
+// A world's placement is written exactly, with its name, so that the same
+// address places it as kestrun-render's options do; a scene's address keeps
+// the placement only when it is not the default (a world of one's own flew).
+TEST(LabView, AWorldsAddressHoldsItsPlacementExactly)
+{
+    LabView world;
+    world.scene = "station";
+    world.world = true;
+    world.placement = {0.1, true, {-0.3, 1e-7, 12345.678}};
+    const std::string hash = LabViewHash(world);
+    EXPECT_EQ(hash.substr(0, hash.find("&beta")),
+              "world=station&scale=0.1&move=-0.3,1e-07,12345.678&ahead=1");
+    EXPECT_EQ(ParseLabView(hash), world);
+
+    world.placement = {};
+    EXPECT_EQ(LabViewHash(world).substr(0, LabViewHash(world).find("&beta")),
+              "world=station&scale=1&move=0,0,0&ahead=0");
+    EXPECT_EQ(ParseLabView(LabViewHash(world)), world);
+
+    LabView scene;
+    EXPECT_EQ(LabViewHash(scene).find("scale="), std::string::npos);
+    scene.placement.ahead = true;
+    EXPECT_EQ(ParseLabView(LabViewHash(scene)), scene);
 }
 
 } // namespace
