@@ -117,6 +117,10 @@ val viewObject(const LabView& v)
 {
     val o = val::object();
     o.set("scene", v.scene);
+    o.set("world", v.world);
+    o.set("scale", v.placement.scale);
+    o.set("ahead", v.placement.ahead);
+    o.set("move", LabMoveText(v.placement.move));
     o.set("beta", v.beta);
     o.set("at", v.at);
     o.set("mode", v.mode);
@@ -136,6 +140,10 @@ LabView labViewOf(const val& o)
 {
     LabView v;
     v.scene = o["scene"].as<std::string>();
+    v.world = o["world"].as<bool>();
+    v.placement.scale = o["scale"].as<double>();
+    v.placement.ahead = o["ahead"].as<bool>();
+    v.placement.move = ParseLabMove(o["move"].as<std::string>()).value_or(WorldPoint{});
     v.beta = o["beta"].as<double>();
     v.at = o["at"].as<double>();
     v.mode = o["mode"].as<int>();

@@ -6,6 +6,7 @@
 #include "pixelview.h"
 #include "worldflight.h"
 
+#include "lab/labview.h"
 #include "world/world.h"
 
 #include <emscripten/bind.h>
@@ -15,9 +16,9 @@ using emscripten::val;
 
 namespace {
 
-val worldOpened(WorldFlight& flight, const std::string& text, bool obj, double scale, bool ahead)
+val worldOpened(WorldFlight& flight, const std::string& text, bool obj)
 {
-    const SceneOpened opened = flight.openWorld(text, obj, scale, ahead);
+    const SceneOpened opened = flight.openWorld(text, obj);
     val result = val::object();
     result.set("ok", opened.ok);
     result.set("message", opened.message);
@@ -25,13 +26,16 @@ val worldOpened(WorldFlight& flight, const std::string& text, bool obj, double s
     return result;
 }
 
-// A view of the core's memory: valid until the next draw.
-val worldPlaced(WorldFlight& flight, double scale, bool ahead)
+// The placement the world has afterwards comes back as the address writes it.
+val worldPlaced(WorldFlight& flight, double scale, bool ahead, const std::string& move)
 {
-    const SceneOpened placed = flight.placeWorld(scale, ahead);
+    const SceneOpened placed = flight.placeWorld(scale, ahead, move);
     val result = val::object();
     result.set("ok", placed.ok);
     result.set("message", placed.message);
+    result.set("scale", flight.placement().scale);
+    result.set("ahead", flight.placement().ahead);
+    result.set("move", LabMoveText(flight.placement().move));
     return result;
 }
 

@@ -14,45 +14,33 @@ WorldFlight::WorldFlight()
     m_picture.resize(static_cast<int>(camera().width()), static_cast<int>(camera().height()));
 }
 
-namespace {
-
-// The world's placement as kestrun-render's --world-scale and --world-ahead
-// give it; the reason when refused, or an empty string.
-std::string Place(World& world, double scale, bool ahead)
-{
-    if (!(scale > 0.0 && std::isfinite(scale)))
-        return "the scale must be a number above 0";
-    WorldPlacement placement;
-    placement.scale = scale;
-    placement.ahead = ahead;
-    return PlaceWorld(world, placement);
-}
-
-} // namespace
-
-SceneOpened WorldFlight::openWorld(const std::string& text, bool obj, double scale, bool ahead)
+SceneOpened WorldFlight::openWorld(const std::string& text, bool obj)
 {
     World read;
     const WorldReadResult result =
         ReadWorld(text, obj ? WorldFormat::Obj : WorldFormat::SceneText, read);
     if (!result.ok)
         return {false, result.reason, result.reason};
-    World placed = read;
-    const std::string refused = Place(placed, scale, ahead);
-    if (!refused.empty())
-        return {false, refused, refused};
+    m_world = read;
     m_read = std::move(read);
-    m_world = std::move(placed);
+    m_placement = {};
     return {true, {}, {}};
 }
 
-SceneOpened WorldFlight::placeWorld(double scale, bool ahead)
+SceneOpened WorldFlight::placeWorld(double scale, bool ahead, const std::string& move)
 {
+    if (!(scale > 0.0 && std::isfinite(scale)))
+        return {false, "the scale must be a number above 0", {}};
+    const std::optional<WorldPoint> by = ParseLabMove(move);
+    if (!by)
+        return {false, "the move must be three numbers X,Y,Z", {}};
+    const WorldPlacement placement{scale, ahead, *by};
     World placed = m_read;
-    const std::string refused = Place(placed, scale, ahead);
+    const std::string refused = PlaceWorld(placed, placement);
     if (!refused.empty())
         return {false, refused, refused};
     m_world = std::move(placed);
+    m_placement = placement;
     return {true, {}, {}};
 }
 

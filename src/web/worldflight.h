@@ -16,12 +16,17 @@ class WorldFlight : public LabFlight {
 public:
     WorldFlight();
 
-    // Through the core's world reader, then placed; a refused world leaves
-    // the flying one whole. `message` is the reader's reason, naming the line.
-    SceneOpened openWorld(const std::string& text, bool obj, double scale, bool ahead);
-    // Places the world as read anew: scaled about its origin, then set ahead
-    // if asked. A placement refused (a point out of range) leaves it as it was.
-    SceneOpened placeWorld(double scale, bool ahead);
+    // Through the core's world reader; the world flies as it was built until
+    // placed. A refused world leaves the flying one whole; `message` is the
+    // reader's reason, naming the line.
+    SceneOpened openWorld(const std::string& text, bool obj);
+    // Places the world as read anew, as kestrun-render's --world-scale,
+    // --world-ahead and --world-move do: scaled about its origin, set ahead
+    // if asked, then moved by "X,Y,Z". A placement refused (a scale not above
+    // 0, a move that is not three numbers, a point out of range) leaves the
+    // world where it was, and says why.
+    SceneOpened placeWorld(double scale, bool ahead, const std::string& move);
+    const WorldPlacement& placement() const { return m_placement; }
     bool hasScene() const { return !m_world.segments.empty(); }
     double sceneDepth() const;
     double segmentCount() const { return static_cast<double>(m_world.segments.size()); }
@@ -36,6 +41,7 @@ private:
 
     World m_read; // as the reader made it; m_world is it placed
     World m_world;
+    WorldPlacement m_placement; // what m_world is m_read placed by
     CanvasPicture m_picture;
     PieceColours m_colours;
     // What the table was filled for: it is filled again only when these change.

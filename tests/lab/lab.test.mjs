@@ -132,7 +132,7 @@ test.describe("turning the view", () => {
     await expect(page.locator("#yaw")).toHaveValue("45");
     await expect(page.locator("#beta")).toHaveValue("0.99");
     await expect(page.locator("#zoom")).toHaveValue("8");
-    await expect(page.locator("#scene")).toHaveValue("road");
+    await expect(page.locator("#scene")).toHaveValue("scene=road");
   });
 });
 
@@ -146,7 +146,7 @@ test.describe("scenes from disk", () => {
     await expect(page.getByRole("alert")).toHaveText("ﾃﾞｰﾀの読込に失敗しました。");
     await nextFrames(page);
     expect(await canvasPixels(page)).toBe(before);
-    await expect(page.locator("#scene")).toHaveValue("helix");
+    await expect(page.locator("#scene")).toHaveValue("scene=helix");
   });
 
   test("a good file flies", async ({ page }) => {

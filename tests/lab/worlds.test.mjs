@@ -24,7 +24,7 @@ async function flyingWorld(page, least = 1) {
 
 // kestrun-render's frame of a world (a shipped one by default), flown as the
 // window flies: `at` = ticks x 20; `placement`, the tool's own options.
-function renderedWorld(view, file = worldFile(view.scene), placement = []) {
+function renderedWorld(view, file = worldFile(view.world), placement = []) {
   const ticks = Math.round(Number(view.at) / 20);
   const out = mkdtempSync(path.join(tmpdir(), "orvane-lab-world-"));
   try {
@@ -48,19 +48,19 @@ test.describe("a shipped world", () => {
     page.on("console", (m) => m.type() === "error" && problems.push(m.text()));
     page.on("pageerror", (e) => problems.push(String(e)));
     page.on("request", (r) => requests.push(r.url().split("#")[0]));
-    await open(page, pageUrl + "#scene=station&play=1");
+    await open(page, pageUrl + "#world=station&play=1");
     await flyingWorld(page);
     await page.waitForFunction(() => Number(document.getElementById("at-value").value) > 50);
     expect(problems).toEqual([]);
     expect(requests.filter((url) => !url.startsWith(labFolder + "/"))).toEqual([]);
     expect(requests).toContain(labFolder + "/worlds/station.js");
-    await expect(page.locator("#scene")).toHaveValue("station");
-    expect(page.url()).toContain("scene=station");
+    await expect(page.locator("#scene")).toHaveValue("world=station");
+    expect(page.url()).toContain("world=station&scale=1&move=0,0,0&ahead=0&");
   });
 
   const views = [
-    { name: "the city down its main street", scene: "city", beta: "0.8", at: "600", mode: "0", yaw: "0", pitch: "0", zoom: "1" },
-    { name: "the station turned and zoomed, both images", scene: "station", beta: "0.5", at: "400", mode: "2", yaw: "30", pitch: "-10", zoom: "1.5" },
+    { name: "the city down its main street", world: "city", beta: "0.8", at: "600", mode: "0", yaw: "0", pitch: "0", zoom: "1" },
+    { name: "the station turned and zoomed, both images", world: "station", beta: "0.5", at: "400", mode: "2", yaw: "30", pitch: "-10", zoom: "1.5" },
   ];
   for (const { name, ...view } of views) {
     test(`${name}, as kestrun-render draws it`, async ({ page }) => {
@@ -89,9 +89,9 @@ test.describe("a shipped world", () => {
       copyFileSync(pagePath, alone);
       const problems = [];
       page.on("pageerror", (e) => problems.push(String(e)));
-      await open(page, pathToFileURL(alone).href + "#scene=city&play=0");
+      await open(page, pathToFileURL(alone).href + "#world=city&play=0");
       await expect(page.getByRole("alert")).toContainText("worlds/orvane-worlds.js");
-      await expect(page.locator("#scene")).toHaveValue("tunnel");
+      await expect(page.locator("#scene")).toHaveValue("scene=tunnel");
       await page.waitForFunction(() => window.orvaneLab.linesDrawn() > 0);
       expect(page.url()).toContain("scene=tunnel");
       expect(problems).toEqual([]);
@@ -101,11 +101,91 @@ test.describe("a shipped world", () => {
   });
 
   test("gives way to a scene chosen after it", async ({ page }) => {
-    await open(page, address(still({ scene: "station", beta: "0.5", at: "0", mode: "2" })));
+    await open(page, address(still({ world: "station", beta: "0.5", at: "0", mode: "2" })));
     await flyingWorld(page);
-    await page.locator("#scene").selectOption("helix");
+    await page.locator("#scene").selectOption("scene=helix");
     await page.waitForFunction(() => window.orvaneLab.worldSegments() === 0);
     expect(page.url()).toContain("scene=helix");
+  });
+});
+
+test.describe("a shipped world placed", () => {
+  // The station set ahead and moved: the tool's options, and the address's keys.
+  const view = { world: "station", beta: "0.5", at: "200", mode: "2", yaw: "20", pitch: "10", zoom: "1" };
+  const placed = { scale: "0.5", move: "40,-30,200", ahead: "1" };
+  const toolPlacement = (p) => ["--world-scale", p.scale, "--world-move", p.move, ...(p.ahead === "1" ? ["--world-ahead"] : [])];
+
+  test("by a hand-made address, as kestrun-render places it with the same options", async ({ page }) => {
+    // URLSearchParams writes the move's commas as %2C, as links passed on may.
+    await open(page, address(still({ ...view, ...placed })));
+    await flyingWorld(page);
+    await expect(page.locator("#world-scale")).toHaveValue("0.5");
+    await expect(page.locator("#world-ahead")).toBeChecked();
+    await expect(page.locator("#world-move")).toHaveValue("40,-30,200");
+    expect(page.url()).toContain("world=station&scale=0.5&move=40,-30,200&ahead=1&");
+    const same = await agreement(page, renderedWorld(view, worldFile("station"), toolPlacement(placed)));
+    expect(same.lit).toBeGreaterThan(1000);
+    expect(Math.min(same.ab, same.ba)).toBeGreaterThan(0.97);
+
+    // The address edited by hand: the world is placed anew, not moved this time.
+    const unmoved = { ...placed, move: "0,0,0" };
+    const before = await canvasPixels(page);
+    await page.evaluate((hash) => { location.hash = hash; }, new URLSearchParams(still({ ...view, ...unmoved })).toString());
+    await expect(page.locator("#world-move")).toHaveValue("0,0,0");
+    await nextFrames(page);
+    expect(await canvasPixels(page)).not.toBe(before);
+    const again = await agreement(page, renderedWorld(view, worldFile("station"), toolPlacement(unmoved)));
+    expect(Math.min(again.ab, again.ba)).toBeGreaterThan(0.97);
+    const moved = await agreement(page, renderedWorld(view, worldFile("station"), toolPlacement(placed)));
+    expect(Math.min(moved.ab, moved.ba)).toBeLessThan(0.9);
+  });
+
+  test("by the move control, typed, which rewrites the address; a move refused changes nothing", async ({ page }) => {
+    await open(page, address(still(view)));
+    await flyingWorld(page);
+    const field = page.locator("#world-move");
+    await expect(field).toHaveValue("0,0,0");
+    await field.focus();
+    await page.keyboard.press("Control+A");
+    await page.keyboard.type("0, 0, 300");
+    await page.keyboard.press("Enter");
+    await expect(field).toHaveValue("0,0,300");
+    expect(page.url()).toContain("world=station&scale=1&move=0,0,300&ahead=0&");
+    await nextFrames(page);
+    const same = await agreement(page, renderedWorld(view, worldFile("station"), ["--world-move", "0,0,300"]));
+    expect(same.lit).toBeGreaterThan(1000);
+    expect(Math.min(same.ab, same.ba)).toBeGreaterThan(0.97);
+
+    const picture = await canvasPixels(page);
+    const written = page.url();
+    for (const [move, reason] of [["1e300,0,0", "too large"], ["1,2", "three numbers"]]) {
+      await field.fill(move);
+      await field.press("Enter");
+      await expect(page.getByRole("alert")).toContainText(reason);
+      await nextFrames(page);
+      expect(await canvasPixels(page)).toBe(picture);
+      expect(page.url()).toBe(written);
+    }
+  });
+
+  test("by an address it cannot take: as built, saying why, and the address follows", async ({ page }) => {
+    await open(page, address(still({ ...view, scale: "1e300" })));
+    await flyingWorld(page);
+    await expect(page.getByRole("alert")).toContainText("too large");
+    await expect(page.locator("#world-scale")).toHaveValue("1");
+    await expect.poll(() => page.url()).toContain("world=station&scale=1&move=0,0,0&ahead=0&");
+    const same = await agreement(page, renderedWorld(view));
+    expect(Math.min(same.ab, same.ba)).toBeGreaterThan(0.97);
+  });
+
+  test("the lattice of cubes by its own name, apart from the lattice scene", async ({ page }) => {
+    await open(page, pageUrl + "#world=lattice&play=0");
+    await flyingWorld(page, 1000);
+    await expect(page.locator("#scene")).toHaveValue("world=lattice");
+    await page.evaluate(() => { location.hash = "scene=lattice&play=0"; });
+    await page.waitForFunction(() => window.orvaneLab.worldSegments() === 0);
+    await expect(page.locator("#scene")).toHaveValue("scene=lattice");
+    await expect(page.locator("#placement")).toBeHidden();
   });
 });
 
@@ -125,7 +205,7 @@ test.describe("a model of one's own", () => {
     await expect(page.getByRole("alert")).toContainText("line 2");
     await nextFrames(page);
     expect(await canvasPixels(page)).toBe(before);
-    await expect(page.locator("#scene")).toHaveValue("helix");
+    await expect(page.locator("#scene")).toHaveValue("scene=helix");
     expect(await page.evaluate(() => window.orvaneLab.worldSegments())).toBe(0);
   });
 
@@ -164,6 +244,8 @@ test.describe("a model of one's own", () => {
     await expect(page.locator("#world-ahead")).toBeChecked();
     await page.locator("#world-scale").fill("0.5");
     await page.locator("#world-scale").dispatchEvent("change");
+    // No address names a file: the scene flown before stands for it, with the placement.
+    expect(page.url()).toContain("#scene=helix&scale=0.5&move=0,0,0&ahead=1&");
     await nextFrames(page);
     const same = await agreement(page, renderedWorld(turned, worldFile("station"), ["--world-scale", "0.5", "--world-ahead"]));
     expect(same.lit).toBeGreaterThan(1000);

@@ -45,11 +45,12 @@ const TEXTS = {
     fromFile: "ファイル: ",
     scenes: { tunnel: "トンネル", corridor: "廊下", helix: "らせん", lattice: "格子", road: "道" },
     worlds: "ワールド",
-    worldNames: { city: "街", station: "リングステーション", cubes: "立方体の格子" },
+    worldNames: { city: "街", station: "リングステーション", lattice: "立方体の格子" },
     worldRefused: "ワールドを読めません: ",
     worldMissing: "ワールドがありません: ",
     worldScale: "ワールドの倍率",
     worldAhead: "前方に置く",
+    worldMove: "ワールドの移動 (X,Y,Z)",
   },
   en: {
     title: "Orvane lab",
@@ -92,11 +93,12 @@ const TEXTS = {
     fromFile: "File: ",
     scenes: { tunnel: "Tunnel", corridor: "Corridor", helix: "Helix", lattice: "Lattice", road: "Road" },
     worlds: "Worlds",
-    worldNames: { city: "City", station: "Ring station", cubes: "Lattice of cubes" },
+    worldNames: { city: "City", station: "Ring station", lattice: "Lattice of cubes" },
     worldRefused: "The world cannot be read: ",
     worldMissing: "No worlds beside the page: ",
     worldScale: "World scale",
     worldAhead: "Set ahead",
+    worldMove: "World move (X,Y,Z)",
   },
 };
 
@@ -120,6 +122,7 @@ const session = {
   direction: 1,
   language: navigator.language && navigator.language.startsWith("ja") ? "ja" : "en",
   fileName: null,
+  lastScene: core.defaultView().scene, // the shipped scene that flew last
   dirty: true,
   lastTime: null,
   lastHash: 0,
@@ -156,13 +159,13 @@ function fillSceneChooser() {
   const chooser = $("scene");
   chooser.replaceChildren();
   for (const name of Object.keys(shippedScenes)) {
-    const option = new Option(text("scenes")[name] ?? name, name);
+    const option = new Option(text("scenes")[name] ?? name, "scene=" + name);
     chooser.add(option);
   }
   addWorldChoices(chooser);
   if (session.fileName !== null)
     chooser.add(new Option(text("fromFile") + session.fileName, ""));
-  chooser.value = session.fileName !== null ? "" : view.scene;
+  chooser.value = session.fileName !== null ? "" : (view.world ? "world=" : "scene=") + view.scene;
 }
 
 // --- Scenes --------------------------------------------------------------
@@ -179,15 +182,21 @@ function loadSceneText(sceneText, label) {
   return flyOpened(sceneFlight, label);
 }
 
-// What follows a scene or a world that opened: the page flies it.
+// What follows a scene or a world that opened: the page flies it. A file of
+// the user's own cannot be in the address: the last shipped scene stands for
+// it there, with the placement of the world the file holds.
 function flyOpened(opened, label) {
   showMessage(null);
   flyWith(opened);
   if (label.file) {
     session.fileName = label.file;
+    view.scene = session.lastScene;
+    view.world = false;
   } else {
     session.fileName = null;
     view.scene = label.scene;
+    view.world = Boolean(label.world);
+    if (!view.world) session.lastScene = label.scene;
   }
   const depth = Math.ceil(flight.sceneDepth() / 100) * 100;
   $("at").max = String(depth + 1000);
@@ -196,8 +205,14 @@ function flyOpened(opened, label) {
   return true;
 }
 
+// What the view names flies: a shipped world, placed as the view says, or a
+// shipped scene; a name the page does not ship flies the default scene.
+function flyNamed() {
+  if (view.world && isShippedWorld(view.scene)) return loadShippedWorld(view.scene, placementOf(view));
+  return loadShippedScene(view.scene);
+}
+
 function loadShippedScene(name) {
-  if (isShippedWorld(name)) return loadShippedWorld(name);
   const sceneText = shippedScenes[name] ?? shippedScenes[core.defaultView().scene];
   const known = name in shippedScenes ? name : core.defaultView().scene;
   return loadSceneText(sceneText, { scene: known });
@@ -207,7 +222,10 @@ async function loadSceneFile(file) {
   if (!file) return;
   if (isWorldFile(file)) return loadWorldFile(file);
   const sceneText = await file.slice(0, limits.mostSceneBytes).text();
-  if (loadSceneText(sceneText, { file: file.name })) writeHash();
+  if (loadSceneText(sceneText, { file: file.name })) {
+    Object.assign(view, placementOf(core.defaultView()));
+    writeHash();
+  }
 }
 
 function showMessage(message, reason) {
@@ -224,18 +242,18 @@ function showMessage(message, reason) {
 // an OBJ opened, so that they weigh nothing on the page, and as scripts they
 // load from file:// as from any server.
 const worlds = { core: null, flight: null, wanted: null };
-// The address's name of each shipped world, and the script that holds it
-// (the lattice of cubes shares its file's name with a scene).
-const WORLD_SCRIPTS = { city: "city", station: "station", cubes: "lattice" };
+// The shipped worlds, by their own names: the address's and their scripts'.
+const WORLDS = ["city", "station", "lattice"];
 
-const isShippedWorld = (name) => Object.hasOwn(WORLD_SCRIPTS, name);
+const isShippedWorld = (name) => WORLDS.includes(name);
 const isWorldFile = (file) => /\.obj$/i.test(file.name);
+// A world's placement, as the view and the address hold it.
+const placementOf = (v) => ({ scale: v.scale, ahead: v.ahead, move: v.move });
 
 function addWorldChoices(chooser) {
   const group = document.createElement("optgroup");
   group.label = text("worlds");
-  for (const name of Object.keys(WORLD_SCRIPTS))
-    group.append(new Option(text("worldNames")[name], name));
+  for (const name of WORLDS) group.append(new Option(text("worldNames")[name], "world=" + name));
   chooser.append(group);
 }
 
@@ -269,65 +287,95 @@ function flyWith(next) {
 }
 
 // Through the core's world reader; a refused world shows its reason, with
-// the line, and what was flying stays. A shipped world flies as it was built
-// (down the city's main street, through the station's hub); a model of the
-// user's own is set ahead, so that the flight starts outside and flies in.
-function openWorld(worldText, label) {
-  const ahead = !label.scene;
-  const opened = worlds.flight.openWorld(worldText, true, 1, ahead);
+// the line, and what was flying stays. The world is then placed: a shipped
+// one as the address or the chooser says (the chooser: as it was built,
+// down the city's main street, through the station's hub); a model of the
+// user's own set ahead, so that the flight starts outside and flies in. A
+// placement refused leaves the world as it was built, and says why.
+function openWorld(worldText, label, placement) {
+  const opened = worlds.flight.openWorld(worldText, true);
   if (!opened.ok) {
     showMessage(text("worldRefused") + opened.message, opened.reason);
     return false;
   }
-  $("world-scale").value = "1";
-  $("world-ahead").checked = ahead;
-  return flyOpened(worlds.flight, label);
+  const placed = worlds.flight.placeWorld(placement.scale, placement.ahead, placement.move);
+  flyOpened(worlds.flight, label);
+  takePlacement(placed);
+  if (!placed.ok) showMessage(text("worldRefused") + placed.message, placed.message);
+  return true;
 }
 
-// The world flying placed anew, as kestrun-render's --world-scale and
-// --world-ahead place it; a placement refused leaves it where it was.
-function placeWorldAgain() {
-  const placed = worlds.flight.placeWorld(Number($("world-scale").value), $("world-ahead").checked);
-  if (!placed.ok) {
-    showMessage(text("worldRefused") + placed.message, placed.message);
-    return;
-  }
-  showMessage(null);
+// The placement the world flying has, in the view and the controls.
+function takePlacement(placed) {
+  Object.assign(view, placementOf(placed));
+  $("world-scale").value = String(placed.scale);
+  $("world-ahead").checked = placed.ahead;
+  $("world-move").value = placed.move;
   $("at").max = String(Math.ceil(flight.sceneDepth() / 100) * 100 + 1000);
   session.dirty = true;
 }
 
+// The world flying placed anew, as kestrun-render's --world-scale,
+// --world-ahead and --world-move place it; a placement refused leaves it
+// where it was, and the controls as typed, to be put right.
+function placeWorldAgain(placement) {
+  const placed = worlds.flight.placeWorld(placement.scale, placement.ahead, placement.move);
+  if (!placed.ok) {
+    showMessage(text("worldRefused") + placed.message, placed.message);
+    return false;
+  }
+  showMessage(null);
+  takePlacement(placed);
+  return true;
+}
+
+function placeFromControls() {
+  const placement = {
+    scale: Number($("world-scale").value),
+    ahead: $("world-ahead").checked,
+    move: $("world-move").value,
+  };
+  if (placeWorldAgain(placement)) writeHash();
+}
+
 function worldScale_Change() {
-  placeWorldAgain();
+  placeFromControls();
 }
 
 function worldAhead_Change() {
-  placeWorldAgain();
+  placeFromControls();
+}
+
+function worldMove_Change() {
+  placeFromControls();
 }
 
 // The address names the world at once; the picture follows when it is read.
-async function loadShippedWorld(name) {
-  const before = flight.hasScene() ? view.scene : core.defaultView().scene;
+async function loadShippedWorld(name, placement) {
   worlds.wanted = name;
   view.scene = name;
-  const script = WORLD_SCRIPTS[name];
+  view.world = true;
+  Object.assign(view, placement);
   try {
     await worldFlight();
-    if (!(globalThis.orvaneWorlds && script in globalThis.orvaneWorlds))
-      await addScript("worlds/" + script + ".js");
+    if (!(globalThis.orvaneWorlds && name in globalThis.orvaneWorlds))
+      await addScript("worlds/" + name + ".js");
   } catch (error) {
     // A lab copied without its worlds folder: it says so and flies on.
     if (worlds.wanted !== name) return false;
-    view.scene = before;
-    if (!flight.hasScene()) loadShippedScene(before);
+    view.scene = session.lastScene;
+    view.world = false;
+    Object.assign(view, placementOf(core.defaultView()));
+    if (!flight.hasScene()) loadShippedScene(session.lastScene);
     fillSceneChooser();
     showMessage(text("worldMissing") + error.message, null);
     writeHash();
     return false;
   }
   if (worlds.wanted !== name) return false; // another scene was chosen meanwhile
-  const opened = openWorld(globalThis.orvaneWorlds[script], { scene: name });
-  delete globalThis.orvaneWorlds[script]; // the core holds the world now
+  const opened = openWorld(globalThis.orvaneWorlds[name], { scene: name, world: true }, placement);
+  delete globalThis.orvaneWorlds[name]; // the core holds the world now
+  if (opened) writeHash(); // the placement it has, should the address's have been refused
   return opened;
 }
 
@@ -345,7 +393,8 @@ async function loadWorldFile(file) {
     return;
   }
   const worldText = await file.text();
-  if (worlds.wanted === file.name && openWorld(worldText, { file: file.name })) writeHash();
+  const ahead = { ...placementOf(core.defaultView()), ahead: true };
+  if (worlds.wanted === file.name && openWorld(worldText, { file: file.name }, ahead)) writeHash();
 }
 
 // --- The view into the core and the controls -------------------------------
@@ -401,12 +450,21 @@ function writeHash() {
   if (location.hash !== hash) history.replaceState(null, "", hash);
 }
 
-// Opening an address, or changing it by hand, shows exactly its view.
+// Opening an address, or changing it by hand, shows exactly its view; a
+// world named in it is loaded, then placed as it says.
 function readHash() {
   const next = core.parseView(location.hash, core.defaultView());
-  const sceneChanged = next.scene !== view.scene || session.fileName !== null;
+  const named = next.scene !== view.scene || next.world !== view.world || session.fileName !== null;
+  const placed = next.scale !== view.scale || next.ahead !== view.ahead || next.move !== view.move;
+  const world = worlds.flight !== null && flight === worlds.flight;
+  const before = placementOf(view);
   view = next;
-  if (sceneChanged) loadShippedScene(view.scene);
+  if (named) {
+    flyNamed();
+  } else if (placed && world && !placeWorldAgain(placementOf(view))) {
+    Object.assign(view, before); // the world stays where it was, and the address says so
+    writeHash();
+  }
   applyView();
 }
 
@@ -487,10 +545,13 @@ function turn_Change() {
   writeHash();
 }
 
+// Chosen, a world flies as it was built.
 function scene_Change() {
-  const name = $("scene").value;
-  if (name === "") return; // the open file itself
-  loadShippedScene(name);
+  const [key, name] = $("scene").value.split("=");
+  if (!name) return; // the open file itself
+  Object.assign(view, placementOf(core.defaultView()));
+  if (key === "world") loadShippedWorld(name, placementOf(view));
+  else loadShippedScene(name);
   view.at = 0;
   applyView();
   writeHash();
@@ -778,6 +839,7 @@ function connect() {
   $("file").addEventListener("change", file_Change);
   $("world-scale").addEventListener("change", worldScale_Change);
   $("world-ahead").addEventListener("change", worldAhead_Change);
+  $("world-move").addEventListener("change", worldMove_Change);
   $("save-png").addEventListener("click", savePng_Click);
   $("save-svg").addEventListener("click", saveSvg_Click);
   $("copy-link").addEventListener("click", copyLink_Click);
@@ -796,7 +858,7 @@ function connect() {
 connect();
 view = core.parseView(location.hash, view);
 if (window.matchMedia("(prefers-reduced-motion: reduce)").matches) view.play = false;
-loadShippedScene(view.scene);
+flyNamed();
 applyTexts();
 applyView();
 writeHash();
