@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -16,9 +17,19 @@ void LineRaster::resize(int width, int height)
                     kOpaqueBlack);
 }
 
+// One row is filled pixel by pixel, and the rest copied in doubling blocks:
+// in WebAssembly a large copy runs as one native copy of the browser's,
+// several times faster than a loop of stores, and a frame begins with this.
 void LineRaster::clear()
 {
-    std::fill(m_pixels.begin(), m_pixels.end(), kOpaqueBlack);
+    const std::size_t size = m_pixels.size();
+    std::size_t done = std::min(size, static_cast<std::size_t>(m_width));
+    std::fill_n(m_pixels.begin(), done, kOpaqueBlack);
+    while (done < size) {
+        const std::size_t copied = std::min(done, size - done);
+        std::memcpy(m_pixels.data() + done, m_pixels.data(), copied * sizeof(std::uint32_t));
+        done += copied;
+    }
 }
 
 namespace {

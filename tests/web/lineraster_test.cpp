@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -100,12 +101,18 @@ TEST(LineRaster, LinesBeyondThePictureLightOnlyItsPixels)
     EXPECT_EQ(at(far, 3, 2)[0], 0);
 }
 
+// Every pixel, whatever the number of rows: the clearing copies whole blocks
+// of rows and the last block is cut short.
 TEST(LineRaster, ClearsToOpaqueBlack)
 {
-    LineRaster r = picture(3, 2);
-    r.line(0, 0, 2, 1, kAmber);
-    r.clear();
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x)
-            EXPECT_EQ(at(r, x, y), (std::array<int, 4>{0, 0, 0, 255}));
+    for (const auto& [width, height] : {std::pair{3, 2}, std::pair{1, 1}, std::pair{5, 7}, std::pair{4, 9}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        LineRaster r = picture(width, height);
+        for (int y = 0; y < height; ++y)
+            r.line(0, static_cast<float>(y), static_cast<float>(width - 1), static_cast<float>(y), kAmber);
+        r.clear();
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                EXPECT_EQ(at(r, x, y), (std::array<int, 4>{0, 0, 0, 255})) << x << ", " << y;
+    }
 }
