@@ -1,5 +1,6 @@
 #include "io/decimaltext.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -27,6 +28,16 @@ std::string ShortestDecimal(float value)
     std::array<char, 32> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return std::string(buffer.data(), result.ptr);
+}
+
+std::string FixedDecimal(double value, int decimals)
+{
+    // A double's integer part has at most 309 digits.
+    std::string text(320 + static_cast<std::size_t>(std::max(0, decimals)), '\0');
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
+                                      std::chars_format::fixed, decimals);
+    text.resize(static_cast<std::size_t>(result.ptr - text.data()));
+    return text;
 }
 
 std::string GeneralDecimal(double value, int significant)
@@ -137,6 +148,15 @@ std::string ShortestDecimal(double value)
 std::string ShortestDecimal(float value)
 {
     return shortestOf(value, 9, [](const char* t) { return std::strtof(t, nullptr); });
+}
+
+std::string FixedDecimal(double value, int decimals)
+{
+    const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+    text.pop_back();
+    return text;
 }
 
 std::string GeneralDecimal(double value, int significant)

@@ -18,6 +18,9 @@ const char* ParseDecimal(const char* first, const char* last, double& value, boo
 std::string ShortestDecimal(double value);
 std::string ShortestDecimal(float value);
 
+// Exactly `decimals` digits after the point, as printf's %.*f writes them.
+std::string FixedDecimal(double value, int decimals);
+
 // At most `significant` digits, in fixed or scientific notation as printf's
 // %g chooses, no trailing zeros.
 std::string GeneralDecimal(double value, int significant);

@@ -47,4 +47,26 @@ TEST(DecimalText, WritesTheShortestTextThatReadsBackAndGeneralNotation)
     EXPECT_EQ(GeneralDecimal(0.95, 7), "0.95");
 }
 
+// The digits of the double itself, correctly rounded: 2.675 is stored a
+// little below, 0.125 exactly (a tie, to even); the largest double needs
+// all its 309 integer digits.
+TEST(DecimalText, WritesFixedNotationExactly)
+{
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } rows[] = {
+        {0.5, 3, "0.500"},    {-96.59258262890683, 3, "-96.593"}, {2.675, 2, "2.67"},
+        {0.125, 2, "0.12"},   {-0.0, 1, "-0.0"},                   {1e22, 0, "10000000000000000000000"},
+        {2999.9996, 3, "3000.000"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(FixedDecimal(row.value, row.decimals), row.text) << row.value;
+    const std::string largest = FixedDecimal(std::numeric_limits<double>::max(), 3);
+    EXPECT_EQ(largest.size(), 313u);
+    EXPECT_EQ(largest.substr(0, 17), "17976931348623157");
+    EXPECT_EQ(largest.substr(309), ".000");
+}
+
 } // namespace
