@@ -1,7 +1,8 @@
 #include "samplescenes.h"
 
+#include "io/decimaltext.h"
+
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -173,10 +174,7 @@ std::string FormatCoordinate(double value)
     double rounded = std::round(value * 1000.0) / 1000.0;
     if (rounded == 0.0)
         rounded = 0.0; // no "-0"
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded,
-                                      std::chars_format::fixed, 3);
-    std::string text(buffer.data(), result.ptr);
+    std::string text = FixedDecimal(rounded, 3);
     while (text.back() == '0')
         text.pop_back();
     if (text.back() == '.')
