@@ -17,8 +17,8 @@ configure_file("${PROJECT_SOURCE_DIR}/packaging/${ORVANE_APP_ID}.metainfo.xml.in
 
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/resources/scenes/" DESTINATION scenes
     FILES_MATCHING PATTERN "*.txt")
-# The sample worlds, which the build generates.
-if(TARGET orvane_worlds)
+# The sample worlds, which the build generates (the lab's build for the lab).
+if(TARGET orvane_worlds AND NOT EMSCRIPTEN)
     install(DIRECTORY "${ORVANE_WORLD_DIR}/" DESTINATION worlds FILES_MATCHING PATTERN "*.obj")
 endif()
 

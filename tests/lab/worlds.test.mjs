@@ -4,6 +4,7 @@ import { copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "no
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
+import vm from "node:vm";
 
 import { address, agreement, canvasPixels, open, pagePath, pageUrl } from "./labpage.mjs";
 
@@ -12,6 +13,7 @@ const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..")
 const renderTool = process.env.ORVANE_KESTRUN_RENDER || path.join(root, "build/dev/bin/kestrun-render");
 const worldFile = (name) => path.join(path.dirname(renderTool), "worlds", name + ".obj");
 const labFolder = path.dirname(pageUrl);
+const labFolderPath = path.dirname(pagePath);
 
 const nextFrames = (page) =>
   page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
@@ -42,6 +44,18 @@ function renderedWorld(view, file = worldFile(view.world), placement = []) {
 const still = (view) => ({ colour: "plain", play: "0", size: "600x360", ...view });
 
 test.describe("a shipped world", () => {
+  // The lab's build writes its worlds with scenegen compiled to WebAssembly,
+  // the desktop's with scenegen compiled natively: their numbers are written
+  // by different libraries, and must still come out the same.
+  test("is the desktop build's file, byte for byte", () => {
+    for (const name of ["city", "station", "lattice"]) {
+      const script = readFileSync(path.join(labFolderPath, "worlds", name + ".js"), "utf8");
+      const scope = {};
+      vm.runInNewContext(script, scope);
+      expect(scope.orvaneWorlds[name] === readFileSync(worldFile(name), "utf8"), name).toBe(true);
+    }
+  });
+
   test("opens from a file, from scripts beside the page only, with no console error", async ({ page }) => {
     const problems = [];
     const requests = [];
