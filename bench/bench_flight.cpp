@@ -43,7 +43,7 @@ void BM_FlightFrames(benchmark::State& st)
 {
     const auto start = slowWorstFlight();
     const int jobs = jobsOf(st);
-    const FlightWork work{start.get(), static_cast<int>(st.range(0)), kFps, kFrames, 1, jobs, {}};
+    const FlightWork work{start.get(), static_cast<int>(st.range(0)), kFps, kFrames, 1, jobs, {}, {}, nullptr};
     const MakeFrame make = [](int, const FrameRenderer& renderer, int, FrameProduct&) {
         benchmark::DoNotOptimize(renderer.image().constBits());
     };
@@ -79,7 +79,7 @@ void BM_Mp4Flight(benchmark::State& st)
         product.video = converters[static_cast<std::size_t>(worker)]->convert(renderer.image());
     };
     const std::string file = (std::filesystem::temp_directory_path() / "orvane-bench-flight.mp4").string();
-    const FlightWork work{start.get(), scale, kFps, kFrames, 1, jobs, {}};
+    const FlightWork work{start.get(), scale, kFps, kFrames, 1, jobs, {}, {}, nullptr};
     for (auto _ : st) {
         std::string error;
         auto writer = AnimationWriter::open(animation, file, error);

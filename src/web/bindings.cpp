@@ -235,6 +235,7 @@ EMSCRIPTEN_BINDINGS(orvane_lab)
         .function("pixels", &pixels)
         .function("linesDrawn", &linesDrawn)
         .function("legend", &legend)
+        .function("legendVersion", &LabFlight::legendVersion)
         .function("probe", &probe)
         .function("travelMarker", &travelMarker)
         .function("svg", &LabFlight::svg);

@@ -72,6 +72,7 @@ void LabFlight::setEnglish(bool english)
 
 void LabFlight::refreshLight()
 {
+    ++m_legendVersion;
     m_legend.reset();
     if (m_light.mode == ColourMode::Plain)
         return;

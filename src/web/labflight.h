@@ -55,6 +55,9 @@ public:
     const Camera& camera() const { return m_camera; }
     const SimulationSettings& settings() const { return m_settings; }
     const std::optional<Legend>& legend() const { return m_legend; }
+    // Counts the legend's changes, so that the page paints it again only
+    // when it has changed.
+    double legendVersion() const { return m_legendVersion; }
     const LightOptions& light() const { return m_light; }
 
     // The frame as the vector frame kestrun-render writes, in the window's
@@ -73,6 +76,7 @@ private:
     LegendLanguage m_language = LegendLanguage::Japanese;
     std::unique_ptr<PieceColours> m_colours;
     std::optional<Legend> m_legend;
+    double m_legendVersion = 0;
     CameraView m_view;
     Camera m_camera = Camera::Window();
     CanvasPicture m_picture;

@@ -135,6 +135,7 @@ const session = {
   // and the rasterising of its lines into pixels (kept only when asked for,
   // so that a page left open does not gather them for hours).
   timing: null,
+  legend: null, // the legend as last painted, and for what
   firstPicture: null,
   pixels: null, // the image data over the core's pixels
 };
@@ -706,29 +707,57 @@ function putPixels(pixels) {
   context.putImageData(session.pixels, 0, 0);
 }
 
-// The legend in the window's 600 x 360 design pixels, scaled to the picture.
-function paintLegend(legend) {
+// The legend in the window's 600 x 360 design pixels, scaled to the picture,
+// painted into a canvas of its own whenever it or the picture's size
+// changes, and laid over each frame from there: asking the core for it and
+// painting its few hundred runs and its text every frame cost a frame's
+// time in garbage and text now and then.
+function legendImage() {
+  const key = `${flight.legendVersion()} ${canvas.width}x${canvas.height}`;
+  const held = session.legend;
+  if (held && held.flight === flight && held.key === key) return held;
+  const legend = flight.legend();
+  const made = { flight, key, canvas: null, x: 0, y: 0 };
+  session.legend = made;
+  if (!legend) return made;
   const scale = canvas.width / 600;
-  context.setTransform(scale, 0, 0, scale, 0, 0);
-  context.fillStyle = rgb(legend.boxColour);
-  context.globalAlpha = legend.boxOpacity / 255;
-  context.fillRect(legend.boxX, legend.boxY, legend.boxWidth, legend.boxHeight);
-  context.globalAlpha = 1;
+  // Its own canvas starts on a whole device pixel, so that laying it over
+  // the frame moves no pixel by a fraction.
+  made.x = Math.floor(legend.boxX * scale);
+  made.y = Math.floor(legend.boxY * scale);
+  const own = document.createElement("canvas");
+  own.width = Math.max(1, Math.ceil((legend.boxX + legend.boxWidth) * scale) - made.x);
+  own.height = Math.max(1, Math.ceil((legend.boxY + legend.boxHeight) * scale) - made.y);
+  const c = own.getContext("2d");
+  c.setTransform(scale, 0, 0, scale, -made.x, -made.y);
+  c.fillStyle = rgb(legend.boxColour);
+  c.globalAlpha = legend.boxOpacity / 255;
+  c.fillRect(legend.boxX, legend.boxY, legend.boxWidth, legend.boxHeight);
+  c.globalAlpha = 1;
   for (const run of legend.runs) {
-    context.fillStyle = rgb(run.colour);
-    context.fillRect(run.x, legend.barY, run.width, legend.barHeight);
+    c.fillStyle = rgb(run.colour);
+    c.fillRect(run.x, legend.barY, run.width, legend.barHeight);
   }
-  context.fillStyle = rgb(legend.textColour);
+  c.fillStyle = rgb(legend.textColour);
   for (const tick of legend.ticks)
-    context.fillRect(tick.x, legend.barY + legend.barHeight, 1, legend.tickLength);
-  context.font = `${legend.fontPixels}px ${legend.fontFaces.map((f) => `"${f}"`).join(", ")}`;
-  context.textBaseline = "alphabetic";
+    c.fillRect(tick.x, legend.barY + legend.barHeight, 1, legend.tickLength);
+  c.font = `${legend.fontPixels}px ${legend.fontFaces.map((f) => `"${f}"`).join(", ")}`;
+  c.textBaseline = "alphabetic";
   for (const tick of legend.ticks) {
-    context.textAlign = tick.align;
-    context.fillText(tick.label, tick.x, legend.labelBaseline);
+    c.textAlign = tick.align;
+    c.fillText(tick.label, tick.x, legend.labelBaseline);
   }
-  context.textAlign = "start";
-  context.fillText(legend.title, legend.titleX, legend.titleBaseline);
+  c.textAlign = "start";
+  c.fillText(legend.title, legend.titleX, legend.titleBaseline);
+  made.canvas = own;
+  return made;
+}
+
+function paintLegend() {
+  const legend = legendImage();
+  if (!legend.canvas) return;
+  context.setTransform(1, 0, 0, 1, 0, 0);
+  context.drawImage(legend.canvas, legend.x, legend.y);
 }
 
 // A small ring where the direction of travel lies, while it is in view.
@@ -756,8 +785,7 @@ function paint() {
   const pixels = flight.pixels();
   const rasterised = performance.now();
   putPixels(pixels);
-  const legend = flight.legend();
-  if (legend) paintLegend(legend);
+  paintLegend();
   paintTravelMarker();
   if (session.timing) {
     session.timing.core.push(drawn - started);
