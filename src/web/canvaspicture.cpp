@@ -12,7 +12,8 @@ void CanvasPicture::keepChain(const Vertex* vertices, std::size_t count)
 {
     m_rasterised = false;
     m_chains.push_back({m_colour, m_vertices.size(), count});
-    m_vertices.insert(m_vertices.end(), vertices, vertices + count);
+    for (std::size_t i = 0; i < count; ++i) // most chains are one line: two vertices
+        m_vertices.push_back(vertices[i]);
 }
 
 const LineRaster& CanvasPicture::pixels() const

@@ -56,6 +56,14 @@ struct Sample {
 // no far point is rounded first); an end inside stays exactly as it is.
 std::optional<PictureLine> clipToRect(double x1, double y1, double x2, double y2, const Rect& r)
 {
+    // Most pieces lie wholly inside: they need no division (and NaN is never
+    // inside, so it takes the long way and is refused there).
+    const auto inside = [&r](double x, double y) {
+        return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+    };
+    if (inside(x1, y1) && inside(x2, y2))
+        return PictureLine{static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                           static_cast<float>(y2)};
     double t0 = 0.0;
     double t1 = 1.0;
     const double dx = x2 - x1;
