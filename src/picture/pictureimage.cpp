@@ -43,23 +43,17 @@ void PictureImage::setForeColor(Rgb color)
     m_painter.setPen(linePen(m_color));
 }
 
-inline void PictureImage::addLine(float x1, float y1, float x2, float y2)
-{
-    if (const std::optional<ClippedLine> line = clipLine(x1, y1, x2, y2, kClipRect))
-        m_chain.add(*line, [this](const QPointF* points, std::size_t count) {
-            drawPolyline(points, count);
-        });
-}
-
 void PictureImage::drawLine(float x1, float y1, float x2, float y2)
 {
-    addLine(x1, y1, x2, y2);
+    const PictureLine line{x1, y1, x2, y2};
+    drawLines(&line, 1);
 }
 
 void PictureImage::drawLines(const PictureLine* lines, int count)
 {
-    for (int i = 0; i < count; ++i)
-        addLine(lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2);
+    m_chain.addClipped(lines, count, kClipRect, [this](const QPointF* points, std::size_t n) {
+        drawPolyline(points, n);
+    });
 }
 
 void PictureImage::clear()

@@ -63,7 +63,6 @@ private:
         }
     };
 
-    void addLine(float x1, float y1, float x2, float y2);
     void flush() const;
     void drawPolyline(const QPointF* points, std::size_t count) const;
 

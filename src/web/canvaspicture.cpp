@@ -41,22 +41,16 @@ void CanvasPicture::setForeColor(Rgb color)
     m_colour = color;
 }
 
-void CanvasPicture::add(float x1, float y1, float x2, float y2)
-{
-    ++m_lines;
-    if (const auto clipped = clipLine(x1, y1, x2, y2, m_clip))
-        m_chain.add(*clipped, [this](const Vertex* v, std::size_t n) { keepChain(v, n); });
-}
-
 void CanvasPicture::drawLine(float x1, float y1, float x2, float y2)
 {
-    add(x1, y1, x2, y2);
+    const PictureLine line{x1, y1, x2, y2};
+    drawLines(&line, 1);
 }
 
 void CanvasPicture::drawLines(const PictureLine* lines, int count)
 {
-    for (int i = 0; i < count; ++i)
-        add(lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2);
+    m_lines += static_cast<std::size_t>(count);
+    m_chain.addClipped(lines, count, m_clip, [this](const Vertex* v, std::size_t n) { keepChain(v, n); });
 }
 
 void CanvasPicture::clear()

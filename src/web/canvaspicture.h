@@ -59,7 +59,6 @@ private:
         std::size_t count;
     };
 
-    void add(float x1, float y1, float x2, float y2);
     void keepChain(const Vertex* vertices, std::size_t count);
 
     ClipRect m_clip{-kPictureClipMargin, -kPictureClipMargin, 600 + kPictureClipMargin,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/lineclip.h"
+#include "shared/interfaces.h"
 
 #include <cstddef>
 #include <vector>
@@ -59,6 +60,17 @@ public:
             return;
         m_vertices.push_back(end);
         m_lastPixel = endPixel;
+    }
+
+    // The part of each line inside rect, added in turn: what every picture
+    // does with the lines the core hands it.
+    template <typename Draw>
+    void addClipped(const PictureLine* lines, int count, const ClipRect& rect, Draw&& draw)
+    {
+        for (int i = 0; i < count; ++i)
+            if (const std::optional<ClippedLine> line =
+                    clipLine(lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2, rect))
+                add(*line, draw);
     }
 
     // Draws what is gathered, its true end included, and starts afresh.

@@ -68,22 +68,17 @@ void PictureBox::setForeColor(Rgb color)
     m_pen = pen;
 }
 
-void PictureBox::addLine(float x1, float y1, float x2, float y2)
-{
-    const ClipRect rect{-kMargin, -kMargin, m_width + kMargin, m_height + kMargin};
-    if (const std::optional<ClippedLine> line = clipLine(x1, y1, x2, y2, rect))
-        m_chain.add(*line, [this](const POINT* points, std::size_t count) { draw(points, count); });
-}
-
 void PictureBox::drawLine(float x1, float y1, float x2, float y2)
 {
-    addLine(x1, y1, x2, y2);
+    const PictureLine line{x1, y1, x2, y2};
+    drawLines(&line, 1);
 }
 
 void PictureBox::drawLines(const PictureLine* lines, int count)
 {
-    for (int i = 0; i < count; ++i)
-        addLine(lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2);
+    const ClipRect rect{-kMargin, -kMargin, m_width + kMargin, m_height + kMargin};
+    m_chain.addClipped(lines, count, rect,
+                       [this](const POINT* points, std::size_t n) { draw(points, n); });
 }
 
 void PictureBox::flush()

@@ -53,7 +53,6 @@ private:
         bool same(const POINT& a, const POINT& b) const { return a.x == b.x && a.y == b.y; }
     };
 
-    void addLine(float x1, float y1, float x2, float y2);
     void flush();
     void draw(const POINT* points, std::size_t count);
 
