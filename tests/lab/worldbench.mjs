@@ -7,9 +7,7 @@
 // of the rasterising's.
 //
 //   node tests/lab/worldbench.mjs        (after cmake --build --preset web)
-import { chromium } from "@playwright/test";
-import { execSync } from "node:child_process";
-
+import { frameTimeLine, launchSoftwareChromium, newBenchPage, quantile, shareLine, timeFrames } from "./benchpage.mjs";
 import { address } from "./labpage.mjs";
 
 const FRAMES = 600;
@@ -36,48 +34,24 @@ function cubeLattice() {
   return lines.concat(faces).join("\n") + "\n";
 }
 
-const quantile = (values, q) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-};
-
-const browser = await chromium.launch({
-  executablePath: process.env.ORVANE_CHROMIUM || execSync("command -v chromium", { encoding: "utf8" }).trim(),
-  // Software drawing, and frames as fast as they are made rather than at the display's rate.
-  args: ["--no-sandbox", "--disable-gpu", "--disable-frame-rate-limit", "--disable-gpu-vsync"],
-});
-const ms = (v) => v.toFixed(2) + " ms";
+const browser = await launchSoftwareChromium();
 
 for (const light of [{ colour: "plain", searchlight: "0" }, { colour: "spectrum", searchlight: "1" }]) {
-  const page = await browser.newPage({ viewport: { width: 1400, height: 1400 }, deviceScaleFactor: 1 });
+  const page = await newBenchPage(browser);
   await page.goto(address({ scene: "tunnel", beta: "0.5", mode: "2", ...light, play: "0", size: "1280x768" }));
   await page.waitForFunction(() => window.orvaneLab && window.orvaneLab.firstPicture() !== null);
   await page.locator("#file").setInputFiles({ name: "cubes.obj", mimeType: "model/obj", buffer: Buffer.from(cubeLattice()) });
   await page.waitForFunction(() => window.orvaneLab.worldSegments() > 0);
   await page.locator("#play").click();
-  const result = await page.evaluate((frames) => new Promise((done) => {
-    const stamps = [];
-    const lines = [];
-    const timing = window.orvaneLab.startTiming();
-    const step = (now) => {
-      stamps.push(now);
-      lines.push(window.orvaneLab.linesDrawn());
-      if (stamps.length <= frames + 10) requestAnimationFrame(step);
-      else done({ stamps: stamps.slice(10), lines: lines.slice(10), core: timing.core.slice(10, 10 + frames), raster: timing.raster.slice(10, 10 + frames),
-                  segments: window.orvaneLab.worldSegments(), at: document.getElementById("at-value").value,
-                  canvas: [document.getElementById("view").width, document.getElementById("view").height] });
-    };
-    requestAnimationFrame(step);
-  }), FRAMES);
+  const result = await timeFrames(page, FRAMES);
+  const segments = await page.evaluate(() => window.orvaneLab.worldSegments());
+  const at = await page.evaluate(() => document.getElementById("at-value").value);
   await page.close();
 
-  const intervals = result.stamps.slice(1).map((t, i) => t - result.stamps[i]);
-  console.log(`${light.colour}: ${result.segments} segments, picture ${result.canvas[0]} x ${result.canvas[1]} device pixels, ` +
-    `lines a frame median ${quantile(result.lines, 0.5)}, flown to ${result.at}`);
-  console.log(`  frame time over ${intervals.length} frames: median ${ms(quantile(intervals, 0.5))}, 99th percentile ${ms(quantile(intervals, 0.99))}`);
-  for (const [what, times] of [["the core's share", result.core], ["rasterising", result.raster]]) {
-    const mean = times.reduce((s, v) => s + v, 0) / times.length;
-    console.log(`  ${what}: mean ${ms(mean)}, median ${ms(quantile(times, 0.5))}, 99th percentile ${ms(quantile(times, 0.99))}`);
-  }
+  console.log(`${light.colour}: ${segments} segments, picture ${result.canvas[0]} x ${result.canvas[1]} device pixels, ` +
+    `lines a frame median ${quantile(result.lines, 0.5)}, flown to ${at}`);
+  console.log("  " + frameTimeLine(result.intervals));
+  console.log("  " + shareLine("the core's share", result.core));
+  console.log("  " + shareLine("rasterising", result.raster));
 }
 await browser.close();
