@@ -1,8 +1,11 @@
 #include "lab/labview.h"
 
 #include "io/decimaltext.h"
+#include "io/threenumbers.h"
+#include "light/colourwords.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -21,30 +24,6 @@ double clamped(std::string_view text, double low, double high, double fallback)
 {
     const std::optional<double> v = numberOf(text);
     return v ? std::clamp(*v, low, high) : fallback;
-}
-
-std::optional<ColourMode> colourOf(std::string_view text)
-{
-    if (text == "plain")
-        return ColourMode::Plain;
-    if (text == "doppler")
-        return ColourMode::Doppler;
-    if (text == "spectrum")
-        return ColourMode::Spectrum;
-    return std::nullopt;
-}
-
-const char* colourName(ColourMode mode)
-{
-    switch (mode) {
-    case ColourMode::Doppler:
-        return "doppler";
-    case ColourMode::Spectrum:
-        return "spectrum";
-    case ColourMode::Plain:
-        break;
-    }
-    return "plain";
 }
 
 // A scene's name is a word: letters, digits, '-' and '_'.
@@ -121,7 +100,7 @@ void readPair(std::string_view key, std::string_view value, LabView& view)
                                                         DisplayModeIndex(kLastDisplayMode),
                                                         view.mode)));
     } else if (key == "colour") {
-        view.light.mode = colourOf(value).value_or(view.light.mode);
+        view.light.mode = ColourModeOfWord(value).value_or(view.light.mode);
     } else if (key == "temperature") {
         view.light.temperature =
             clamped(value, kLowestTemperature, kHighestTemperature, view.light.temperature);
@@ -170,23 +149,10 @@ LabView ParseLabView(std::string_view hash, const LabView& defaults)
 
 std::optional<WorldPoint> ParseLabMove(std::string_view text)
 {
-    double xyz[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        const std::size_t comma = text.find(',');
-        if ((comma == std::string_view::npos) != (i == 2))
-            return std::nullopt;
-        std::string_view number = text.substr(0, comma);
-        while (!number.empty() && number.front() == ' ')
-            number.remove_prefix(1);
-        while (!number.empty() && number.back() == ' ')
-            number.remove_suffix(1);
-        const std::optional<double> v = numberOf(number);
-        if (!v)
-            return std::nullopt;
-        xyz[i] = *v;
-        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-    }
-    return WorldPoint{xyz[0], xyz[1], xyz[2]};
+    const std::optional<std::array<double, 3>> xyz = ReadThreeNumbers(text).numbers;
+    if (!xyz)
+        return std::nullopt;
+    return WorldPoint{(*xyz)[0], (*xyz)[1], (*xyz)[2]};
 }
 
 std::string LabMoveText(const WorldPoint& move)
@@ -206,7 +172,7 @@ std::string LabViewHash(const LabView& view)
     out += "&beta=" + GeneralDecimal(view.beta, 3);
     out += "&at=" + GeneralDecimal(std::round(view.at * 10.0) / 10.0, 9);
     out += "&mode=" + std::to_string(view.mode);
-    out += std::string("&colour=") + colourName(view.light.mode);
+    out += "&colour=" + std::string(ColourModeWord(view.light.mode));
     out += "&temperature=" + GeneralDecimal(std::round(view.light.temperature), 6);
     out += std::string("&searchlight=") + (view.light.searchlight ? "1" : "0");
     out += "&yaw=" + GeneralDecimal(std::round(view.camera.yawDeg * 10.0) / 10.0, 5);

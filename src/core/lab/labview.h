@@ -58,7 +58,6 @@ std::string LabViewHash(const LabView& view);
 double LabBeta(double beta);
 
 // A world's move as the address and the page's control write it, "X,Y,Z"
-// (three finite numbers, as --world-move takes them, here with blanks about
-// each allowed, as people type them into the page); nothing otherwise.
+// as ReadThreeNumbers takes it (and --world-move); nothing otherwise.
 std::optional<WorldPoint> ParseLabMove(std::string_view text);
 std::string LabMoveText(const WorldPoint& move);

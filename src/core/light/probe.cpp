@@ -1,6 +1,6 @@
 #include "light/probe.h"
 
-#include "io/decimaltext.h"
+#include "io/threenumbers.h"
 #include "light/doppler.h"
 #include "render/camera.h"
 #include "render/lineoutput.h"
@@ -9,37 +9,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
-#include <system_error>
 
 namespace {
 
 constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
-
-struct Coordinate {
-    std::optional<double> value;
-    bool outOfRange = false;
-};
-
-Coordinate parseCoordinate(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    double v = 0.0;
-    const char* end = text.data() + text.size();
-    bool outOfRange = false;
-    const char* ptr = ParseDecimal(text.data(), end, v, outOfRange);
-    if (text.empty() || ptr != end)
-        return {};
-    if (outOfRange)
-        return {std::nullopt, true};
-    if (!std::isfinite(v))
-        return {};
-    return {v};
-}
 
 struct ParsedPoint {
     std::optional<ScenePoint> point;
@@ -49,21 +23,12 @@ struct ParsedPoint {
 ParsedPoint parsePoint(std::string_view text)
 {
     const std::string shown = "the point \"" + std::string(text) + "\"";
-    const ParsedPoint notThree{std::nullopt, shown + " is not three numbers X,Y,Z separated by commas"};
-    std::array<double, 3> xyz{};
-    for (int i = 0; i < 3; ++i) {
-        const std::size_t comma = text.find(',');
-        if ((comma == std::string_view::npos) != (i == 2))
-            return notThree;
-        const Coordinate c = parseCoordinate(text.substr(0, comma));
-        if (c.outOfRange)
-            return {std::nullopt, shown + ": " + std::string(text.substr(0, comma))
-                                      + " is out of range"};
-        if (!c.value)
-            return notThree;
-        xyz[i] = *c.value;
-        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-    }
+    const ThreeNumbersRead read = ReadThreeNumbers(text);
+    if (!read.outOfRange.empty())
+        return {std::nullopt, shown + ": " + read.outOfRange + " is out of range"};
+    if (!read.numbers)
+        return {std::nullopt, shown + " is not three numbers X,Y,Z separated by commas"};
+    const std::array<double, 3>& xyz = *read.numbers;
     return {ScenePoint{xyz[0], xyz[1], xyz[2]}, {}};
 }
 

@@ -43,9 +43,9 @@ struct ProbeResult {
     std::string error; // why the point is refused, when there is no report
 };
 
-// "X,Y,Z": three finite decimal numbers (one beyond a double's range is refused
-// as out of range). A point on the z axis is refused: the
-// program's scenes never hold one, and it has no direction across the picture.
+// "X,Y,Z" as ReadThreeNumbers takes it (a number beyond a double's range is
+// refused as out of range). A point on the z axis is refused: the program's
+// scenes never hold one, and it has no direction across the picture.
 ProbeResult ProbePoint(std::string_view point, const SimulationSettings& settings,
                        double temperature);
 

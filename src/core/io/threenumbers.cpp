@@ -1,0 +1,44 @@
+#include "io/threenumbers.h"
+
+#include "io/decimaltext.h"
+
+#include <cmath>
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+ThreeNumbersRead ReadThreeNumbers(std::string_view text)
+{
+    std::array<double, 3> numbers{};
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const std::size_t comma = text.find(',');
+        const bool last = i + 1 == numbers.size();
+        if ((comma == std::string_view::npos) != last)
+            return {};
+        const std::string_view field = trimmed(text.substr(0, comma));
+        const char* end = field.data() + field.size();
+        bool outOfRange = false;
+        double value = 0.0;
+        if (field.empty() || ParseDecimal(field.data(), end, value, outOfRange) != end)
+            return {};
+        if (outOfRange)
+            return {std::nullopt, std::string(field)};
+        if (!std::isfinite(value))
+            return {};
+        numbers[i] = value;
+        text = last ? std::string_view() : text.substr(comma + 1);
+    }
+    return {numbers, {}};
+}

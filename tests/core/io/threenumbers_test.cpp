@@ -1,0 +1,55 @@
+#include "io/threenumbers.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace {
+
+using Numbers = std::array<double, 3>;
+
+// The probe, --world-move and the lab's address all read through this one
+// reader, so these rows are what each of them takes and refuses.
+TEST(ThreeNumbers, TakeThreeFiniteNumbersWithBlanksAboutEachAndRefuseTheRest)
+{
+    const struct {
+        const char* text;
+        std::optional<Numbers> numbers;
+        const char* outOfRange;
+    } cases[] = {
+        {"1,2,3", Numbers{1, 2, 3}, ""},
+        {"-150,80,-60", Numbers{-150, 80, -60}, ""},
+        {"0.5,-1e3,.25", Numbers{0.5, -1000, 0.25}, ""},
+        {"1, 2, 300", Numbers{1, 2, 300}, ""},
+        {" 1 ,\t2\t, 3 ", Numbers{1, 2, 3}, ""},
+        {"1,2", std::nullopt, ""},
+        {"1,2,3,4", std::nullopt, ""},
+        {"1,,3", std::nullopt, ""},
+        {"1,2,", std::nullopt, ""},
+        {",1,2", std::nullopt, ""},
+        {"", std::nullopt, ""},
+        {"   ", std::nullopt, ""},
+        {"1 2 3", std::nullopt, ""},
+        {"1 0,2,3", std::nullopt, ""},
+        {"1;2;3", std::nullopt, ""},
+        {"+1,2,3", std::nullopt, ""},
+        {"1,2,3x", std::nullopt, ""},
+        {"0x1,2,3", std::nullopt, ""},
+        {"1,2,inf", std::nullopt, ""},
+        {"nan,2,3", std::nullopt, ""},
+        {"1,2\n,3", std::nullopt, ""},
+        {"1e400,2,3", std::nullopt, "1e400"},
+        {"1,2, -1e400 ", std::nullopt, "-1e400"},
+        {"1,2,1e400x", std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        const ThreeNumbersRead read = ReadThreeNumbers(c.text);
+        EXPECT_EQ(read.numbers, c.numbers);
+        EXPECT_EQ(read.outOfRange, c.outOfRange);
+    }
+}
+
+} // namespace
