@@ -199,6 +199,7 @@ if(ORVANE_BUILD_TESTS)
                 -DLAB=${ORVANE_PACKS_LAB}
                 "-DLAB_WORLDS=${ORVANE_LAB_WORLD_FILES}"
                 "-DWORLDS=$<TARGET_EXISTS:orvane_worlds>"
+                "-DWORLD_NAMES=${ORVANE_SHIPPED_WORLDS}"
                 -P "${PROJECT_SOURCE_DIR}/packaging/check-install-tree.cmake")
         add_test(NAME packaging.metainfo
             COMMAND ${CMAKE_COMMAND}

@@ -1,8 +1,9 @@
 # Installs the build into an empty folder and checks that the folder holds
 # what the program expects beside itself, and that the frame renderer runs
 # from it; with LAB on, the lab's page as lab/index.html too, with WORLDS on
-# the sample worlds, and the lab's worlds (LAB_WORLDS, paths in lab/). Run by
-# CTest with BUILD_DIR, CONFIG, PREFIX, APP_ID, VERSION, LAB, LAB_WORLDS and WORLDS.
+# the sample worlds (WORLD_NAMES), and the lab's worlds (LAB_WORLDS, paths in
+# lab/). Run by CTest with BUILD_DIR, CONFIG, PREFIX, APP_ID, VERSION, LAB,
+# LAB_WORLDS, WORLDS and WORLD_NAMES.
 
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --config "${CONFIG}"
@@ -34,7 +35,7 @@ foreach(file IN LISTS LAB_WORLDS)
     endif()
 endforeach()
 if(WORLDS)
-    foreach(world city station lattice)
+    foreach(world IN LISTS WORLD_NAMES)
         if(NOT EXISTS "${PREFIX}/worlds/${world}.obj")
             list(APPEND missing "worlds/${world}.obj")
         endif()

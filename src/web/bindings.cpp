@@ -7,6 +7,7 @@
 #include "lab/labview.h"
 #include "light/probe.h"
 #include "ui/uitext.h"
+#include "world/shippedworlds.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -211,6 +212,14 @@ bool defaultSearchlight(int colour)
     return DefaultSearchlight(static_cast<ColourMode>(colour));
 }
 
+val shippedWorlds()
+{
+    val names = val::array();
+    for (const std::string_view name : kShippedWorlds)
+        names.call<void>("push", std::string(name));
+    return names;
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(orvane_lab)
@@ -244,6 +253,7 @@ EMSCRIPTEN_BINDINGS(orvane_lab)
     emscripten::function("viewHash", &viewHash);
     emscripten::function("limits", &limits);
     emscripten::function("defaultSearchlight", &defaultSearchlight);
+    emscripten::function("shippedWorlds", &shippedWorlds);
     emscripten::function("normalisedView", &normalisedView);
     emscripten::function("labBeta", &labBeta);
 }

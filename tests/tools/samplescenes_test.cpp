@@ -98,17 +98,22 @@ TEST(SampleScenes, CoordinatesAreWrittenToAThousandthWithoutNoise)
 
 #ifdef ORVANE_SHIPPED_WORLD_DIR
 #include "sampleworlds.h"
+#include "world/shippedworlds.h"
 #include "world/worldreader.h"
 
 namespace {
 
-// The worlds the build wrote beside the program: as many as there are
-// builders, each read by the program's own reader, each large enough to need
+// The worlds the build wrote beside the program: the core's list of them,
+// each from its builder, each read by the program's own reader, each large enough to need
 // a world's drawing and starting ahead of the traveller.
 TEST(SampleWorlds, EveryShippedWorldIsReadAndLarge)
 {
     const std::filesystem::path shipped = ORVANE_SHIPPED_WORLD_DIR;
-    for (const SampleWorld& built : SampleWorlds()) {
+    const std::vector<SampleWorld> builtWorlds = SampleWorlds();
+    ASSERT_EQ(builtWorlds.size(), kShippedWorlds.size());
+    for (std::size_t i = 0; i < builtWorlds.size(); ++i)
+        EXPECT_EQ(builtWorlds[i].name, kShippedWorlds[i]) << "the builders' worlds are the list's";
+    for (const SampleWorld& built : builtWorlds) {
         const std::filesystem::path file = shipped / (built.name + ".obj");
         EXPECT_EQ(TempDir::read(file), ObjFileText(built)) << file << " is not its builder's";
         World world;

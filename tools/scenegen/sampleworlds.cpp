@@ -1,9 +1,15 @@
 #include "sampleworlds.h"
 
+#include "world/shippedworlds.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <numbers>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 // Scene units as in the sample scenes: the traveller starts at the origin,
 // looking along +z, and flies 20 units a tick by default. Every world starts
@@ -215,7 +221,20 @@ void appendNumber(std::string& out, double value)
 
 std::vector<SampleWorld> SampleWorlds()
 {
-    return {city(), station(), lattice()};
+    using BuildWorld = SampleWorld (*)();
+    constexpr struct {
+        std::string_view name;
+        BuildWorld build;
+    } builders[] = {{"city", city}, {"station", station}, {"lattice", lattice}};
+    std::vector<SampleWorld> worlds;
+    for (const std::string_view name : kShippedWorlds) {
+        const auto* builder = std::find_if(std::begin(builders), std::end(builders),
+                                           [&](const auto& b) { return b.name == name; });
+        if (builder == std::end(builders))
+            throw std::logic_error("no builder for the shipped world " + std::string(name));
+        worlds.push_back(builder->build());
+    }
+    return worlds;
 }
 
 std::string ObjFileText(const SampleWorld& world)

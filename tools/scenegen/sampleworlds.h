@@ -19,7 +19,8 @@ struct SampleWorld {
     std::vector<std::vector<int>> lines;
 };
 
-// Every shipped world, in a fixed order.
+// Every world of kShippedWorlds, in its order; a name without a builder
+// here is a logic_error.
 std::vector<SampleWorld> SampleWorlds();
 
 // The file's bytes: a comment, the vertices, then the faces and lines.

@@ -244,7 +244,7 @@ function showMessage(message, reason) {
 // load from file:// as from any server.
 const worlds = { core: null, flight: null, wanted: null };
 // The shipped worlds, by their own names: the address's and their scripts'.
-const WORLDS = ["city", "station", "lattice"];
+const WORLDS = core.shippedWorlds();
 
 const isShippedWorld = (name) => WORLDS.includes(name);
 const isWorldFile = (file) => /\.obj$/i.test(file.name);
