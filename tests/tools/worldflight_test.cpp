@@ -187,7 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementOption{"scale zero", {"OBJ", "--world-scale", "0"}, "--world-scale 0: must be a number above 0"},
         PlacementOption{"move of two numbers", {"OBJ", "--world-move", "1,2"}, "must be three numbers X,Y,Z"},
         PlacementOption{"a world and a scene", {"--world", "OBJ", "TXT"}, "give one"},
-        PlacementOption{"placed too far", {"OBJ", "--world-scale", "1e200"}, "coordinates are too large"}),
+        PlacementOption{"move beyond a double", {"OBJ", "--world-move", "1,1e400,2"}, "--world-move 1,1e400,2: 1e400 is out of range"},
+        PlacementOption{"placed too far", {"OBJ", "--world-scale", "1e200"},
+                        "was read, but its placement (--world-scale, --world-move, --world-ahead) is refused: "
+                        "placed there, the world's coordinates are too large"}),
     RowName());
 
 } // namespace

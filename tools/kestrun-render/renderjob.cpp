@@ -39,17 +39,25 @@
 
 namespace {
 
+// Empty when Qt cannot encode the picture (no PNG writer, no memory): a PNG
+// file is never empty.
 QByteArray pngBytes(const QImage& image)
 {
     QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return {};
     return buffer.data();
 }
+
+const char* const kPngFailed = "the picture cannot be encoded as PNG";
 
 bool writeSheet(const RenderOptions& options, const ContactSheet& sheet, std::string& error)
 {
     const QByteArray bytes = pngBytes(sheet.image());
+    if (bytes.isEmpty()) {
+        error = kPngFailed;
+        return false;
+    }
     return WriteOutputFile(PathFromUtf8(options.sheetPath),
                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), error);
 }
@@ -142,6 +150,10 @@ int renderFrames(const Job& job)
     const TakeFrame take = [&](int frame, FrameProduct& product) {
         const std::string name = FrameFileName(frame, options.format, job.frameCount);
         std::string error;
+        if (product.bytes.isEmpty()) {
+            failure = "frame " + std::to_string(frame) + ": " + kPngFailed;
+            return false;
+        }
         if (!WriteOutputFile(outDir / name, std::string_view(product.bytes.constData(), static_cast<std::size_t>(product.bytes.size())), error)) {
             failure = "cannot write \"" + WithTrailingSeparator(outName, NativeSeparator()) + name
                 + "\": " + error;
@@ -312,12 +324,17 @@ int RunRender(const RenderOptions& options, const std::string& settingsPath)
     std::unique_ptr<World> world;
     if (options.world) {
         world = std::make_unique<World>();
-        WorldReadResult read = ReadWorldFile(options.scenePath, *world);
-        if (read.ok)
-            read.reason = PlaceWorld(*world, options.placement);
-        if (!read.reason.empty()) {
+        const WorldReadResult read = ReadWorldFile(options.scenePath, *world);
+        if (!read.ok) {
             std::fprintf(stderr, "kestrun-render: the world \"%s\" cannot be read: %s\n",
                          options.scenePath.c_str(), read.reason.c_str());
+            return kExitRefused;
+        }
+        // Read fine, but placed where its points leave the usable range.
+        if (const std::string refused = PlaceWorld(*world, options.placement); !refused.empty()) {
+            std::fprintf(stderr, "kestrun-render: the world \"%s\" was read, but its placement "
+                                 "(--world-scale, --world-move, --world-ahead) is refused: %s\n",
+                         options.scenePath.c_str(), refused.c_str());
             return kExitRefused;
         }
     } else {
