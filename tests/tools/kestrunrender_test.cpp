@@ -26,6 +26,7 @@
 #include <optional>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -378,7 +379,21 @@ TEST(KestrunRender, HelpPrintsUsageOnStandardOutput)
     EXPECT_NE(run.out.find("usage: kestrun-render SCENE [options]"), std::string::npos);
     for (const char* option : {"--beta B ", "--format F ", "--fps F ", "--scale K ", "--jobs N ", "-q, --quiet "})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    EXPECT_NE(run.out.find("--no-legend "), std::string::npos) << "the old spelling is still named";
+    EXPECT_NE(run.out.find("old spelling of --legend none"), std::string::npos);
     EXPECT_TRUE(run.err.empty()) << run.err;
+
+    // Every option's description starts in one column, the longest name's included.
+    std::set<std::size_t> columns;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  -", 0) != 0)
+            continue;
+        const std::size_t gap = line.find("  ", 2);
+        ASSERT_NE(gap, std::string::npos) << line;
+        columns.insert(line.find_first_not_of(' ', gap));
+    }
+    EXPECT_EQ(columns.size(), 1u) << run.out;
 }
 
 TEST(KestrunRender, QuietWritesTheFramesAndPrintsNothing)

@@ -133,7 +133,17 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"EveryBeyondTheFramesAtTenFps", {"scene.txt", "--seconds", "0.4", "--fps", "10", "--every", "5"},
                     "--every 5 is more than the 4 frames of the flight"},
         RefusedCase{"ADashedSceneBeforeTheEnd", {"-scene.txt"}, "unknown option -scene.txt"},
-        RefusedCase{"LegendSideways", {"scene.txt", "--legend", "beside"}, "--legend beside: must be below, over or none"}),
+        RefusedCase{"LegendSideways", {"scene.txt", "--legend", "beside"}, "--legend beside: must be below, over or none"},
+        RefusedCase{"ALongOptionWithOneDash", {"scene.txt", "-beta", "0.9"},
+                    "unknown option -beta (long options take two dashes: --beta)"},
+        RefusedCase{"AnUnknownSwitchAmongShortOnes", {"scene.txt", "-qx"}, "unknown option -x"},
+        RefusedCase{"TemperatureBeyondADouble", {"scene.txt", "--temperature", "1e400"},
+                    "--temperature 1e400: out of range (must be a temperature from 1000 to 40000 kelvin)"},
+        RefusedCase{"FramesBeyondAWholeNumber", {"scene.txt", "--frames", "99999999999"},
+                    "--frames 99999999999: out of range (must be a whole number from 1 to 100000)"},
+        RefusedCase{"EmptyValueBeforeAnotherOption", {"scene.txt", "--out=", "--json"},
+                    "--out : needs a file or folder name"},
+        RefusedCase{"MarkAtTheEnd", {"--probe", "--"}, "--probe needs a value X,Y,Z"}),
     RowName());
 
 struct LightCase {
@@ -170,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
         LightCase{"AnotherTemperature", {"--colour", "spectrum", "--temperature", "3000.5"}, ColourMode::Spectrum, 3000.5, true, LegendPlace::Below},
         LightCase{"NoLegend", {"--colour", "doppler", "--legend=none"}, ColourMode::Doppler, 5800, false, std::nullopt},
         LightCase{"LegendOverThePicture", {"--colour", "doppler", "--legend", "over"}, ColourMode::Doppler, 5800, false, LegendPlace::Over},
-        LightCase{"LegendBelowAfterNone", {"--colour", "doppler", "--legend=none", "--legend=below"}, ColourMode::Doppler, 5800, false, LegendPlace::Below}),
+        LightCase{"LegendBelowAfterNone", {"--colour", "doppler", "--legend=none", "--legend=below"}, ColourMode::Doppler, 5800, false, LegendPlace::Below},
+        LightCase{"NoLegendInTheOldSpelling", {"--colour", "doppler", "--no-legend"}, ColourMode::Doppler, 5800, false, std::nullopt}),
     RowName());
 
 TEST(RenderOptions, AProbeNeedsNoSceneAndTakesANegativePointHoweverWritten)
@@ -178,12 +189,30 @@ TEST(RenderOptions, AProbeNeedsNoSceneAndTakesANegativePointHoweverWritten)
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--probe", "-1,2,3", "--beta", "0.9", "--json"},
           {"--beta", "0.9", "--json", "--probe", "--", "-1,2,3"},
-          {"--probe=-1,2,3", "-beta", "0.9", "--json"}}) {
+          {"--beta", "0.9", "--probe", "--", "-1,2,3", "--json"},
+          {"--probe=-1,2,3", "--beta=0.9", "--json"}}) {
         const ParsedOptions parsed = ParseRenderOptions(args);
         ASSERT_TRUE(parsed.options) << args.back() << ": " << parsed.error;
         EXPECT_EQ(parsed.options->probe, "-1,2,3");
         EXPECT_TRUE(parsed.options->json);
         EXPECT_EQ(parsed.options->betaPosition, 18);
+    }
+}
+
+TEST(RenderOptions, ShortSwitchesGoTogether)
+{
+    const ParsedOptions parsed = ParseRenderOptions({"scene.txt", "-qh"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_TRUE(parsed.options->quiet);
+    EXPECT_TRUE(parsed.options->help);
+}
+
+TEST(RenderOptions, AWorldsMoveIsReadAsTheProbesPoint)
+{
+    for (const char* move : {"40,-30,200", "40, -30, 200", " 40 ,-30,\t200 "}) {
+        const ParsedOptions parsed = ParseRenderOptions({"--world", "w.obj", "--world-move", move});
+        ASSERT_TRUE(parsed.options) << move << ": " << parsed.error;
+        EXPECT_EQ(parsed.options->placement.move, (WorldPoint{40, -30, 200})) << move;
     }
 }
 
@@ -248,6 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
         NoteCase{"SearchlightInPlainColour", {"s.txt", "--searchlight", "--legend=none"}, 0,
                  {"--searchlight changes nothing without --colour doppler or spectrum",
                   "--legend changes nothing without --colour doppler or spectrum"}},
+        NoteCase{"OldLegendSpellingInPlainColour", {"s.txt", "--no-legend"}, 0,
+                 {"--no-legend changes nothing without --colour doppler or spectrum"}},
         NoteCase{"TemperatureWithDoppler", {"s.txt", "--colour", "doppler", "--temperature", "3000"}, 0,
                  {"--temperature changes nothing without --colour spectrum"}},
         NoteCase{"ColourOfTheClassicalImage", {"s.txt", "--colour", "doppler", "--searchlight"}, 1,

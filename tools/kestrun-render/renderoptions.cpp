@@ -5,52 +5,60 @@
 #include "flightclock.h"
 
 #include "app/startup.h"
+#include "io/decimaltext.h"
 #include "io/numbertext.h"
+#include "io/threenumbers.h"
+#include "light/colourwords.h"
 #include "settings/optionscale.h"
 #include "settings/settingsfile.h"
 #include "shared/picturesize.h"
 #include "shared/sharedstate.h"
+
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cctype>
 #include <cstdio>
+#include <map>
 #include <string_view>
 #include <system_error>
 
 namespace {
 
+// A number as an option's value: the whole value, nothing before or after;
+// one beyond the type's range is told apart, so that it is refused as such.
 template <typename T>
-std::optional<T> parseNumber(std::string_view text)
+struct Number {
+    std::optional<T> value;
+    bool outOfRange = false;
+};
+
+template <typename T>
+Number<T> numberOf(std::string_view text)
 {
     T value{};
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end)
-        return std::nullopt;
-    return value;
+    if (text.empty() || ptr != end)
+        return {};
+    if (ec == std::errc::result_out_of_range)
+        return {std::nullopt, true};
+    if (ec != std::errc())
+        return {};
+    return {value};
 }
 
-// Only exact grid values: 0.35 is taken, 0.33 is refused rather than moved.
-std::optional<int> betaPosition(std::string_view text)
+// What a refused number broke: its range, and first that it is beyond any.
+std::string refusal(bool outOfRange, const std::string& rule)
 {
-    const std::optional<double> v = parseNumber<double>(text);
-    if (!v || !std::isfinite(*v))
-        return std::nullopt;
-    const long position = std::lround(*v * kBetaPositionsPerUnit);
-    if (position < kBetaBarMinimum || position > kBetaBarMaximum
-        || static_cast<double>(position) / kBetaPositionsPerUnit != *v)
-        return std::nullopt;
-    return static_cast<int>(position);
+    return outOfRange ? "out of range (" + rule + ")" : rule;
 }
 
-std::optional<int> intIn(std::string_view text, int low, int high)
+std::string numberText(double v)
 {
-    const std::optional<int> v = parseNumber<int>(text);
-    if (!v || *v < low || *v > high)
-        return std::nullopt;
-    return v;
+    return ShortestDecimal(v);
 }
 
 // Sets what one option names. Returns the rule the value broke, or nothing.
@@ -80,15 +88,27 @@ std::string modeText(DisplayMode mode)
 const std::string kLargestStepText = std::to_string(kLargestStepDx);
 const std::string kStepText = std::to_string(kStepPerPosition);
 
+// Only exact grid values: 0.35 is taken, 0.33 is refused rather than moved.
+std::optional<int> betaPosition(const std::optional<double>& v)
+{
+    if (!v || !std::isfinite(*v))
+        return std::nullopt;
+    const long position = std::lround(*v * kBetaPositionsPerUnit);
+    if (position < kBetaBarMinimum || position > kBetaBarMaximum
+        || static_cast<double>(position) / kBetaPositionsPerUnit != *v)
+        return std::nullopt;
+    return static_cast<int>(position);
+}
+
 // A whole number from 1 to High for one member; every such option says the
 // same about a value it refuses.
 template <int RenderOptions::*Member, int High>
 std::string setWholeNumber(RenderOptions& o, std::string_view v)
 {
-    const std::optional<int> n = intIn(v, 1, High);
-    if (!n)
-        return "must be a whole number from 1 to " + std::to_string(High);
-    o.*Member = *n;
+    const Number<int> n = numberOf<int>(v);
+    if (!n.value || *n.value < 1 || *n.value > High)
+        return refusal(n.outOfRange, "must be a whole number from 1 to " + std::to_string(High));
+    o.*Member = *n.value;
     return kOk;
 }
 
@@ -104,7 +124,7 @@ std::string setSwitch(RenderOptions& o, std::string_view)
 template <typename T>
 struct Word {
     T value;
-    const char* name;
+    std::string_view name;
 };
 
 template <typename T, std::size_t N>
@@ -116,10 +136,63 @@ std::optional<T> valueOfWord(const Word<T> (&words)[N], std::string_view text)
     return std::nullopt;
 }
 
+// "a, b or c", in the table's order.
+template <typename Words>
+std::string wordList(const Words& words, const char* lastJoin = " or ")
+{
+    std::string out;
+    for (std::size_t i = 0; i < std::size(words); ++i) {
+        if (i > 0)
+            out += i + 1 == std::size(words) ? lastJoin : ", ";
+        out += words[i];
+    }
+    return out;
+}
+
 constexpr Word<FrameFormat> kFormatNames[] = {
     {FrameFormat::Png, "png"}, {FrameFormat::Svg, "svg"},  {FrameFormat::Mp4, "mp4"},
     {FrameFormat::Webm, "webm"}, {FrameFormat::Gif, "gif"}, {FrameFormat::Apng, "apng"},
 };
+
+// The formats' names, those of frame files or those of animations, or all.
+std::vector<std::string_view> formatNames(std::optional<bool> animations = std::nullopt)
+{
+    std::vector<std::string_view> names;
+    for (const Word<FrameFormat>& f : kFormatNames)
+        if (!animations || IsAnimation(f.value) == *animations)
+            names.push_back(f.name);
+    return names;
+}
+
+std::vector<std::string_view> colourWords()
+{
+    std::vector<std::string_view> words;
+    for (const ColourWord& w : kColourWords)
+        words.push_back(w.word);
+    return words;
+}
+
+// What each colour mode shows, for the help.
+std::string colourHelp()
+{
+    std::string out;
+    for (const ColourWord& w : kColourWords) {
+        out += out.empty() ? "" : ", ";
+        out += std::string(w.word);
+        switch (w.mode) {
+        case ColourMode::Plain:
+            out += " (default)";
+            break;
+        case ColourMode::Doppler:
+            out += ": false colour of D";
+            break;
+        case ColourMode::Spectrum:
+            out += ": black body";
+            break;
+        }
+    }
+    return out;
+}
 
 std::string setSearchlight(RenderOptions& o, bool on)
 {
@@ -130,20 +203,30 @@ std::string setSearchlight(RenderOptions& o, bool on)
 }
 
 constexpr Word<LegendPlace> kLegendPlaces[] = {{LegendPlace::Below, "below"}, {LegendPlace::Over, "over"}};
+constexpr std::string_view kNoLegend = "none";
 
-constexpr Word<ColourMode> kColourNames[] = {
-    {ColourMode::Plain, "plain"}, {ColourMode::Doppler, "doppler"}, {ColourMode::Spectrum, "spectrum"}};
+std::string legendWords()
+{
+    std::vector<std::string_view> words;
+    for (const Word<LegendPlace>& w : kLegendPlaces)
+        words.push_back(w.name);
+    words.push_back(kNoLegend);
+    return wordList(words);
+}
 
 // Degrees of a turned view: any finite number, yaw wrapped round the circle;
 // pitch must lie within straight up and straight down.
 template <double CameraView::*Member>
 std::string setViewAngle(RenderOptions& o, std::string_view v)
 {
-    const std::optional<double> deg = parseNumber<double>(v);
+    const Number<double> deg = numberOf<double>(v);
     const bool pitch = Member == &CameraView::pitchDeg;
-    if (!deg || !std::isfinite(*deg) || (pitch && std::abs(*deg) > kMaxPitchDeg))
-        return pitch ? "must be degrees from -90 to 90" : "must be a number of degrees";
-    o.view.*Member = *deg;
+    if (!deg.value || !std::isfinite(*deg.value) || (pitch && std::abs(*deg.value) > kMaxPitchDeg))
+        return refusal(deg.outOfRange,
+                       pitch ? "must be degrees from " + numberText(-kMaxPitchDeg) + " to "
+                               + numberText(kMaxPitchDeg)
+                             : std::string("must be a number of degrees"));
+    o.view.*Member = *deg.value;
     o.view = NormalisedView(o.view);
     return kOk;
 }
@@ -157,27 +240,33 @@ const OptionRow kOptionRows[] = {
      "speed as a fraction of c: " + betaText(kBetaBarMinimum) + " to " + betaText(kBetaBarMaximum)
          + " in steps of " + betaText(1),
      [](RenderOptions& o, std::string_view v) {
-         o.betaPosition = betaPosition(v);
+         const Number<double> beta = numberOf<double>(v);
+         o.betaPosition = betaPosition(beta.value);
          return o.betaPosition ? kOk
-                               : "must be one of " + betaText(kBetaBarMinimum) + ", "
-                 + betaText(kBetaBarMinimum + 1) + ", ... " + betaText(kBetaBarMaximum);
+                               : refusal(beta.outOfRange,
+                                         "must be one of " + betaText(kBetaBarMinimum) + ", "
+                                             + betaText(kBetaBarMinimum + 1) + ", ... "
+                                             + betaText(kBetaBarMaximum));
      }},
     {"step", nullptr, "DX",
      "scene units per tick: 0 to " + kLargestStepText + " in steps of " + kStepText,
      [](RenderOptions& o, std::string_view v) {
-         o.stepDx = intIn(v, 0, kLargestStepDx);
-         return o.stepDx && *o.stepDx % kStepPerPosition == 0
-             ? kOk
-             : "must be a multiple of " + kStepText + " from 0 to " + kLargestStepText;
+         const Number<int> step = numberOf<int>(v);
+         if (!step.value || *step.value < 0 || *step.value > kLargestStepDx
+             || *step.value % kStepPerPosition != 0)
+             return refusal(step.outOfRange,
+                            "must be a multiple of " + kStepText + " from 0 to " + kLargestStepText);
+         o.stepDx = step.value;
+         return kOk;
      }},
     {"mode", nullptr, "M",
      modeText(DisplayMode::Relativistic) + " relativistic (white), "
          + modeText(DisplayMode::Classical) + " classical (yellow), "
          + modeText(DisplayMode::Both) + " both",
      [](RenderOptions& o, std::string_view v) {
-         const std::optional<int> mode =
-             intIn(v, DisplayModeIndex(kFirstDisplayMode), DisplayModeIndex(kLastDisplayMode));
-         if (!mode)
+         const std::optional<int> mode = numberOf<int>(v).value;
+         if (!mode || *mode < DisplayModeIndex(kFirstDisplayMode)
+             || *mode > DisplayModeIndex(kLastDisplayMode))
              return "must be " + modeText(DisplayMode::Relativistic) + ", "
                  + modeText(DisplayMode::Classical) + " or " + modeText(DisplayMode::Both);
          o.displayMode = static_cast<DisplayMode>(*mode);
@@ -185,8 +274,8 @@ const OptionRow kOptionRows[] = {
      }},
     {"direction", nullptr, "D", "1 flies forwards (default), -1 backwards",
      [](RenderOptions& o, std::string_view v) {
-         const std::optional<int> d = intIn(v, -1, 1);
-         if (!d || *d == 0)
+         const std::optional<int> d = numberOf<int>(v).value;
+         if (!d || (*d != 1 && *d != -1))
              return std::string("must be 1 or -1");
          o.direction = *d;
          return kOk;
@@ -196,20 +285,21 @@ const OptionRow kOptionRows[] = {
      setWholeNumber<&RenderOptions::frames, kMaxFrames>},
     {"seconds", nullptr, "S", "or the flight's length in seconds, frames = S x fps",
      [](RenderOptions& o, std::string_view v) {
-         const std::optional<double> s = parseNumber<double>(v);
-         if (!s || !(*s > 0.0 && *s <= kMaxFrames))
-             return std::string("must be a number of seconds above 0");
-         o.seconds = *s;
+         const Number<double> s = numberOf<double>(v);
+         if (!s.value || !(*s.value > 0.0 && *s.value <= kMaxFrames))
+             return refusal(s.outOfRange, "must be a number of seconds above 0");
+         o.seconds = *s.value;
          return kOk;
      }},
     {"every", nullptr, "K", "write frames K, 2K, 3K ... (default 1: every frame)",
      setWholeNumber<&RenderOptions::every, kMaxFrames>},
     {"format", nullptr, "F",
-     "png, svg: frames; mp4, webm, gif, apng: one file (default: by --out)",
+     wordList(formatNames(false), ", ") + ": frames; " + wordList(formatNames(true), ", ")
+         + ": one file (default: by --out)",
      [](RenderOptions& o, std::string_view v) {
          const std::optional<FrameFormat> format = valueOfWord(kFormatNames, v);
          o.format = format.value_or(o.format);
-         return format ? kOk : "must be png, svg, mp4, webm, gif or apng";
+         return format ? kOk : "must be " + wordList(formatNames());
      }},
     {"out", nullptr, "PATH",
      "a folder for frames (default .), or an .mp4 .webm .gif .png file",
@@ -230,23 +320,26 @@ const OptionRow kOptionRows[] = {
      "K times the window's pixel density, K*" + std::to_string(kPictureSize.width) + " x K*"
          + std::to_string(kPictureSize.height) + ", 1 to " + std::to_string(kMaxScale),
      setWholeNumber<&RenderOptions::scale, kMaxScale>},
-    {"jobs", nullptr, "N", "frames made at once, 1 to 256 (default: one per core)",
+    {"jobs", nullptr, "N",
+     "frames made at once, 1 to " + std::to_string(kMaxJobs) + " (default: one per core)",
      setWholeNumber<&RenderOptions::jobs, kMaxJobs>},
     {"quiet", "q", nullptr, "print nothing but errors",
      setSwitch<&RenderOptions::quiet, true>},
-    {"colour", nullptr, "C",
-     "plain (default), doppler: false colour of D, spectrum: black body",
+    {"colour", nullptr, "C", colourHelp(),
      [](RenderOptions& o, std::string_view v) {
-         const std::optional<ColourMode> colour = valueOfWord(kColourNames, v);
+         const std::optional<ColourMode> colour = ColourModeOfWord(v);
          o.colour = colour.value_or(o.colour);
-         return colour ? kOk : "must be plain, doppler or spectrum";
+         return colour ? kOk : "must be " + wordList(colourWords());
      }},
-    {"temperature", nullptr, "T", "the lines' glow at rest, 1000 to 40000 K (default 5800)",
+    {"temperature", nullptr, "T",
+     "the lines' glow at rest, " + numberText(kLowestTemperature) + " to "
+         + numberText(kHighestTemperature) + " K (default " + numberText(kDefaultTemperature) + ")",
      [](RenderOptions& o, std::string_view v) {
-         const std::optional<double> t = parseNumber<double>(v);
-         if (!t || !(*t >= kLowestTemperature && *t <= kHighestTemperature))
-             return std::string("must be a temperature from 1000 to 40000 (kelvin)");
-         o.temperature = *t;
+         const Number<double> t = numberOf<double>(v);
+         if (!t.value || !(*t.value >= kLowestTemperature && *t.value <= kHighestTemperature))
+             return refusal(t.outOfRange, "must be a temperature from " + numberText(kLowestTemperature)
+                                              + " to " + numberText(kHighestTemperature) + " kelvin");
+         o.temperature = *t.value;
          return kOk;
      }},
     {"searchlight", nullptr, nullptr, "brightness follows D^4 (the default with spectrum)",
@@ -256,25 +349,35 @@ const OptionRow kOptionRows[] = {
     {"legend", nullptr, "L", "colour scale: below the picture (default), over its corner, none",
      [](RenderOptions& o, std::string_view v) {
          const std::optional<LegendPlace> place = valueOfWord(kLegendPlaces, v);
-         if (!place && v != "none")
-             return std::string("must be below, over or none");
+         if (!place && v != kNoLegend)
+             return "must be " + legendWords();
          o.legend = place;
+         return kOk;
+     }},
+    {"no-legend", nullptr, nullptr, "the old spelling of --legend none",
+     [](RenderOptions& o, std::string_view) {
+         o.legend.reset();
          return kOk;
      }},
     {"yaw", nullptr, "DEG", "turn the view right by DEG degrees (left when negative)",
      setViewAngle<&CameraView::yawDeg>},
-    {"pitch", nullptr, "DEG", "then raise it by DEG degrees, -90 to 90 (down when negative)",
+    {"pitch", nullptr, "DEG",
+     "then raise it by DEG degrees, " + numberText(-kMaxPitchDeg) + " to " + numberText(kMaxPitchDeg)
+         + " (down when negative)",
      setViewAngle<&CameraView::pitchDeg>},
-    {"zoom", nullptr, "Z", "magnify the view, 1 (default) to 8",
+    {"zoom", nullptr, "Z",
+     "magnify the view, " + numberText(kMinZoom) + " (default) to " + numberText(kMaxZoom),
      [](RenderOptions& o, std::string_view v) {
-         const std::optional<double> z = parseNumber<double>(v);
-         if (!z || !(*z >= kMinZoom && *z <= kMaxZoom))
-             return std::string("must be a number from 1 to 8");
-         o.view.zoom = *z;
+         const Number<double> z = numberOf<double>(v);
+         if (!z.value || !(*z.value >= kMinZoom && *z.value <= kMaxZoom))
+             return refusal(z.outOfRange, "must be a number from " + numberText(kMinZoom) + " to "
+                                              + numberText(kMaxZoom));
+         o.view.zoom = *z.value;
          return kOk;
      }},
     {"world", nullptr, "FILE",
-     "fly a world of any size: OBJ, or six numbers a segment without the limit of 99",
+     "fly a world of any size: OBJ, or six numbers a segment without the limit of "
+         + std::to_string(SceneModel::kSegmentsRead),
      [](RenderOptions& o, std::string_view v) {
          o.scenePath = std::string(v);
          o.world = true;
@@ -282,26 +385,20 @@ const OptionRow kOptionRows[] = {
      }},
     {"world-scale", nullptr, "K", "scale the world by K (above 0), before --world-move",
      [](RenderOptions& o, std::string_view v) {
-         const std::optional<double> k = parseNumber<double>(v);
-         if (!k || !(*k > 0.0 && std::isfinite(*k)))
-             return std::string("must be a number above 0");
-         o.placement.scale = *k;
+         const Number<double> k = numberOf<double>(v);
+         if (!k.value || !(*k.value > 0.0 && std::isfinite(*k.value)))
+             return refusal(k.outOfRange, "must be a number above 0");
+         o.placement.scale = *k.value;
          return kOk;
      }},
     {"world-move", nullptr, "X,Y,Z", "move the world by X,Y,Z scene units",
      [](RenderOptions& o, std::string_view v) {
-         double xyz[3] = {};
-         std::size_t start = 0;
-         for (int i = 0; i < 3; ++i) {
-             const std::size_t comma = i < 2 ? v.find(',', start) : v.size();
-             const std::optional<double> n = comma == std::string_view::npos
-                 ? std::nullopt
-                 : parseNumber<double>(v.substr(start, comma - start));
-             if (!n || !std::isfinite(*n))
-                 return std::string("must be three numbers X,Y,Z");
-             xyz[i] = *n;
-             start = comma + 1;
-         }
+         const ThreeNumbersRead read = ReadThreeNumbers(v);
+         if (!read.outOfRange.empty())
+             return read.outOfRange + " is out of range";
+         if (!read.numbers)
+             return std::string("must be three numbers X,Y,Z");
+         const std::array<double, 3>& xyz = *read.numbers;
          o.placement.move = {xyz[0], xyz[1], xyz[2]};
          return kOk;
      }},
@@ -327,7 +424,7 @@ const OptionRow kOptionRows[] = {
 const OptionRow* rowNamed(std::string_view name)
 {
     for (const OptionRow& row : kOptionRows)
-        if (name == row.name || (row.shortName && name == row.shortName))
+        if (name == row.name)
             return &row;
     return nullptr;
 }
@@ -342,65 +439,137 @@ ParsedOptions fail(std::string message)
     return {std::nullopt, std::move(message)};
 }
 
-// The options and the positional arguments, each option's setter run on
-// its value as it comes; the last of two values counts.
-struct Scan {
-    std::vector<std::string> positional;
-    std::string error;
+// The help's layout: the usage first, each option's names as "-q, --quiet",
+// the descriptions in one column just right of the longest.
+class HelpLayout : public CLI::Formatter {
+public:
+    std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override
+    {
+        std::string options = make_groups(app, mode);
+        while (!options.empty() && options.back() == '\n')
+            options.pop_back();
+        return make_usage(app, name) + options + "\n\n" + make_footer(app);
+    }
+
+    std::string make_usage(const CLI::App*, std::string) const override
+    {
+        return RenderUsageLine() + "Flies through SCENE as the Kestrun window does and writes the pictures.\n";
+    }
+
+    std::string make_option_name(const CLI::Option* option, bool) const override
+    {
+        std::string names;
+        for (const std::string& s : option->get_snames())
+            names += "-" + s + ", ";
+        for (const std::string& l : option->get_lnames())
+            names += "--" + l;
+        return names;
+    }
 };
 
-Scan scanArguments(const std::vector<std::string>& args, RenderOptions& o)
+// The table as the option library's options; the scene files are its positionals.
+struct OptionParser {
+    CLI::App app;
+    std::vector<std::pair<const CLI::Option*, const OptionRow*>> rows;
+    std::vector<std::string> scenes;
+
+    OptionParser() : app("", "kestrun-render")
+    {
+        app.set_help_flag(); // --help is a row of the table
+        app.allow_extras();  // unknown options are named below, in this program's words
+        auto layout = std::make_shared<HelpLayout>();
+        std::size_t widest = 0;
+        for (const OptionRow& row : kOptionRows) {
+            std::string names = std::string("--") + row.name;
+            if (row.shortName)
+                names = std::string("-") + row.shortName + "," + names;
+            CLI::Option* option = row.valueName
+                ? app.add_option(names, row.description)
+                      ->option_text(row.valueName)
+                      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                : app.add_flag(names, row.description)->disable_flag_override();
+            rows.emplace_back(option, &row);
+            widest = std::max(widest, layout->make_option_name(option, false).size()
+                                          + layout->make_option_opts(option).size());
+        }
+        app.add_option("scene", scenes)->group(""); // said in the usage line
+        layout->column_width(2 + widest + 2);
+        app.formatter(layout);
+        app.footer("Without --beta, --step or --mode the value comes from " + std::string(kSettingsFileName)
+                   + " beside this\nprogram (the defaults " + FormatFileDouble(kDefaultBeta) + ", "
+                   + std::to_string(kDefaultStepDx) + " and " + modeText(kDefaultDisplayMode)
+                   + " when there is none); the file is only read.");
+    }
+
+    // Nothing for the scene files' positional.
+    const OptionRow* rowOf(const CLI::Option* option) const
+    {
+        const auto found =
+            std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.first == option; });
+        return found == rows.end() ? nullptr : found->second;
+    }
+};
+
+// Two ways of giving a value the library reads otherwise, made plain for it:
+// an option that takes a value and is followed by "--" takes the argument
+// after it, whatever it looks like ("--probe -- -1,2,3"), and the options go
+// on ("--" anywhere else ends them); and "--out=" gives an empty value, which
+// the library would take for no value at all.
+std::vector<std::string> withValuesMadePlain(const std::vector<std::string>& args)
 {
-    Scan scan;
-    bool optionsEnded = false;
+    std::vector<std::string> out;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            scan.positional.push_back(arg);
+        if (args[i] == "--") {
+            out.insert(out.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+            break;
+        }
+        const bool emptyValue = args[i].size() > 3 && args[i].back() == '='
+            && args[i].find('=') + 1 == args[i].size();
+        const std::string name = emptyValue ? args[i].substr(0, args[i].size() - 1) : args[i];
+        const OptionRow* row = name.rfind("--", 0) == 0 ? rowNamed(name.substr(2)) : nullptr;
+        if (emptyValue && row && row->valueName) {
+            out.push_back(name);
+            out.emplace_back();
             continue;
         }
-        if (arg == "--") {
-            optionsEnded = true;
+        out.push_back(args[i]);
+        if (emptyValue)
             continue;
-        }
-        // "--name", "--name=value"; "-h", "-q" and "-name" alike.
-        const std::size_t dashes = arg[1] == '-' ? 2 : 1;
-        const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(dashes, equals == std::string::npos ? std::string::npos
-                                                                                : equals - dashes);
-        const OptionRow* row = rowNamed(name);
-        if (!row) {
-            scan.error = "unknown option " + arg.substr(0, equals);
-            return scan;
-        }
-        const std::string shown = std::string("--") + row->name;
-        std::string value;
-        if (!row->valueName) {
-            if (equals != std::string::npos) {
-                scan.error = shown + " takes no value";
-                return scan;
-            }
-        } else if (equals != std::string::npos) {
-            value = arg.substr(equals + 1);
-        } else {
-            if (i + 1 < args.size() && args[i + 1] == "--") {
-                optionsEnded = true;
-                ++i;
-            }
-            if (i + 1 >= args.size()) {
-                scan.error = shown + " needs a value " + row->valueName;
-                return scan;
-            }
-            value = args[++i];
-        }
-        o.given.push_back(row->name);
-        const std::string broken = row->set(o, value);
-        if (!broken.empty()) {
-            scan.error = shown + (row->valueName ? " " + value : std::string()) + ": " + broken;
-            return scan;
+        if (row && row->valueName && i + 1 < args.size() && args[i + 1] == "--") {
+            ++i;
+            if (i + 1 < args.size())
+                out.push_back(args[++i]);
         }
     }
-    return scan;
+    return out;
+}
+
+// What the option library found wrong with the arguments' shape, in this
+// program's words: a value missing at the end, or one given to a switch.
+std::string shapeError(const std::vector<std::string>& args, const std::string& libraryWords)
+{
+    if (!args.empty() && args.back().rfind("--", 0) == 0)
+        if (const OptionRow* row = rowNamed(args.back().substr(2)); row && row->valueName)
+            return args.back() + " needs a value " + row->valueName;
+    for (const std::string& arg : args) {
+        if (arg == "--")
+            break;
+        const std::size_t equals = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && equals != std::string::npos)
+            if (const OptionRow* row = rowNamed(arg.substr(2, equals - 2)); row && !row->valueName)
+                return arg.substr(0, equals) + " takes no value";
+    }
+    return libraryWords;
+}
+
+// An argument the library matched to no option.
+std::string unknownOption(const std::string& arg)
+{
+    const std::string shown = arg.substr(0, arg.find('='));
+    // "-beta": the long names take two dashes; one starts short switches.
+    if (shown.size() > 2 && shown[1] != '-' && rowNamed(shown.substr(1)))
+        return "unknown option " + shown + " (long options take two dashes: -" + shown + ")";
+    return "unknown option " + shown;
 }
 
 std::string lowerCase(std::string text)
@@ -510,20 +679,48 @@ const char* FormatName(FrameFormat format)
 {
     for (const Word<FrameFormat>& f : kFormatNames)
         if (f.value == format)
-            return f.name;
+            return f.name.data();
     return "";
 }
 
-ParsedOptions ParseRenderOptions(const std::vector<std::string>& args)
+ParsedOptions ParseRenderOptions(const std::vector<std::string>& given)
 {
     RenderOptions o;
-    const Scan scan = scanArguments(args, o);
-    if (!scan.error.empty())
-        return fail(scan.error);
+    OptionParser parser;
+    const std::vector<std::string> args = withValuesMadePlain(given);
+    try {
+        std::vector<std::string> reversed(args.rbegin(), args.rend()); // as the library takes them
+        parser.app.parse(reversed);
+    } catch (const CLI::ArgumentMismatch& e) {
+        return fail(shapeError(args, e.what()));
+    } catch (const CLI::ParseError& e) {
+        return fail(e.what());
+    }
+    // The library keeps the "--" it read among what it did not match.
+    for (const std::string& extra : parser.app.remaining())
+        if (extra != "--")
+            return fail(unknownOption(extra));
+
+    // Each value set in the order given, so that the last of two counts and
+    // a refusal names the value as it was written.
+    std::map<const CLI::Option*, std::size_t> seen;
+    for (const CLI::Option* option : parser.app.parse_order()) {
+        const OptionRow* found = parser.rowOf(option);
+        if (!found)
+            continue;
+        const OptionRow& row = *found;
+        const std::size_t index = seen[option]++;
+        const std::string value = row.valueName ? option->results().at(index) : std::string();
+        o.given.push_back(row.name);
+        const std::string broken = row.set(o, value);
+        if (!broken.empty())
+            return fail(std::string("--") + row.name + (row.valueName ? " " + value : std::string())
+                        + ": " + broken);
+    }
     if (o.help)
         return {o, {}};
 
-    const std::vector<std::string>& scenes = scan.positional;
+    const std::vector<std::string>& scenes = parser.scenes;
     if (!o.probe.empty()) {
         if (!scenes.empty())
             return fail("--probe reads no scene: " + scenes.front());
@@ -584,13 +781,14 @@ std::vector<std::string> UnusedOptionNotes(const RenderOptions& o, DisplayMode d
         return notes;
     }
     if (o.colour != ColourMode::Plain && displayMode == DisplayMode::Classical) {
-        for (const char* name : {"colour", "temperature", "searchlight", "no-searchlight", "legend"})
+        for (const char* name :
+             {"colour", "temperature", "searchlight", "no-searchlight", "legend", "no-legend"})
             note(name, "in --mode " + modeText(DisplayMode::Classical)
                            + ": the classical image is not coloured");
         return notes;
     }
     if (o.colour == ColourMode::Plain)
-        for (const char* name : {"searchlight", "no-searchlight", "legend"})
+        for (const char* name : {"searchlight", "no-searchlight", "legend", "no-legend"})
             note(name, "without --colour doppler or spectrum");
     if (o.colour != ColourMode::Spectrum)
         note("temperature", "without --colour spectrum");
@@ -605,30 +803,8 @@ std::string RenderUsageLine()
 
 std::string RenderUsage()
 {
-    constexpr std::size_t kColumn = 18;
-    std::string text = RenderUsageLine();
-    text += "Flies through SCENE as the Kestrun window does and writes the pictures.\n";
-    for (const OptionRow& entry : kOptionRows) {
-        std::string left(2, ' ');
-        if (entry.shortName) {
-            left += '-';
-            left += entry.shortName;
-            left += ", ";
-        }
-        left += "--";
-        left += entry.name;
-        if (entry.valueName) {
-            left += ' ';
-            left += entry.valueName;
-        }
-        left.append(left.size() < kColumn ? kColumn - left.size() : 1, ' ');
-        text += left + entry.description + "\n";
-    }
-    text += "Without --beta, --step or --mode the value comes from " + std::string(kSettingsFileName)
-        + " beside this\nprogram (the defaults " + FormatFileDouble(kDefaultBeta) + ", "
-        + std::to_string(kDefaultStepDx) + " and " + modeText(kDefaultDisplayMode)
-        + " when there is none); the file is only read.\n";
-    return text;
+    const OptionParser parser;
+    return parser.app.help();
 }
 
 LightOptions LightOf(const RenderOptions& options)
