@@ -68,11 +68,12 @@ struct ParsedOptions {
 
 // The arguments after the program's name. Values are checked against the
 // rules the window applies: Beta on the 0.05 grid from 0.05 to 0.95, the
-// step a multiple of 5 from 0 to 100. An option's value is the next
-// argument whatever it starts with ("--direction -1"), or follows "=";
-// "--" ends the options, and an option followed by it takes the argument
-// after it ("--probe -- -1,2,3"). Without --format the format follows the
-// extension of --out; a format that contradicts it is refused.
+// step a multiple of 5 from 0 to 100. Long options take two dashes, short
+// switches combine ("-qh"). An option's value is the next argument whatever
+// it starts with ("--direction -1"), or follows "="; an option followed by
+// "--" takes the argument after it and the options go on ("--probe -- -1,2,3
+// --json"), and any other "--" ends them. Without --format the format
+// follows the extension of --out; a format that contradicts it is refused.
 ParsedOptions ParseRenderOptions(const std::vector<std::string>& args);
 
 // One line for each option given that changes nothing in this run, at the
