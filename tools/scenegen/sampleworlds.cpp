@@ -88,7 +88,7 @@ SampleWorld city()
     constexpr double kGround = 25.0; // below the traveller: y grows downwards
     constexpr double kFloor = 30.0;
 
-    SampleWorld world{"city", "A city of streets and buildings, flown down its main street", {}, {}, {}};
+    SampleWorld world{{}, "A city of streets and buildings, flown down its main street", {}, {}, {}};
     Builder b(world);
     Dice dice(2026);
     for (int s = -kStreetsAcross; s <= kStreetsAcross; ++s) {
@@ -139,7 +139,7 @@ SampleWorld station()
     constexpr int kHubSides = 48;
     constexpr int kSpokes = 8;
 
-    SampleWorld world{"station", "A ring station turning about the flight, its hub flown through", {}, {}, {}};
+    SampleWorld world{{}, "A ring station turning about the flight, its hub flown through", {}, {}, {}};
     Builder b(world);
     // The ring: a torus of quads about the z axis.
     const int first = static_cast<int>(world.vertices.size());
@@ -198,7 +198,7 @@ SampleWorld lattice()
     constexpr int kLayers = 109;
     constexpr double kFirstZ = 60.0;
 
-    SampleWorld world{"lattice", "A lattice of cubes to the horizon", {}, {}, {}};
+    SampleWorld world{{}, "A lattice of cubes to the horizon", {}, {}, {}};
     Builder b(world);
     for (int layer = 0; layer < kLayers; ++layer)
         for (int i = -kAcross; i <= kAcross; ++i)
@@ -233,6 +233,7 @@ std::vector<SampleWorld> SampleWorlds()
         if (builder == std::end(builders))
             throw std::logic_error("no builder for the shipped world " + std::string(name));
         worlds.push_back(builder->build());
+        worlds.back().name = std::string(name);
     }
     return worlds;
 }
