@@ -91,13 +91,11 @@ struct GraphFree {
 struct PacketFree {
     void operator()(AVPacket* p) const { av_packet_free(&p); }
 };
-struct DictFree {
-    void operator()(AVDictionary* d) const { av_dict_free(&d); }
-};
 struct SwsFree {
     void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
 
+// A buffer source's options for frames of this size and format.
 std::string bufferArgs(int width, int height, AVPixelFormat format, int fps)
 {
     return "video_size=" + std::to_string(width) + "x" + std::to_string(height)
@@ -105,14 +103,32 @@ std::string bufferArgs(int width, int height, AVPixelFormat format, int fps)
         + ":pixel_aspect=1/1";
 }
 
-bool addFilter(AVFilterGraph* graph, AVFilterContext** filter, const char* kind, const char* name,
-               const std::string& args, std::string& error)
+// A filter graph from its one-line description, sources and sink included;
+// its ends are found by the names the description gives them (buffer@NAME).
+// One thread, so that the result is the same whatever the machine.
+std::unique_ptr<AVFilterGraph, GraphFree> parseGraph(const std::string& description, std::string& error)
 {
-    const int ret = avfilter_graph_create_filter(filter, avfilter_get_by_name(kind), name,
-                                                 args.empty() ? nullptr : args.c_str(), nullptr, graph);
-    if (ret < 0)
-        error = std::string("the ") + kind + " filter cannot be set up: " + avError(ret);
-    return ret >= 0;
+    std::unique_ptr<AVFilterGraph, GraphFree> graph(avfilter_graph_alloc());
+    if (!graph) {
+        error = "out of memory";
+        return {};
+    }
+    graph->nb_threads = 1;
+    AVFilterInOut* inputs = nullptr;
+    AVFilterInOut* outputs = nullptr;
+    int ret = avfilter_graph_parse_ptr(graph.get(), description.c_str(), &inputs, &outputs, nullptr);
+    // Every pad is linked in the description: a loose end is a mistake in it.
+    if (ret >= 0 && (inputs || outputs))
+        ret = AVERROR(EINVAL);
+    avfilter_inout_free(&inputs);
+    avfilter_inout_free(&outputs);
+    if (ret >= 0)
+        ret = avfilter_graph_config(graph.get(), nullptr);
+    if (ret < 0) {
+        error = "the GIF palette filters cannot be set up: " + avError(ret);
+        return {};
+    }
+    return graph;
 }
 
 // FFmpeg's own log would reach stderr: it is kept from there, and its last
@@ -228,27 +244,13 @@ std::unique_ptr<GifPalette> GifPalette::create(const AnimationSettings& animatio
 {
     std::unique_ptr<GifPalette> palette(new GifPalette);
     Graph& g = *palette->m_graph;
-    g.graph.reset(avfilter_graph_alloc());
-    if (!g.graph) {
-        error = "out of memory";
+    g.graph = parseGraph("buffer@frames=" + bufferArgs(animation.width, animation.height, kPictureFormat, animation.fps)
+                             + ",palettegen=stats_mode=full,buffersink@out",
+                         error);
+    if (!g.graph)
         return {};
-    }
-    g.graph->nb_threads = 1; // the same palette whatever the machine
-    AVFilterContext* gen = nullptr;
-    if (!addFilter(g.graph.get(), &g.source, "buffer", "frames",
-                   bufferArgs(animation.width, animation.height, kPictureFormat, animation.fps), error)
-        || !addFilter(g.graph.get(), &gen, "palettegen", "palette", "stats_mode=full", error)
-        || !addFilter(g.graph.get(), &g.sink, "buffersink", "out", {}, error))
-        return {};
-    int ret = avfilter_link(g.source, 0, gen, 0);
-    if (ret >= 0)
-        ret = avfilter_link(gen, 0, g.sink, 0);
-    if (ret >= 0)
-        ret = avfilter_graph_config(g.graph.get(), nullptr);
-    if (ret < 0) {
-        error = "the GIF palette filters cannot be set up: " + avError(ret);
-        return {};
-    }
+    g.source = avfilter_graph_get_filter(g.graph.get(), "buffer@frames");
+    g.sink = avfilter_graph_get_filter(g.graph.get(), "buffersink@out");
     return palette;
 }
 
@@ -297,13 +299,18 @@ struct AnimationWriter::Output {
     fs::path target;
     std::optional<FileReplacer> file; // FFmpeg writes its temporary by name
     std::string shownPath;
-    bool headerWritten = false;
     int64_t next = 0;
     // GIF: frames go through paletteuse onto the flight's palette.
     std::unique_ptr<AVFilterGraph, GraphFree> graph;
     AVFilterContext* frames = nullptr;
     AVFilterContext* palette = nullptr;
     AVFilterContext* mapped = nullptr;
+
+    bool openContainer(const Muxer& muxer, std::string& error);
+    bool openEncoder(const AnimationSettings& animation, const AVCodec& encoder, std::string& error);
+    bool openFile(std::string& error);
+    bool writeHeader(std::string& error);
+    bool openPaletteMapping(const AnimationSettings& animation, std::string& error);
 
     ~Output()
     {
@@ -411,7 +418,120 @@ void tuneEncoder(FrameFormat format, AVCodecContext& c, AVDictionary** options, 
     }
 }
 
+const AVCodec* chooseEncoder(const AnimationSettings& animation, const Muxer& muxer, std::string& error)
+{
+    for (const std::string& name : animation.encoders.empty() ? muxer.encoders : animation.encoders)
+        if (const AVCodec* encoder = findEncoder(name))
+            return encoder;
+    error = std::string("this system's FFmpeg libraries have no ") + muxer.codecName + " encoder, so "
+        + FormatName(animation.format) + " cannot be written";
+    return nullptr;
+}
+
 } // namespace
+
+bool AnimationWriter::Output::openContainer(const Muxer& muxer, std::string& error)
+{
+    if (avformat_alloc_output_context2(&container, nullptr, muxer.format, nullptr) < 0 || !container) {
+        error = std::string("FFmpeg cannot write ") + muxer.format + " files";
+        return false;
+    }
+    container->flags |= AVFMT_FLAG_BITEXACT;
+    return true;
+}
+
+bool AnimationWriter::Output::openEncoder(const AnimationSettings& animation, const AVCodec& encoder,
+                                          std::string& error)
+{
+    encoderName = encoder.name;
+    codec.reset(avcodec_alloc_context3(&encoder));
+    packet.reset(av_packet_alloc());
+    if (!codec || !packet) {
+        error = "out of memory";
+        return false;
+    }
+    AVCodecContext& c = *codec;
+    c.width = animation.width * animation.repeat;
+    c.height = animation.height * animation.repeat;
+    c.sample_aspect_ratio = {1, 1};
+    c.time_base = {1, animation.fps};
+    c.framerate = {animation.fps, 1};
+    c.pix_fmt = animation.format == FrameFormat::Gif ? AV_PIX_FMT_PAL8 : encoderInput(animation.format);
+    // The same bytes on every run and with any number of jobs.
+    c.flags |= AV_CODEC_FLAG_BITEXACT;
+    if (container->oformat->flags & AVFMT_GLOBALHEADER)
+        c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+
+    AVDictionary* options = nullptr;
+    tuneEncoder(animation.format, c, &options, std::max(1, animation.threads));
+    const int ret = avcodec_open2(&c, &encoder, &options);
+    av_dict_free(&options);
+    if (ret < 0) {
+        error = "the " + encoderName + " encoder refuses " + std::to_string(c.width) + " x "
+            + std::to_string(c.height) + " at " + std::to_string(animation.fps)
+            + " frames a second: " + avError(ret);
+        if (const std::string detail = lastLogError(); !detail.empty())
+            error += " (" + detail + ")";
+        return false;
+    }
+    stream = avformat_new_stream(container, nullptr);
+    if (!stream || avcodec_parameters_from_context(stream->codecpar, &c) < 0) {
+        error = "out of memory";
+        return false;
+    }
+    stream->time_base = c.time_base;
+    stream->avg_frame_rate = c.framerate;
+    return true;
+}
+
+bool AnimationWriter::Output::openFile(std::string& error)
+{
+    try {
+        file.emplace(target);
+    } catch (const std::system_error& failure) {
+        return fail(error, failure.code().message());
+    }
+    // The muxer opens the file again by this name to move the index of an
+    // mp4 to its front.
+    const std::string url = "file:" + file->temporaryPath().string();
+    container->url = av_strdup(url.c_str());
+    const int ret = container->url ? avio_open(&container->pb, url.c_str(), AVIO_FLAG_WRITE) : AVERROR(ENOMEM);
+    if (ret < 0)
+        return fail(error, avError(ret));
+    return true;
+}
+
+bool AnimationWriter::Output::writeHeader(std::string& error)
+{
+    AVDictionary* options = nullptr;
+    if (format == FrameFormat::Mp4)
+        av_dict_set(&options, "movflags", "+faststart", 0); // plays while it loads
+    if (format == FrameFormat::Gif)
+        av_dict_set(&options, "loop", "0", 0); // for ever
+    if (format == FrameFormat::Apng)
+        av_dict_set(&options, "plays", "0", 0); // for ever
+    const int ret = avformat_write_header(container, &options);
+    av_dict_free(&options);
+    if (ret < 0 || container->pb->error < 0)
+        return fail(error, avError(ret < 0 ? ret : container->pb->error));
+    return true;
+}
+
+bool AnimationWriter::Output::openPaletteMapping(const AnimationSettings& animation, std::string& error)
+{
+    // No dithering: the antialiased edges of the lines take their nearest
+    // colours, which keeps the file small and the lines clean.
+    graph = parseGraph("buffer@frames=" + bufferArgs(animation.width, animation.height, kPictureFormat, animation.fps)
+                           + "[frames];buffer@palette=" + bufferArgs(16, 16, kPictureFormat, animation.fps)
+                           + "[palette];[frames][palette]paletteuse=dither=none,buffersink@out",
+                       error);
+    if (!graph)
+        return false;
+    frames = avfilter_graph_get_filter(graph.get(), "buffer@frames");
+    palette = avfilter_graph_get_filter(graph.get(), "buffer@palette");
+    mapped = avfilter_graph_get_filter(graph.get(), "buffersink@out");
+    return true;
+}
 
 std::unique_ptr<AnimationWriter> AnimationWriter::open(const AnimationSettings& animation,
                                                        const std::string& path, std::string& error)
@@ -423,126 +543,13 @@ std::unique_ptr<AnimationWriter> AnimationWriter::open(const AnimationSettings& 
     o.shownPath = path;
     o.target = PathFromUtf8(path);
     const Muxer muxer = muxerFor(animation.format);
-
-    const AVCodec* encoder = nullptr;
-    for (const std::string& name : animation.encoders.empty() ? muxer.encoders : animation.encoders)
-        if ((encoder = findEncoder(name)) != nullptr)
-            break;
-    if (!encoder) {
-        error = std::string("this system's FFmpeg libraries have no ") + muxer.codecName
-            + " encoder, so " + FormatName(animation.format) + " cannot be written";
+    // The encoder is open before anything is created on disk.
+    const AVCodec* encoder = chooseEncoder(animation, muxer, error);
+    if (!encoder || !o.openContainer(muxer, error) || !o.openEncoder(animation, *encoder, error)
+        || !o.openFile(error) || !o.writeHeader(error))
         return {};
-    }
-    o.encoderName = encoder->name;
-
-    o.codec.reset(avcodec_alloc_context3(encoder));
-    o.packet.reset(av_packet_alloc());
-    if (!o.codec || !o.packet) {
-        error = "out of memory";
+    if (animation.format == FrameFormat::Gif && !o.openPaletteMapping(animation, error))
         return {};
-    }
-    AVCodecContext& c = *o.codec;
-    c.width = animation.width * animation.repeat;
-    c.height = animation.height * animation.repeat;
-    c.sample_aspect_ratio = {1, 1};
-    c.time_base = {1, animation.fps};
-    c.framerate = {animation.fps, 1};
-    c.pix_fmt = animation.format == FrameFormat::Gif ? AV_PIX_FMT_PAL8 : encoderInput(animation.format);
-    // The same bytes on every run and with any number of jobs.
-    c.flags |= AV_CODEC_FLAG_BITEXACT;
-
-    if (avformat_alloc_output_context2(&o.container, nullptr, muxer.format, nullptr) < 0
-        || !o.container) {
-        error = std::string("FFmpeg cannot write ") + muxer.format + " files";
-        return {};
-    }
-    o.container->flags |= AVFMT_FLAG_BITEXACT;
-    if (o.container->oformat->flags & AVFMT_GLOBALHEADER)
-        c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-
-    std::unique_ptr<AVDictionary, DictFree> options;
-    AVDictionary* raw = nullptr;
-    tuneEncoder(animation.format, c, &raw, std::max(1, animation.threads));
-    int ret = avcodec_open2(&c, encoder, &raw);
-    options.reset(raw);
-    if (ret < 0) {
-        error = "the " + o.encoderName + " encoder refuses " + std::to_string(c.width) + " x "
-            + std::to_string(c.height) + " at " + std::to_string(animation.fps)
-            + " frames a second: " + avError(ret);
-        if (const std::string detail = lastLogError(); !detail.empty())
-            error += " (" + detail + ")";
-        return {};
-    }
-
-    o.stream = avformat_new_stream(o.container, nullptr);
-    if (!o.stream || avcodec_parameters_from_context(o.stream->codecpar, &c) < 0) {
-        error = "out of memory";
-        return {};
-    }
-    o.stream->time_base = c.time_base;
-    o.stream->avg_frame_rate = c.framerate;
-
-    try {
-        o.file.emplace(o.target);
-    } catch (const std::system_error& failure) {
-        o.fail(error, failure.code().message());
-        return {};
-    }
-    // The muxer opens the file again by this name to move the index of an
-    // mp4 to its front.
-    const std::string url = "file:" + o.file->temporaryPath().string();
-    o.container->url = av_strdup(url.c_str());
-    ret = o.container->url ? avio_open(&o.container->pb, url.c_str(), AVIO_FLAG_WRITE)
-                           : AVERROR(ENOMEM);
-    if (ret < 0) {
-        o.fail(error, avError(ret));
-        return {};
-    }
-
-    AVDictionary* muxOptions = nullptr;
-    if (animation.format == FrameFormat::Mp4)
-        av_dict_set(&muxOptions, "movflags", "+faststart", 0); // plays while it loads
-    if (animation.format == FrameFormat::Gif)
-        av_dict_set(&muxOptions, "loop", "0", 0); // for ever
-    if (animation.format == FrameFormat::Apng)
-        av_dict_set(&muxOptions, "plays", "0", 0); // for ever
-    ret = avformat_write_header(o.container, &muxOptions);
-    av_dict_free(&muxOptions);
-    if (ret < 0 || o.container->pb->error < 0) {
-        o.fail(error, avError(ret < 0 ? ret : o.container->pb->error));
-        return {};
-    }
-    o.headerWritten = true;
-
-    if (animation.format == FrameFormat::Gif) {
-        o.graph.reset(avfilter_graph_alloc());
-        if (!o.graph) {
-            error = "out of memory";
-            return {};
-        }
-        o.graph->nb_threads = 1;
-        AVFilterContext* use = nullptr;
-        // No dithering: the antialiased edges of the lines take their
-        // nearest colours, which keeps the file small and the lines clean.
-        if (!addFilter(o.graph.get(), &o.frames, "buffer", "frames",
-                       bufferArgs(animation.width, animation.height, kPictureFormat, animation.fps), error)
-            || !addFilter(o.graph.get(), &o.palette, "buffer", "palette",
-                          bufferArgs(16, 16, kPictureFormat, animation.fps), error)
-            || !addFilter(o.graph.get(), &use, "paletteuse", "map", "dither=none", error)
-            || !addFilter(o.graph.get(), &o.mapped, "buffersink", "out", {}, error))
-            return {};
-        ret = avfilter_link(o.frames, 0, use, 0);
-        if (ret >= 0)
-            ret = avfilter_link(o.palette, 0, use, 1);
-        if (ret >= 0)
-            ret = avfilter_link(use, 0, o.mapped, 0);
-        if (ret >= 0)
-            ret = avfilter_graph_config(o.graph.get(), nullptr);
-        if (ret < 0) {
-            error = "the GIF palette filters cannot be set up: " + avError(ret);
-            return {};
-        }
-    }
     return writer;
 }
 
