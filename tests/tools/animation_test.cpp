@@ -15,12 +15,14 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -280,6 +282,70 @@ TEST(KestrunRender, AColouredAnimationHasItsLegendBelowThePicture)
         EXPECT_NEAR(qRed(media.frames[1].pixel(media.width - 2, strip)), 24, 3);
         const QImage sheet(QString::fromStdString(tool.arg(std::string(file) + ".png")));
         EXPECT_EQ(sheet.size(), ContactSheet(2, {600, 416}).image().size());
+    }
+}
+
+// --- converting pictures of greys -------------------------------------------------
+
+// The planes of two frames of the same format and size, byte for byte,
+// without the padding at the ends of their lines.
+bool samePlanes(const AVFrame& a, const AVFrame& b)
+{
+    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(a.format));
+    if (a.format != b.format || a.width != b.width || a.height != b.height)
+        return false;
+    for (int plane = 0; plane < 3; ++plane) {
+        const int shiftX = plane == 0 ? 0 : format->log2_chroma_w;
+        const int shiftY = plane == 0 ? 0 : format->log2_chroma_h;
+        for (int y = 0; y < AV_CEIL_RSHIFT(a.height, shiftY); ++y)
+            if (std::memcmp(a.data[plane] + y * a.linesize[plane], b.data[plane] + y * b.linesize[plane],
+                            static_cast<std::size_t>(AV_CEIL_RSHIFT(a.width, shiftX)))
+                != 0)
+                return false;
+    }
+    return true;
+}
+
+// A picture of greys converted by content has the planes that libswscale's
+// accurate conversion gives it, and so has one with a single pixel of colour.
+TEST(FrameConverter, ByContentGivesLibswscalesOwnPlanes)
+{
+    RenderTool tool;
+    std::vector<std::pair<std::string, QImage>> pictures;
+    for (int scale : {1, 3}) {
+        const std::string folder = "white" + std::to_string(scale);
+        ASSERT_EQ(tool.run({kLattice, "--mode", "0", "--frames", "10", "--every", "10", "--scale",
+                            std::to_string(scale), "--out", tool.arg(folder)})
+                      .exitCode,
+                  0);
+        pictures.emplace_back("white lines at scale " + std::to_string(scale),
+                              QImage(QString::fromStdString(tool.arg(folder + "/frame_0010.png")))
+                                  .convertToFormat(QImage::Format_RGB32));
+    }
+    QImage levels(600, 416, QImage::Format_RGB32);
+    for (int y = 0; y < levels.height(); ++y)
+        for (int x = 0; x < levels.width(); ++x) {
+            const int level = (x + 3 * y) % 256;
+            levels.setPixel(x, y, qRgb(level, level, level));
+        }
+    pictures.emplace_back("every grey level beside every other", levels);
+    QImage tinted = levels.copy();
+    tinted.setPixel(599, 415, qRgb(200, 201, 200));
+    pictures.emplace_back("greys but for one pixel in the last row", tinted);
+
+    for (const auto& [name, picture] : pictures) {
+        ASSERT_FALSE(picture.isNull()) << name;
+        for (FrameFormat format : {FrameFormat::Mp4, FrameFormat::Webm}) {
+            SCOPED_TRACE(name + ", " + FormatName(format));
+            AnimationSettings animation;
+            animation.format = format;
+            animation.width = picture.width();
+            animation.height = picture.height();
+            const AvFramePtr byContent = FrameConverter(animation).convert(picture);
+            const AvFramePtr accurate = FrameConverter(animation, ConversionChoice::Libswscale).convert(picture);
+            ASSERT_TRUE(byContent && accurate);
+            EXPECT_TRUE(samePlanes(*byContent, *accurate));
+        }
     }
 }
 

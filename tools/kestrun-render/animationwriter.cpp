@@ -11,14 +11,18 @@ extern "C" {
 #include <libavfilter/buffersink.h>
 #include <libavfilter/buffersrc.h>
 #include <libavformat/avformat.h>
+#include <libavutil/buffer.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
+#include <array>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -30,6 +34,10 @@ namespace fs = std::filesystem;
 
 // QImage::Format_RGB32 is 0xffRRGGBB in the machine's byte order.
 constexpr AVPixelFormat kPictureFormat = AV_PIX_FMT_RGB32;
+
+// Lines of a converted frame start on 64 bytes, as the vector code of
+// libswscale and the encoders like them.
+constexpr int kLineAlign = 64;
 
 std::string avError(int code)
 {
@@ -179,8 +187,101 @@ bool FitsH264Level(int width, int height)
 
 // --- converter ---------------------------------------------------------------
 
+namespace {
+
+// What the accurate conversion makes of each grey level, taken from
+// libswscale itself: converting a frame of greys then needs no more than a
+// table for Y and one value for each colour plane, with the same planes as
+// a result. Nothing when the conversion is not of that kind (a repeat, a
+// target that is not YUV, or colour planes that vary with the level).
+struct GreyLevels {
+    std::array<std::uint8_t, 256> luma{};
+    std::uint8_t u = 0;
+    std::uint8_t v = 0;
+};
+
+std::optional<GreyLevels> greyLevelsOf(SwsContext* sws, AVPixelFormat target)
+{
+    if (target != AV_PIX_FMT_YUV420P && target != AV_PIX_FMT_YUV444P)
+        return {};
+    // Every level twice over in each 2 x 2 block, so that a chroma sample of
+    // 4:2:0 sees one level only; 1:1, so that no pixel is filtered with its
+    // neighbours.
+    constexpr int kWidth = 512;
+    constexpr int kHeight = 2;
+    std::vector<std::uint32_t> picture(kWidth * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            picture[static_cast<std::size_t>(y * kWidth + x)] = 0xff000000u | 0x010101u * static_cast<std::uint32_t>(x / 2);
+    AvFramePtr frame(av_frame_alloc());
+    if (!frame)
+        return {};
+    frame->format = target;
+    frame->width = kWidth;
+    frame->height = kHeight;
+    if (av_frame_get_buffer(frame.get(), 0) < 0)
+        return {};
+    const uint8_t* source[1] = {reinterpret_cast<const uint8_t*>(picture.data())};
+    const int sourceStride[1] = {kWidth * 4};
+    if (sws_scale(sws, source, sourceStride, 0, kHeight, frame->data, frame->linesize) != kHeight)
+        return {};
+    GreyLevels levels;
+    levels.u = frame->data[1][0];
+    levels.v = frame->data[2][0];
+    const int chromaWidth = target == AV_PIX_FMT_YUV420P ? kWidth / 2 : kWidth;
+    for (int y = 0; y < (target == AV_PIX_FMT_YUV420P ? 1 : kHeight); ++y)
+        for (int x = 0; x < chromaWidth; ++x)
+            if (frame->data[1][y * frame->linesize[1] + x] != levels.u
+                || frame->data[2][y * frame->linesize[2] + x] != levels.v)
+                return {};
+    for (int level = 0; level < 256; ++level) {
+        const std::uint8_t y0 = frame->data[0][2 * level];
+        if (frame->data[0][2 * level + 1] != y0 || frame->data[0][frame->linesize[0] + 2 * level] != y0)
+            return {};
+        levels.luma[static_cast<std::size_t>(level)] = y0;
+    }
+    return levels;
+}
+
+// The picture's Y plane through the table and its colour planes filled, or
+// false at the end of the first row that holds a colour.
+bool convertGrey(const QImage& picture, const GreyLevels& levels, AVFrame& frame)
+{
+    const int width = picture.width();
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y));
+        std::uint8_t* out = frame.data[0] + static_cast<std::ptrdiff_t>(y) * frame.linesize[0];
+        std::uint32_t colour = 0;
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = in[x];
+            colour |= (p ^ (p >> 8)) & 0xffffu; // blue against green, green against red
+            out[x] = levels.luma[p & 0xffu];
+        }
+        if (colour != 0)
+            return false;
+    }
+    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame.format));
+    const int chromaWidth = AV_CEIL_RSHIFT(frame.width, format->log2_chroma_w);
+    const int chromaHeight = AV_CEIL_RSHIFT(frame.height, format->log2_chroma_h);
+    for (int y = 0; y < chromaHeight; ++y) {
+        std::memset(frame.data[1] + static_cast<std::ptrdiff_t>(y) * frame.linesize[1], levels.u,
+                    static_cast<std::size_t>(chromaWidth));
+        std::memset(frame.data[2] + static_cast<std::ptrdiff_t>(y) * frame.linesize[2], levels.v,
+                    static_cast<std::size_t>(chromaWidth));
+    }
+    return true;
+}
+
+} // namespace
+
 struct FrameConverter::Context {
+    ~Context() { av_buffer_pool_uninit(&pool); } // the pool goes once the encoder has let its frames go
+
     std::unique_ptr<SwsContext, SwsFree> sws;
+    // The frames' pixels, used again once the encoder has let a frame go:
+    // a new buffer for every frame would be new pages from the system.
+    AVBufferPool* pool = nullptr;
+    std::optional<GreyLevels> grey; // a picture of greys is converted through the table
     AVPixelFormat target = AV_PIX_FMT_NONE;
     int width = 0; // the picture's
     int height = 0;
@@ -188,7 +289,8 @@ struct FrameConverter::Context {
     int videoHeight = 0;
 };
 
-FrameConverter::FrameConverter(const AnimationSettings& animation) : m_context(std::make_unique<Context>())
+FrameConverter::FrameConverter(const AnimationSettings& animation, ConversionChoice choice)
+    : m_context(std::make_unique<Context>())
 {
     Context& c = *m_context;
     c.target = encoderInput(animation.format);
@@ -197,14 +299,29 @@ FrameConverter::FrameConverter(const AnimationSettings& animation) : m_context(s
     // Repeated pixels are copies (point sampling), so that each 2 x 2 block
     // of the video, and its colour sample, is one pixel of the picture.
     const int flags = animation.repeat > 1 ? SWS_POINT : SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT;
-    c.sws.reset(sws_getContext(animation.width, animation.height, kPictureFormat, animation.width * animation.repeat,
-                               animation.height * animation.repeat, c.target, flags, nullptr, nullptr, nullptr));
+    const auto context = [&](int width, int height) {
+        return sws_getContext(width, height, kPictureFormat, width * animation.repeat, height * animation.repeat,
+                              c.target, flags, nullptr, nullptr, nullptr);
+    };
+    // BT.709 in the limited range, as the streams are tagged.
+    const auto bt709 = [&](SwsContext* sws) {
+        if (sws && (c.target == AV_PIX_FMT_YUV420P || c.target == AV_PIX_FMT_YUV444P)) {
+            const int* coefficients = sws_getCoefficients(SWS_CS_ITU709);
+            sws_setColorspaceDetails(sws, coefficients, 1, coefficients, 0, 0, 1 << 16, 1 << 16);
+        }
+    };
+    c.sws.reset(context(animation.width, animation.height));
+    bt709(c.sws.get());
     c.videoWidth = animation.width * animation.repeat;
     c.videoHeight = animation.height * animation.repeat;
-    if (c.sws && (c.target == AV_PIX_FMT_YUV420P || c.target == AV_PIX_FMT_YUV444P)) {
-        // BT.709 in the limited range, as the streams are tagged.
-        const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-        sws_setColorspaceDetails(c.sws.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    const int bytes = av_image_get_buffer_size(c.target, c.videoWidth, c.videoHeight, kLineAlign);
+    if (bytes > 0)
+        c.pool = av_buffer_pool_init(static_cast<std::size_t>(bytes) + kLineAlign, nullptr);
+    if (c.sws && animation.repeat == 1 && choice == ConversionChoice::ByContent) {
+        const std::unique_ptr<SwsContext, SwsFree> levels(context(512, 2));
+        bt709(levels.get());
+        if (levels)
+            c.grey = greyLevelsOf(levels.get(), c.target);
     }
 }
 
@@ -214,14 +331,20 @@ AvFramePtr FrameConverter::convert(const QImage& picture)
 {
     const Context& c = *m_context;
     AvFramePtr frame(av_frame_alloc());
-    if (!frame || !c.sws || picture.width() != c.width || picture.height() != c.height
+    if (!frame || !c.sws || !c.pool || picture.width() != c.width || picture.height() != c.height
         || picture.format() != QImage::Format_RGB32)
         return {};
     frame->format = c.target;
     frame->width = c.videoWidth;
     frame->height = c.videoHeight;
-    if (av_frame_get_buffer(frame.get(), 0) < 0)
+    frame->buf[0] = av_buffer_pool_get(c.pool);
+    if (!frame->buf[0]
+        || av_image_fill_arrays(frame->data, frame->linesize, frame->buf[0]->data, c.target, c.videoWidth,
+                                c.videoHeight, kLineAlign)
+            < 0)
         return {};
+    if (c.grey && convertGrey(picture, *c.grey, *frame))
+        return frame;
     const uint8_t* source[1] = {picture.constBits()};
     const int sourceStride[1] = {static_cast<int>(picture.bytesPerLine())};
     sws_scale(c.sws.get(), source, sourceStride, 0, c.height, frame->data, frame->linesize);

@@ -35,12 +35,20 @@ int PixelRepeat(FrameFormat format, bool colouredPicture);
 inline constexpr int kMaxH264Macroblocks = 36864;
 bool FitsH264Level(int width, int height);
 
+// How FrameConverter turns a picture into YUV. By its content: a picture
+// of greys only is converted by a table of what libswscale's accurate
+// conversion makes of each grey, which gives the same planes in a fraction
+// of the time; any other picture by libswscale itself. Always libswscale:
+// for comparing the two.
+enum class ConversionChoice { ByContent, Libswscale };
+
 // Turns a worker's picture into what the encoder takes (BT.709 YUV for mp4
 // and webm, RGB for apng, the picture as it is for the GIF palette). One per
 // worker: conversions run side by side.
 class FrameConverter {
 public:
-    explicit FrameConverter(const AnimationSettings& animation);
+    explicit FrameConverter(const AnimationSettings& animation,
+                            ConversionChoice choice = ConversionChoice::ByContent);
     ~FrameConverter();
     FrameConverter(const FrameConverter&) = delete;
     FrameConverter& operator=(const FrameConverter&) = delete;
