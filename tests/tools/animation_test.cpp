@@ -33,6 +33,7 @@ extern "C" {
 #ifndef _WIN32
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -724,6 +725,54 @@ TEST(GifPalette, HoldsNoFrameItHasCounted)
     EXPECT_LT(afterForty - afterTen, 20L << 20);
     EXPECT_TRUE(palette->finish(error)) << error;
 }
+
+#if defined(__linux__) && !defined(ORVANE_MEMORY_QUARANTINED)
+// The tool's largest resident memory over a run, in KiB, as the system
+// accounts it for the finished child; -1 when it did not end with status 0.
+long peakResidentKiB(const RenderTool& tool, const std::vector<std::string>& args)
+{
+    std::vector<std::string> argStore{tool.arg("kestrun-render")};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argStore)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+// A GIF's frames are encoded one after the other: more jobs must not mean
+// more frames held. Measured at 1 and 8 jobs, each run alone.
+TEST(KestrunRender, AGifsMemoryDoesNotGrowWithTheJobs)
+{
+    RenderTool tool;
+    const auto peak = [&](int jobs) {
+        return peakResidentKiB(tool, {kCorridor, "--mode", "2", "--fps", "30", "--frames", "24", "--scale", "3",
+                                      "--jobs", std::to_string(jobs), "--out", tool.arg("a.gif")});
+    };
+    const long one = peak(1);
+    const long eight = peak(8);
+    ASSERT_GT(one, 0);
+    ASSERT_GT(eight, 0);
+    RecordProperty("one_job_kib", static_cast<int>(one));
+    RecordProperty("eight_jobs_kib", static_cast<int>(eight));
+    // Each frame held at scale 3 is 7.6 MiB: eight jobs holding sixteen
+    // would be far beyond half as much again.
+    EXPECT_LE(eight, one * 3 / 2) << "1 job: " << one << " KiB, 8 jobs: " << eight << " KiB";
+}
+#endif
 
 // --- progress on a terminal ------------------------------------------------------------
 

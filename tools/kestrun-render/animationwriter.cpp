@@ -179,6 +179,11 @@ int PixelRepeat(FrameFormat format, bool colouredPicture)
     return format == FrameFormat::Mp4 && colouredPicture ? 2 : 1;
 }
 
+int FramesAhead(FrameFormat format)
+{
+    return format == FrameFormat::Gif ? 2 : 0;
+}
+
 bool FitsH264Level(int width, int height)
 {
     const long macroblocks = static_cast<long>((width + 15) / 16) * ((height + 15) / 16);

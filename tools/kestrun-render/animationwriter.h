@@ -28,6 +28,13 @@ struct AnimationSettings {
 // every pixel's colour at its own size (VP9 in 4:4:4).
 int PixelRepeat(FrameFormat format, bool colouredPicture);
 
+// How many frames the workers may hold ready for the writer (FlightWork's
+// ahead; 0: as many as the jobs keep busy). A GIF's frames are mapped onto
+// its palette and encoded one after the other on one thread, which two
+// workers drawing two frames ahead keep fed even for the heaviest worlds:
+// more workers would only hold more frames of 4 bytes a pixel in memory.
+int FramesAhead(FrameFormat format);
+
 // The largest picture an MP4 is written at: H.264 level 5.2, the highest
 // that common players and hardware decoders take, ends at 36864 macroblocks
 // of 16 x 16 pixels a frame (4096 x 2304); 3600 x 2160 fits, 4200 x 2520

@@ -11,6 +11,7 @@ extern "C" {
 #include <sched.h>
 #endif
 
+#include <algorithm>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -23,6 +24,11 @@ void AvFrameFree::operator()(AVFrame* frame) const
 }
 
 namespace {
+
+int AheadOf(const FlightWork& work)
+{
+    return work.ahead > 0 ? work.ahead : 2 * work.jobs;
+}
 
 class Flight {
 public:
@@ -89,7 +95,7 @@ public:
     }
 
 private:
-    int aheadLimit() const { return 2 * m_work.jobs; }
+    int aheadLimit() const { return AheadOf(m_work); }
 
     const FlightWork& m_work;
     const MakeFrame& m_make;
@@ -107,7 +113,8 @@ private:
 
 bool RunFlight(const FlightWork& work, const MakeFrame& make, const TakeFrame& take)
 {
-    if (work.jobs <= 1) {
+    const int workers = std::min(work.jobs, AheadOf(work));
+    if (workers <= 1) {
         FrameRenderer renderer(*work.start, work.scale, work.light, work.view, work.world);
         for (int frame = work.every; frame <= work.frames; frame += work.every) {
             FrameProduct product;
@@ -119,11 +126,11 @@ bool RunFlight(const FlightWork& work, const MakeFrame& make, const TakeFrame& t
         return true;
     }
     Flight flight(work, make);
-    std::vector<std::thread> workers;
-    for (int i = 0; i < work.jobs; ++i)
-        workers.emplace_back([&flight, i] { flight.work(i); });
+    std::vector<std::thread> threads;
+    for (int i = 0; i < workers; ++i)
+        threads.emplace_back([&flight, i] { flight.work(i); });
     const bool finished = flight.take(take);
-    for (std::thread& t : workers)
+    for (std::thread& t : threads)
         t.join();
     return finished;
 }

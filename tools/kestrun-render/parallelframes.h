@@ -39,6 +39,9 @@ struct FlightWork {
     FrameLight light;
     CameraView view;
     const World* world = nullptr; // flown instead of start's scene, shared by every worker
+    // The most frames made and not yet taken, those being made included;
+    // 0: twice the jobs. No more workers than this are started.
+    int ahead = 0;
 };
 
 // Runs on worker number `worker` (0 to jobs - 1) once its renderer has drawn
@@ -49,8 +52,9 @@ using MakeFrame =
 using TakeFrame = std::function<bool(int frame, FrameProduct& product)>;
 
 // The frames asked for, made on work.jobs threads, each with a renderer of
-// its own, and handed to `take` in order. A worker runs at most a few frames
-// ahead of `take`, so that memory stays bounded however long the flight.
+// its own, and handed to `take` in order. The workers run at most
+// work.ahead frames ahead of `take`, so that memory stays bounded however
+// long the flight.
 // Returns false when `take` stopped it.
 bool RunFlight(const FlightWork& work, const MakeFrame& make, const TakeFrame& take);
 

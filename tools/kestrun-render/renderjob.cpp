@@ -100,9 +100,9 @@ struct Job {
     // The picture, and the legend's strip below it when there is one.
     PixelSize frameSize() const { return light.legend ? light.legend->frame : kPictureSize; }
 
-    FlightWork work(int every = 1) const
+    FlightWork work(int every = 1, int ahead = 0) const
     {
-        return {&start, options.scale, options.fps, frameCount, every, jobs, light, options.view, world};
+        return {&start, options.scale, options.fps, frameCount, every, jobs, light, options.view, world, ahead};
     }
 };
 
@@ -257,7 +257,7 @@ int renderAnimation(const Job& job)
             progress.update(++done);
             return palette->add(*product.video, error);
         };
-        if (!RunFlight(job.work(), make, add))
+        if (!RunFlight(job.work(1, FramesAhead(options.format)), make, add))
             return fail();
         const AvFramePtr colours = palette->finish(error);
         if (!colours || !writer->setPalette(*colours, error))
@@ -272,7 +272,8 @@ int renderAnimation(const Job& job)
         return writer->write(std::move(product.video), error);
     };
     sheetPass = true;
-    const bool finished = RunFlight(job.work(), make, write) && writer->finish(error);
+    const bool finished =
+        RunFlight(job.work(1, FramesAhead(options.format)), make, write) && writer->finish(error);
     progress.finish();
     if (!finished)
         return fail();
