@@ -2,13 +2,17 @@
 // environment, nodes that are not files, links, permissions, full disks,
 // outputs checked before drawing, frames of an earlier run.
 
+#include "outputfiles.h"
 #include "rendertool.h"
 #include "rowname.h"
 #include "socketfile.h"
 #include "tempdir.h"
 
+#include "io/filereplacer.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -291,5 +295,115 @@ TEST(KestrunRender, FramesOfAnEarlierLongerRunAreNamedAndLeftAlone)
     EXPECT_EQ(same.err, "") << "a run as long as the last has nothing to say";
     EXPECT_EQ(tool.run({scene, "--frames", "3", "--out", tool.arg("out"), "-q"}).err, "") << "quiet";
 }
+
+// --- temporaries of killed runs ---------------------------------------------------
+
+struct StaleRow {
+    const char* name;
+    const char* madeFor;  // the target of a temporary no process holds, as a killed run leaves it
+    const char* cleaned;  // the output cleaned for; "frames" for the PNG frames in the folder
+    bool removed;
+};
+
+class StaleTemporaries : public ::testing::TestWithParam<StaleRow> {};
+
+TEST_P(StaleTemporaries, OfTheOutputAreRemovedAndNoOthers)
+{
+    const StaleRow& row = GetParam();
+    TempDir dir;
+    fs::create_directories(dir.file("real"));
+    fs::create_symlink("real/flight.gif", dir.file("link.gif"));
+    // The core's own replacer names it: the tool knows its temporaries by that name.
+    const FileReplacer left(dir.file(row.madeFor));
+    const fs::path temporary = left.temporaryPath();
+    ASSERT_TRUE(fs::exists(temporary));
+    const std::vector<fs::path> removed = std::string(row.cleaned) == "frames"
+        ? RemoveStaleFrameTemporaries(dir.path(), FrameFormat::Png)
+        : RemoveStaleTemporaries(dir.file(row.cleaned));
+    EXPECT_EQ(!fs::exists(temporary), row.removed);
+    EXPECT_EQ(removed.size(), row.removed ? 1u : 0u);
+    if (row.removed && removed.size() == 1) {
+        EXPECT_EQ(removed.front().filename(), temporary.filename());
+    }
+}
+
+const std::string kLongName = std::string(240, 'n') + ".gif";
+
+INSTANTIATE_TEST_SUITE_P(
+    KestrunRender, StaleTemporaries,
+    ::testing::Values(StaleRow{"TheOutputsOwn", "flight.mp4", "flight.mp4", true},
+                      StaleRow{"AnotherOutputs", "other.mp4", "flight.mp4", false},
+                      StaleRow{"OneOfANameCutShort", kLongName.c_str(), kLongName.c_str(), true},
+                      StaleRow{"BesideTheFileALinkLeadsTo", "link.gif", "link.gif", true},
+                      StaleRow{"OfAFrame", "frame_0003.png", "frames", true},
+                      StaleRow{"OfAFrameOfAnotherFormat", "frame_0003.svg", "frames", false},
+                      StaleRow{"OfAFileThatIsNoFrame", "notes.png", "frames", false}),
+    RowName());
+
+TEST(KestrunRender, ATemporaryOfALiveRunAndLookAlikesAreKept)
+{
+    TempDir dir;
+    const fs::path target = dir.file("flight.mp4");
+    const LockedOutput live(target); // a run writing it now
+    std::set<std::string> kept{live.file().temporaryPath().filename().string()};
+    for (const char* name : {".flight.mp4.0123ABCD.tmp", ".flight.mp4.0123abc.tmp", "flight.mp4.0123abcd.tmp",
+                             ".flight.mp4.0123abcd.tmp.old", ".flight.mp4.0123abcd.temp"}) {
+        dir.write(name, "not the replacer's");
+        kept.insert(name);
+    }
+    fs::create_directory(dir.file(".flight.mp4.89abcdef.tmp"));
+    kept.insert(".flight.mp4.89abcdef.tmp");
+    EXPECT_EQ(RemoveStaleTemporaries(target), std::vector<fs::path>{});
+    EXPECT_EQ(filesIn(dir.path()), kept);
+}
+
+#ifndef _WIN32
+// A run killed outright (SIGKILL) cannot remove its temporary; the next run
+// of the tool does, and says so, while a temporary a live run is writing
+// stays where it is.
+TEST(KestrunRender, ATemporaryAKilledRunLeftIsRemovedByTheNextRun)
+{
+    RenderTool tool;
+    fs::create_directories(tool.path("out"));
+    const std::string out = tool.arg("out/flight.mp4");
+    QProcess killed;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    killed.setProcessEnvironment(env);
+    killed.start(QString::fromStdString(tool.arg("kestrun-render")),
+                 {QString::fromStdString(kHelix), QStringLiteral("--fps"), QStringLiteral("60"),
+                  QStringLiteral("--frames"), QStringLiteral("30000"), QStringLiteral("--jobs"),
+                  QStringLiteral("1"), QStringLiteral("--out"), QString::fromStdString(out)});
+    ASSERT_TRUE(killed.waitForStarted(10000));
+    // Waits until the animation's temporary is there, however long a loaded
+    // machine takes to start the tool.
+    std::set<std::string> writing;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (writing.empty() && std::chrono::steady_clock::now() < giveUp && killed.state() == QProcess::Running) {
+        killed.waitForFinished(50);
+        writing = filesIn(tool.path("out"));
+    }
+    ASSERT_EQ(writing.size(), 1u) << "no temporary appeared";
+    ASSERT_EQ(writing.begin()->rfind(".flight.mp4.", 0), 0u) << *writing.begin();
+
+    const ToolRun beside = tool.run({kHelix, "--frames", "2", "--out", out});
+    EXPECT_EQ(beside.exitCode, 0) << beside.err;
+    EXPECT_EQ(beside.err, "") << "the live run's temporary is not stale";
+    EXPECT_EQ(filesIn(tool.path("out")), (std::set<std::string>{*writing.begin(), "flight.mp4"}));
+
+    killed.kill(); // SIGKILL: no handler runs
+    ASSERT_TRUE(killed.waitForFinished(20000));
+    EXPECT_EQ(filesIn(tool.path("out")), (std::set<std::string>{*writing.begin(), "flight.mp4"}))
+        << "a killed run leaves its temporary";
+
+    const ToolRun next = tool.run({kHelix, "--frames", "2", "--out", out});
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_NE(next.err.find("note: removed \"" + (tool.path("out") / *writing.begin()).string()
+                            + "\", left by a run that was ended before it finished"),
+              std::string::npos)
+        << next.err;
+    EXPECT_EQ(filesIn(tool.path("out")), std::set<std::string>{"flight.mp4"});
+}
+#endif
 
 } // namespace

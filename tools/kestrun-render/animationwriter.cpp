@@ -1,5 +1,7 @@
 #include "animationwriter.h"
 
+#include "outputfiles.h"
+
 #include "io/filereplacer.h"
 #include "io/paths.h"
 
@@ -425,7 +427,7 @@ struct AnimationWriter::Output {
     std::unique_ptr<AVPacket, PacketFree> packet;
     std::string encoderName;
     fs::path target;
-    std::optional<FileReplacer> file; // FFmpeg writes its temporary by name
+    std::optional<LockedOutput> file; // FFmpeg writes its temporary by name
     std::string shownPath;
     int64_t next = 0;
     // GIF: frames go through paletteuse onto the flight's palette.
@@ -621,7 +623,7 @@ bool AnimationWriter::Output::openFile(std::string& error)
     }
     // The muxer opens the file again by this name to move the index of an
     // mp4 to its front.
-    const std::string url = "file:" + file->temporaryPath().string();
+    const std::string url = "file:" + file->file().temporaryPath().string();
     container->url = av_strdup(url.c_str());
     const int ret = container->url ? avio_open(&container->pb, url.c_str(), AVIO_FLAG_WRITE) : AVERROR(ENOMEM);
     if (ret < 0)
@@ -730,7 +732,7 @@ bool AnimationWriter::finish(std::string& error)
     if (ret < 0)
         return o.fail(error, avError(ret));
     try {
-        o.file->commit();
+        o.file->file().commit();
     } catch (const std::system_error& failure) {
         return o.fail(error, failure.code().message());
     }

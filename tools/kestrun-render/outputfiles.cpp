@@ -1,15 +1,137 @@
 #include "outputfiles.h"
 
-#include "io/filereplacer.h"
 #include "io/paths.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <functional>
 #include <system_error>
 
-bool WriteOutputFile(const std::filesystem::path& path, std::string_view bytes, std::string& error)
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool isDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// frame_, digits, the format's extension.
+bool isFrameName(std::string_view name, FrameFormat format)
+{
+    const std::string_view prefix = "frame_";
+    const std::string suffix = std::string(".") + FormatName(format);
+    return name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix)
+        && isDigits(name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
+}
+
+// The name of the target whose temporary this is, as the replacer names
+// temporaries: ".", the target's name (its first 200 bytes), ".", eight
+// hexadecimal digits, ".tmp". Nothing for any other name.
+std::optional<std::string> temporaryOf(std::string_view name)
+{
+    constexpr std::size_t kRandom = 8;
+    const std::string_view end = ".tmp";
+    if (name.size() < 1 + 1 + 1 + kRandom + end.size() || name.front() != '.' || !name.ends_with(end))
+        return {};
+    const std::string_view random = name.substr(name.size() - end.size() - kRandom, kRandom);
+    if (name[name.size() - end.size() - kRandom - 1] != '.'
+        || !std::all_of(random.begin(), random.end(),
+                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
+        return {};
+    return std::string(name.substr(1, name.size() - 1 - 1 - kRandom - end.size()));
+}
+
+// The file a link leads to, as the replacer follows it; the path itself
+// when it is no link.
+fs::path pastLinks(fs::path path)
+{
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {
+        const fs::path next = fs::read_symlink(path, ec);
+        if (ec)
+            break;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
+}
+
+// Removes the temporary when it is an ordinary file of this user that no
+// process holds locked; the lock taken first, so that a writer that has just
+// made it finds it gone when it comes to lock it, and makes another.
+bool removeIfStale(const fs::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat held {};
+    struct stat named {};
+    bool removed = false;
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid()
+        && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0
+        && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+        removed = ::unlink(path.c_str()) == 0;
+    ::close(fd);
+    return removed;
+}
+
+std::vector<fs::path> removeStale(const fs::path& folder, const std::function<bool(const std::string&)>& ofOurs)
+{
+    std::vector<fs::path> removed;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::optional<std::string> target = temporaryOf(it->path().filename().native());
+        if (target && ofOurs(*target) && removeIfStale(it->path()))
+            removed.push_back(it->path());
+    }
+    std::sort(removed.begin(), removed.end());
+    return removed;
+}
+
+} // namespace
+
+LockedOutput::LockedOutput(const fs::path& target)
+{
+    for (int attempt = 0;; ++attempt) {
+        m_file.emplace(target);
+        m_lock = ::open(m_file->temporaryPath().c_str(), O_RDONLY | O_CLOEXEC);
+        if (m_lock >= 0) {
+            // Where the system has no such locks, the temporary is written unlocked.
+            if (::flock(m_lock, LOCK_EX) != 0)
+                return;
+            struct stat st {};
+            if (::fstat(m_lock, &st) == 0 && st.st_nlink > 0)
+                return;
+            ::close(m_lock);
+            m_lock = -1;
+        }
+        // A run removing stale temporaries took this one between its
+        // creation and the lock: another one.
+        if (attempt == 10)
+            throw std::system_error(ENOENT, std::generic_category(),
+                                    "cannot lock " + PathToUtf8(m_file->temporaryPath()));
+    }
+}
+
+LockedOutput::~LockedOutput()
+{
+    m_file.reset(); // the temporary goes, if it is still there, before its lock
+    if (m_lock >= 0)
+        ::close(m_lock);
+}
+
+bool WriteOutputFile(const fs::path& path, std::string_view bytes, std::string& error)
 {
     try {
-        WriteFileReplacing(path, bytes);
+        LockedOutput output(path);
+        output.file().write(bytes);
+        output.file().commit();
     } catch (const std::system_error& failure) {
         error = failure.code().message();
         return false;
@@ -17,10 +139,10 @@ bool WriteOutputFile(const std::filesystem::path& path, std::string_view bytes, 
     return true;
 }
 
-bool CanWriteOutputFile(const std::filesystem::path& path, std::string& error)
+bool CanWriteOutputFile(const fs::path& path, std::string& error)
 {
     try {
-        CheckReplaceable(path);
+        const LockedOutput probe(path);
     } catch (const std::system_error& failure) {
         error = failure.code().message();
         return false;
@@ -28,21 +150,27 @@ bool CanWriteOutputFile(const std::filesystem::path& path, std::string& error)
     return true;
 }
 
-std::vector<std::string> FramesOfEarlierRuns(const std::filesystem::path& folder, FrameFormat format,
+std::vector<fs::path> RemoveStaleTemporaries(const fs::path& target)
+{
+    const fs::path file = pastLinks(target);
+    std::string name = file.filename().native();
+    name.resize(std::min<std::size_t>(name.size(), 200));
+    return removeStale(file.parent_path(), [&](const std::string& of) { return of == name; });
+}
+
+std::vector<fs::path> RemoveStaleFrameTemporaries(const fs::path& folder, FrameFormat format)
+{
+    return removeStale(folder, [&](const std::string& of) { return isFrameName(of, format); });
+}
+
+std::vector<std::string> FramesOfEarlierRuns(const fs::path& folder, FrameFormat format,
                                              const std::set<std::string>& written)
 {
-    const std::string prefix = "frame_";
-    const std::string suffix = std::string(".") + FormatName(format);
     std::vector<std::string> left;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = PathToUtf8(it->path().filename());
-        if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix)
-            || !name.ends_with(suffix) || written.count(name) != 0)
-            continue;
-        const std::string_view digits =
-            std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-        if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (isFrameName(name, format) && written.count(name) == 0)
             left.push_back(name);
     }
     std::sort(left.begin(), left.end());

@@ -62,9 +62,22 @@ bool writeSheet(const RenderOptions& options, const ContactSheet& sheet, std::st
                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), error);
 }
 
+// Temporaries that a killed run left beside this run's outputs are removed
+// before anything is written there, each named in a note.
+void noteRemoved(const std::vector<std::filesystem::path>& removed, const RenderOptions& options)
+{
+    if (options.quiet)
+        return;
+    for (const std::filesystem::path& path : removed)
+        std::fprintf(stderr, "kestrun-render: note: removed \"%s\", left by a run that was ended before it finished\n",
+                     PathToUtf8(path).c_str());
+}
+
 // Before drawing: a sheet that cannot be written ends the run at once.
 bool sheetWritable(const RenderOptions& options)
 {
+    if (!options.sheetPath.empty())
+        noteRemoved(RemoveStaleTemporaries(PathFromUtf8(options.sheetPath)), options);
     std::string error;
     if (options.sheetPath.empty() || CanWriteOutputFile(PathFromUtf8(options.sheetPath), error))
         return true;
@@ -119,6 +132,7 @@ int renderFrames(const Job& job)
                      outName.c_str(), why.c_str());
         return kExitOutputFailed;
     }
+    noteRemoved(RemoveStaleFrameTemporaries(outDir, options.format), options);
     // Every output is known to be writable before the first frame is drawn.
     std::string unwritable;
     if (!CanWriteOutputFile(outDir / FrameFileName(options.every, options.format, job.frameCount),
@@ -223,6 +237,7 @@ int renderAnimation(const Job& job)
     // the run at once, with nothing left on disk.
     if (!sheetWritable(options))
         return kExitOutputFailed;
+    noteRemoved(RemoveStaleTemporaries(PathFromUtf8(options.out)), options);
     const std::unique_ptr<AnimationWriter> writer = AnimationWriter::open(animation, options.out, error);
     if (!writer)
         return fail();
