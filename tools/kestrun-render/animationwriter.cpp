@@ -250,22 +250,46 @@ std::optional<GreyLevels> greyLevelsOf(SwsContext* sws, AVPixelFormat target)
     return levels;
 }
 
+// Whether a row of the picture holds greys only: blue against green, green
+// against red, in a loop the compiler makes vector code of.
+bool greyRow(const std::uint32_t* in, int width)
+{
+    std::uint32_t colour = 0;
+    for (int x = 0; x < width; ++x)
+        colour |= (in[x] ^ (in[x] >> 8)) & 0xffffu;
+    return colour == 0;
+}
+
+// A row of greys through the table. Runs of black, most of a frame, are
+// filled eight pixels at a time.
+void lumaRow(const std::uint32_t* in, int width, const GreyLevels& levels, std::uint8_t* out)
+{
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        std::uint32_t lit = 0;
+        for (int k = 0; k < 8; ++k)
+            lit |= in[x + k] & 0xffffffu;
+        if (lit == 0) {
+            std::memset(out + x, levels.luma[0], 8);
+            continue;
+        }
+        for (int k = 0; k < 8; ++k)
+            out[x + k] = levels.luma[in[x + k] & 0xffu];
+    }
+    for (; x < width; ++x)
+        out[x] = levels.luma[in[x] & 0xffu];
+}
+
 // The picture's Y plane through the table and its colour planes filled, or
-// false at the end of the first row that holds a colour.
+// false at the first row that holds a colour.
 bool convertGrey(const QImage& picture, const GreyLevels& levels, AVFrame& frame)
 {
     const int width = picture.width();
     for (int y = 0; y < picture.height(); ++y) {
         const auto* in = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y));
-        std::uint8_t* out = frame.data[0] + static_cast<std::ptrdiff_t>(y) * frame.linesize[0];
-        std::uint32_t colour = 0;
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = in[x];
-            colour |= (p ^ (p >> 8)) & 0xffffu; // blue against green, green against red
-            out[x] = levels.luma[p & 0xffu];
-        }
-        if (colour != 0)
+        if (!greyRow(in, width))
             return false;
+        lumaRow(in, width, levels, frame.data[0] + static_cast<std::ptrdiff_t>(y) * frame.linesize[0]);
     }
     const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame.format));
     const int chromaWidth = AV_CEIL_RSHIFT(frame.width, format->log2_chroma_w);
