@@ -62,8 +62,8 @@ bool writeSheet(const RenderOptions& options, const ContactSheet& sheet, std::st
                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), error);
 }
 
-// Temporaries that a killed run left beside this run's outputs are removed
-// before anything is written there, each named in a note.
+// Names each temporary that a killed run left beside this run's outputs,
+// removed before anything is written there.
 void noteRemoved(const std::vector<std::filesystem::path>& removed, const RenderOptions& options)
 {
     if (options.quiet)
