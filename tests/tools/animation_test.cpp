@@ -726,7 +726,7 @@ TEST(GifPalette, HoldsNoFrameItHasCounted)
     EXPECT_TRUE(palette->finish(error)) << error;
 }
 
-#if defined(__linux__) && !defined(ORVANE_MEMORY_QUARANTINED)
+#ifdef __linux__
 // The tool's largest resident memory over a run, in KiB, as the system
 // accounts it for the finished child; -1 when it did not end with status 0.
 long peakResidentKiB(const RenderTool& tool, const std::vector<std::string>& args)
@@ -757,6 +757,9 @@ long peakResidentKiB(const RenderTool& tool, const std::vector<std::string>& arg
 // more frames held. Measured at 1 and 8 jobs, each run alone.
 TEST(KestrunRender, AGifsMemoryDoesNotGrowWithTheJobs)
 {
+#ifdef ORVANE_MEMORY_QUARANTINED
+    GTEST_SKIP() << "a sanitized tool's resident memory says nothing of what it holds";
+#endif
     RenderTool tool;
     const auto peak = [&](int jobs) {
         return peakResidentKiB(tool, {kCorridor, "--mode", "2", "--fps", "30", "--frames", "24", "--scale", "3",
