@@ -147,6 +147,29 @@ LabView ParseLabView(std::string_view hash, const LabView& defaults)
     return view;
 }
 
+LabRange LabFlownRange(double sceneDepth)
+{
+    const double depth = std::isfinite(sceneDepth) ? std::clamp(sceneDepth, 0.0, kLabMaxFlown) : 0.0;
+    return {-1000.0, std::min(kLabMaxFlown, std::ceil(depth / 100.0) * 100.0 + 1000.0)};
+}
+
+LabDevicePicture LabDevicePictureOf(double cssWidth, double cssHeight, double ratio)
+{
+    const auto finite = [](double v, double fallback) {
+        return std::isfinite(v) && v > 0.0 ? v : fallback;
+    };
+    ratio = finite(ratio, 1.0);
+    const double w = std::clamp(std::round(finite(cssWidth, 1.0) * ratio), 1.0, 1e9);
+    const double h = std::clamp(std::round(finite(cssHeight, 1.0) * ratio), 1.0, 1e9);
+    const double side = kLabMaxDeviceSide;
+    const double shrink = std::min({1.0, side / w, side / h, std::sqrt(kLabMaxDevicePixels / (w * h))});
+    if (shrink >= 1.0)
+        return {static_cast<int>(w), static_cast<int>(h), false};
+    // Rounded down, so that the bound holds after rounding too.
+    return {static_cast<int>(std::max(1.0, std::floor(w * shrink))),
+            static_cast<int>(std::max(1.0, std::floor(h * shrink))), true};
+}
+
 std::optional<WorldPoint> ParseLabMove(std::string_view text)
 {
     const std::optional<std::array<double, 3>> xyz = ReadThreeNumbers(text).numbers;

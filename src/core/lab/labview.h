@@ -44,6 +44,49 @@ inline constexpr int kLabMaxPicture = 4096;
 // A scene file is read no further: 99 segments of six fields of at most 4096
 // bytes each fit well within it, so a huge file costs the page nothing.
 inline constexpr double kLabMostSceneBytes = 4 * 1024 * 1024;
+// The picture's device pixels: a side at most this long, and this many in
+// all (32 MB of RGBA, held twice, by the core and by the canvas), whatever
+// size and device-pixel ratio ask for more.
+inline constexpr int kLabMaxDeviceSide = 4096;
+inline constexpr double kLabMaxDevicePixels = 4096.0 * 2048.0;
+
+// Every range and step of the page's controls, as the page builds them.
+struct LabLimits {
+    double maxBeta = kLabMaxBeta;
+    double betaStep = kLabBetaStep;
+    double maxSpeed = kLabMaxSpeed;
+    double speedStep = 10.0;
+    double defaultSpeed = kLabDefaultSpeed;
+    double flownStep = 1.0;
+    double maxYaw = 180.0;
+    double maxPitch = kMaxPitchDeg;
+    double minZoom = kMinZoom;
+    double maxZoom = kMaxZoom;
+    double zoomStep = 0.05;
+    double lowestTemperature = kLowestTemperature;
+    double highestTemperature = kHighestTemperature;
+    double temperatureStep = 100.0;
+    double mostSceneBytes = kLabMostSceneBytes;
+};
+
+// The distance flown's control: from a little behind the start to a little
+// beyond the farthest sample, in whole hundreds.
+struct LabRange {
+    double low = 0.0;
+    double high = 0.0;
+};
+LabRange LabFlownRange(double sceneDepth);
+
+// The device pixels of a picture of cssWidth x cssHeight CSS pixels at
+// `ratio` device pixels to the CSS pixel: as asked, or, where that is more
+// than kLabMaxDeviceSide a side or kLabMaxDevicePixels in all, scaled down in
+// proportion until it is not (`bounded` then says so). At least 1 x 1.
+struct LabDevicePicture {
+    int width = 1;
+    int height = 1;
+    bool bounded = false;
+};
+LabDevicePicture LabDevicePictureOf(double cssWidth, double cssHeight, double ratio);
 
 // The view an address describes, starting from the defaults: a key the lab
 // does not know is ignored, a value that is not a number or out of range is

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -154,6 +155,36 @@ TEST(LabView, AWorldsAddressHoldsItsPlacementExactly)
     EXPECT_EQ(LabViewHash(scene).find("scale="), std::string::npos);
     scene.placement.ahead = true;
     EXPECT_EQ(ParseLabView(LabViewHash(scene)), scene);
+}
+
+// However large the address's size and the display's ratio, the picture's
+// pixels stay within bounds a page can hold, in the asked proportion.
+TEST(LabView, ThePicturesDevicePixelsAreBoundedInProportion)
+{
+    struct Case {
+        const char* name;
+        double width, height, ratio;
+        LabDevicePicture expected;
+    };
+    const Case cases[] = {
+        {"as asked at ratio 1", 600, 360, 1, {600, 360, false}},
+        {"as asked at ratio 2, rounded", 600.4, 360.3, 2, {1201, 721, false}},
+        {"the most pixels in all, exactly", 4096, 2048, 1, {4096, 2048, false}},
+        {"the largest address at ratio 3", 4096, 4096, 3, {2896, 2896, true}},
+        {"a side too long", 8000, 100, 1, {4096, 51, true}},
+        {"a wide page at ratio 3", 1900, 1140, 3, {3739, 2243, true}},
+        {"nothing, or not numbers", 0, std::nan(""), -1, {1, 1, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LabDevicePicture p = LabDevicePictureOf(c.width, c.height, c.ratio);
+        EXPECT_EQ(p.width, c.expected.width);
+        EXPECT_EQ(p.height, c.expected.height);
+        EXPECT_EQ(p.bounded, c.expected.bounded);
+        EXPECT_LE(p.width, kLabMaxDeviceSide);
+        EXPECT_LE(p.height, kLabMaxDeviceSide);
+        EXPECT_LE(double(p.width) * p.height, kLabMaxDevicePixels);
+    }
 }
 
 } // namespace
