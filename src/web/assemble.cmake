@@ -7,6 +7,11 @@ file(READ "${STYLE}" style)
 file(READ "${CORE}" core)
 file(READ "${SCRIPT}" script)
 
+# The page's module goes in without its comment lines and indentation, which
+# are for its readers here: the page must stay within its weight.
+string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" script "\n${script}")
+string(REGEX REPLACE "\n[ \t]+" "\n" script "${script}")
+
 # A script's text must not end the element it stands in.
 foreach(part core script)
     string(REPLACE "</script" "<\\/script" ${part} "${${part}}")

@@ -1,52 +1,29 @@
 // The worlds' binding layer: a second module for the page, fetched only when
 // a world is flown, so that the reader and the drawing of worlds add nothing
-// to the page itself. It holds the scene flight's bindings too (bindings.cpp,
-// compiled into it unchanged), and a world flight that answers to the same
-// calls, so that the page flies either alike.
-#include "pixelview.h"
+// to the page itself. Its world flight answers to the calls the scene's
+// flight does (flightbindings.h), so that the page flies either alike.
+#include "flightbindings.h"
 #include "worldflight.h"
 
 #include "lab/labview.h"
 #include "world/world.h"
 
 #include <emscripten/bind.h>
-#include <emscripten/val.h>
-
-using emscripten::val;
 
 namespace {
 
-val worldOpened(WorldFlight& flight, const std::string& text, bool obj)
-{
-    const SceneOpened opened = flight.openWorld(text, obj);
-    val result = val::object();
-    result.set("ok", opened.ok);
-    result.set("message", opened.message);
-    result.set("reason", opened.reason);
-    return result;
-}
+// What placing answers: whether it took, and the placement the world has
+// afterwards (the one it had, when refused).
+struct WorldPlaced {
+    bool ok = false;
+    std::string message;
+    WorldPlacement placement;
+};
 
-// The placement the world has afterwards comes back as the address writes it.
-val worldPlaced(WorldFlight& flight, double scale, bool ahead, const std::string& move)
+WorldPlaced placeWorld(WorldFlight& flight, double scale, bool ahead, const std::string& move)
 {
     const SceneOpened placed = flight.placeWorld(scale, ahead, move);
-    val result = val::object();
-    result.set("ok", placed.ok);
-    result.set("message", placed.message);
-    result.set("scale", flight.placement().scale);
-    result.set("ahead", flight.placement().ahead);
-    result.set("move", LabMoveText(flight.placement().move));
-    return result;
-}
-
-val worldPixels(const WorldFlight& flight)
-{
-    return PixelView(flight.picture().pixels());
-}
-
-double worldLinesDrawn(const WorldFlight& flight)
-{
-    return static_cast<double>(flight.picture().linesDrawn());
+    return {placed.ok, placed.message, flight.placement()};
 }
 
 double mostWorldBytes()
@@ -58,17 +35,14 @@ double mostWorldBytes()
 
 EMSCRIPTEN_BINDINGS(orvane_worlds)
 {
-    emscripten::class_<WorldFlight, emscripten::base<LabFlight>>("WorldFlight")
-        .constructor<>()
-        .function("openWorld", &worldOpened)
-        .function("placeWorld", &worldPlaced)
-        .function("hasScene", &WorldFlight::hasScene)
-        .function("sceneDepth", &WorldFlight::sceneDepth)
-        .function("segmentCount", &WorldFlight::segmentCount)
-        .function("setPictureSize", &WorldFlight::setPictureSize)
-        .function("draw", &WorldFlight::draw)
-        .function("pixels", &worldPixels)
-        .function("linesDrawn", &worldLinesDrawn)
-        .function("svg", &WorldFlight::svg);
+    flightbindings::registerFlightValues();
+    emscripten::value_object<WorldPlaced>("WorldPlaced")
+        .field("ok", &WorldPlaced::ok)
+        .field("message", &WorldPlaced::message)
+        .field("placement", &WorldPlaced::placement);
+    flightbindings::bindFlight(emscripten::class_<WorldFlight>("WorldFlight")
+                                   .function("openWorld", &WorldFlight::openWorld)
+                                   .function("placeWorld", &placeWorld)
+                                   .function("segmentCount", &WorldFlight::segmentCount));
     emscripten::function("mostWorldBytes", &mostWorldBytes);
 }

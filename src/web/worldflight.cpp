@@ -5,13 +5,16 @@
 #include "world/worlddrawing.h"
 #include "world/worldreader.h"
 
+#include "lab/labview.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 WorldFlight::WorldFlight()
 {
-    m_picture.resize(static_cast<int>(camera().width()), static_cast<int>(camera().height()));
+    m_picture.resize(static_cast<int>(m_sight.camera().width()),
+                     static_cast<int>(m_sight.camera().height()));
 }
 
 SceneOpened WorldFlight::openWorld(const std::string& text, bool obj)
@@ -52,37 +55,24 @@ double WorldFlight::sceneDepth() const
 
 void WorldFlight::setPictureSize(int width, int height)
 {
-    LabFlight::setPictureSize(width, height);
-    m_picture.resize(static_cast<int>(camera().width()), static_cast<int>(camera().height()));
-}
-
-// The light's table follows the speed and the colouring; filling it costs
-// a frame of a large world several milliseconds, so it is filled only when
-// either has changed since.
-const PieceColours* WorldFlight::colours()
-{
-    if (light().mode == ColourMode::Plain)
-        return nullptr;
-    if (m_colouredLight != light() || m_colouredBeta != settings().Beta) {
-        FillPieceColours(light(), settings(), m_colours);
-        m_colouredLight = light();
-        m_colouredBeta = settings().Beta;
-    }
-    return &m_colours;
+    if (m_sight.setPictureSize(width, height))
+        m_picture.resize(static_cast<int>(m_sight.camera().width()),
+                         static_cast<int>(m_sight.camera().height()));
 }
 
 void WorldFlight::draw()
 {
-    DrawWorldFrame(m_world, flown(), settings(), camera(), kWorldTolerancePixels, m_picture,
-                   colours());
+    DrawWorldFrame(m_world, m_sight.flown(), m_sight.settings(), m_sight.camera(),
+                   kWorldTolerancePixels, m_picture, m_sight.colours());
 }
 
 std::string WorldFlight::svg(int scale)
 {
     scale = std::clamp(scale, 1, 8);
-    const Camera design(camera().view(), Camera::Window().width(), Camera::Window().height());
+    const Camera design(m_sight.camera().view(), Camera::Window().width(), Camera::Window().height());
     LineRecorder frame;
-    DrawWorldFrame(m_world, flown(), settings(), design, kWorldTolerancePixels / scale, frame,
-                   colours());
-    return SvgFrame(frame, scale, legend() ? &*legend() : nullptr);
+    DrawWorldFrame(m_world, m_sight.flown(), m_sight.settings(), design,
+                   kWorldTolerancePixels / scale, frame, m_sight.colours());
+    const std::optional<Legend>& legend = m_sight.legend();
+    return SvgFrame(frame, scale, legend ? &*legend : nullptr);
 }

@@ -1,18 +1,17 @@
 #pragma once
 
-#include "labflight.h"
+#include "canvaspicture.h"
+#include "labsight.h"
 
 #include "world/placement.h"
 #include "world/world.h"
 
-#include <optional>
 #include <string>
 
-// A world flown in the lab: every setting of the flight (speed, light,
-// camera, picture size) is the scene flight's, so that the page treats the
-// two alike; only what is drawn differs. The world stays where it was read
-// and placed; the traveller moves along z.
-class WorldFlight : public LabFlight {
+// A world flown in the lab: seen as a scene's flight is (its own LabSight),
+// so that the page treats the two alike; only what is drawn differs. The
+// world stays where it was read and placed; the traveller moves along z.
+class WorldFlight {
 public:
     WorldFlight();
 
@@ -31,20 +30,19 @@ public:
     double sceneDepth() const;
     double segmentCount() const { return static_cast<double>(m_world.segments.size()); }
 
+    LabSight& sight() { return m_sight; }
+    const LabSight& sight() const { return m_sight; }
     void setPictureSize(int width, int height);
+    void setFlown(double at) { m_sight.setFlown(at); }
+
     void draw();
     const CanvasPicture& picture() const { return m_picture; }
     std::string svg(int scale);
 
 private:
-    const PieceColours* colours();
-
+    LabSight m_sight;
     World m_read; // as the reader made it; m_world is it placed
     World m_world;
     WorldPlacement m_placement; // what m_world is m_read placed by
     CanvasPicture m_picture;
-    PieceColours m_colours;
-    // What the table was filled for: it is filled again only when these change.
-    std::optional<LightOptions> m_colouredLight;
-    double m_colouredBeta = 0.0;
 };

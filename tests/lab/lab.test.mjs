@@ -20,7 +20,7 @@ test.describe("opening the page from a file", () => {
     expect(problems).toEqual([]);
     expect(requests.filter((url) => url.split("#")[0] !== pageUrl)).toEqual([]);
     await expect(page.locator("#view")).toBeVisible();
-    expect(page.url()).toContain("scene=tunnel");
+    await expect.poll(() => page.url()).toContain("scene=tunnel");
   });
 });
 
@@ -31,7 +31,7 @@ test.describe("the page's manners", () => {
     await page.waitForTimeout(300);
     await expect(page.locator("#play")).toHaveAttribute("aria-pressed", "false");
     await expect(page.locator("#at-value")).toHaveText("0");
-    expect(page.url()).toContain("play=0");
+    await expect.poll(() => page.url()).toContain("play=0");
   });
 
   test("its texts are Japanese in a Japanese browser, English elsewhere, and switch", async ({ browser }) => {
@@ -92,7 +92,7 @@ test.describe("moving beta", () => {
     await page.getByLabel("β", { exact: true }).fill("0.9");
     await nextFrames(page);
     await expect(page.locator("#gamma")).toHaveText("γ 2.294");
-    expect(page.url()).toContain("beta=0.9");
+    await expect.poll(() => page.url()).toContain("beta=0.9");
     const now = await agreement(page, renderedFrame({ ...view, beta: "0.9" }));
     expect(Math.min(now.ab, now.ba)).toBeGreaterThan(0.97);
     const before = await agreement(page, renderedFrame(view));
@@ -111,15 +111,15 @@ test.describe("turning the view", () => {
     // The world follows the pointer: dragged left and up, the view turns right and down.
     await expect(page.locator("#yaw")).toHaveValue("25");
     await expect(page.locator("#pitch")).toHaveValue("-10");
-    expect(page.url()).toContain("yaw=25&pitch=-10");
+    await expect.poll(() => page.url()).toContain("yaw=25&pitch=-10");
 
     await page.locator("#view").focus();
     await page.keyboard.press("ArrowLeft");
     await page.keyboard.press("ArrowUp");
     await expect(page.locator("#yaw")).toHaveValue("20");
-    expect(page.url()).toContain("yaw=20&pitch=-5");
+    await expect.poll(() => page.url()).toContain("yaw=20&pitch=-5");
     await page.keyboard.press("Home");
-    expect(page.url()).toContain("yaw=0&pitch=0&zoom=1");
+    await expect.poll(() => page.url()).toContain("yaw=0&pitch=0&zoom=1");
 
     await page.getByLabel(/Yaw/).fill("200");
     await page.getByLabel(/Yaw/).press("Enter");

@@ -69,7 +69,7 @@ test.describe("a shipped world", () => {
     expect(requests.filter((url) => !url.startsWith(labFolder + "/"))).toEqual([]);
     expect(requests).toContain(labFolder + "/worlds/station.js");
     await expect(page.locator("#scene")).toHaveValue("world=station");
-    expect(page.url()).toContain("world=station&scale=1&move=0,0,0&ahead=0&");
+    await expect.poll(() => page.url()).toContain("world=station&scale=1&move=0,0,0&ahead=0&");
   });
 
   const views = [
@@ -107,7 +107,7 @@ test.describe("a shipped world", () => {
       await expect(page.getByRole("alert")).toContainText("worlds/orvane-worlds.js");
       await expect(page.locator("#scene")).toHaveValue("scene=tunnel");
       await page.waitForFunction(() => window.orvaneLab.linesDrawn() > 0);
-      expect(page.url()).toContain("scene=tunnel");
+      await expect.poll(() => page.url()).toContain("scene=tunnel");
       expect(problems).toEqual([]);
     } finally {
       rmSync(folder, { recursive: true, force: true });
@@ -119,7 +119,7 @@ test.describe("a shipped world", () => {
     await flyingWorld(page);
     await page.locator("#scene").selectOption("scene=helix");
     await page.waitForFunction(() => window.orvaneLab.worldSegments() === 0);
-    expect(page.url()).toContain("scene=helix");
+    await expect.poll(() => page.url()).toContain("scene=helix");
   });
 });
 
@@ -136,7 +136,7 @@ test.describe("a shipped world placed", () => {
     await expect(page.locator("#world-scale")).toHaveValue("0.5");
     await expect(page.locator("#world-ahead")).toBeChecked();
     await expect(page.locator("#world-move")).toHaveValue("40,-30,200");
-    expect(page.url()).toContain("world=station&scale=0.5&move=40,-30,200&ahead=1&");
+    await expect.poll(() => page.url()).toContain("world=station&scale=0.5&move=40,-30,200&ahead=1&");
     const same = await agreement(page, renderedWorld(view, worldFile("station"), toolPlacement(placed)));
     expect(same.lit).toBeGreaterThan(1000);
     expect(Math.min(same.ab, same.ba)).toBeGreaterThan(0.97);
@@ -164,7 +164,7 @@ test.describe("a shipped world placed", () => {
     await page.keyboard.type("0, 0, 300");
     await page.keyboard.press("Enter");
     await expect(field).toHaveValue("0,0,300");
-    expect(page.url()).toContain("world=station&scale=1&move=0,0,300&ahead=0&");
+    await expect.poll(() => page.url()).toContain("world=station&scale=1&move=0,0,300&ahead=0&");
     await nextFrames(page);
     const same = await agreement(page, renderedWorld(view, worldFile("station"), ["--world-move", "0,0,300"]));
     expect(same.lit).toBeGreaterThan(1000);
@@ -259,7 +259,7 @@ test.describe("a model of one's own", () => {
     await page.locator("#world-scale").fill("0.5");
     await page.locator("#world-scale").dispatchEvent("change");
     // No address names a file: the scene flown before stands for it, with the placement.
-    expect(page.url()).toContain("#scene=helix&scale=0.5&move=0,0,0&ahead=1&");
+    await expect.poll(() => page.url()).toContain("#scene=helix&scale=0.5&move=0,0,0&ahead=1&");
     await nextFrames(page);
     const same = await agreement(page, renderedWorld(turned, worldFile("station"), ["--world-scale", "0.5", "--world-ahead"]));
     expect(same.lit).toBeGreaterThan(1000);

@@ -51,6 +51,7 @@ const TEXTS = {
     worldScale: "ワールドの倍率",
     worldAhead: "前方に置く",
     worldMove: "ワールドの移動 (X,Y,Z)",
+    pictureBounded: (w, h) => `絵が大きすぎるため ${w} × ${h} 画素で描いています`,
   },
   en: {
     title: "Orvane lab",
@@ -99,33 +100,32 @@ const TEXTS = {
     worldScale: "World scale",
     worldAhead: "Set ahead",
     worldMove: "World move (X,Y,Z)",
+    pictureBounded: (w, h) => `The picture is too large: it is drawn at ${w} × ${h} device pixels`,
   },
 };
 
 const TURN_STEP_DEG = 5; // one arrow key press
-const HASH_INTERVAL_MS = 500; // the address follows a flight this often
+const ADDRESS_INTERVAL_MS = 250; // the address follows the view at most this often
 const READOUT_INTERVAL_MS = 100; // and the readouts: every write costs the page a layout
 
 const $ = (id) => document.getElementById(id);
 const core = await createOrvaneCore();
 const limits = core.limits();
-let flight = new core.LabFlight(); // the scene's, or the world's while one flies
-const sceneFlight = flight;
-const shippedScenes = JSON.parse($("scenes").textContent);
+const shippedScenes = new Map(Object.entries(JSON.parse($("scenes").textContent)));
+// The shipped worlds, by their own names: the address's and their scripts'.
+const WORLDS = core.shippedWorlds();
 const canvas = $("view");
 const context = canvas.getContext("2d", { alpha: false });
 
-// The view, as the address holds it; the session's own settings beside it.
+// The view, as the address holds it: the core's own LabView, field for field.
 let view = core.defaultView();
+// The session's own settings and the drawing's state beside it.
 const session = {
   speed: limits.defaultSpeed,
   direction: 1,
   language: navigator.language && navigator.language.startsWith("ja") ? "ja" : "en",
-  fileName: null,
-  lastScene: core.defaultView().scene, // the shipped scene that flew last
   dirty: true,
   lastTime: null,
-  lastHash: 0,
   dragging: null,
   frameRequested: false,
   markerColour: getComputedStyle(document.documentElement).getPropertyValue("--accent"),
@@ -138,14 +138,36 @@ const session = {
   legend: null, // the legend as last painted, and for what
   firstPicture: null,
   pixels: null, // the image data over the core's pixels
+  pictureNote: "", // what the page says of a picture it draws smaller than asked
 };
+// When the address was last written, and the write waiting for its turn.
+const address = { written: -Infinity, timer: null };
 const text = (key) => TEXTS[session.language][key];
+
+// What flies: a shipped scene, a shipped world or a file of the user's own,
+// and the flight that draws it. The view names a shipped scene or world;
+// while a file flies, the shipped scene flown last stands for it there.
+const flying = {
+  sceneFlight: new core.LabFlight(),
+  flight: null,
+  kind: "scene", // "scene", "world" or "file"
+  name: core.defaultView().scene,
+  lastScene: core.defaultView().scene,
+  wanted: null, // the world or file being read, until it flies or another is chosen
+  // The worlds' module and its flight, as they load; the scripts added, each
+  // once; the shipped worlds' text, once read.
+  worlds: null,
+  scripts: new Map(),
+  worldTexts: new Map(),
+};
+flying.flight = flying.sceneFlight;
+const flight = () => flying.flight;
 
 // --- Texts ---------------------------------------------------------------
 
 function applyTexts() {
   document.documentElement.lang = session.language;
-  flight.setEnglish(session.language !== "ja");
+  flight().setEnglish(session.language !== "ja");
   session.dirty = true;
   for (const element of document.querySelectorAll("[data-text]"))
     element.textContent = text(element.dataset.text);
@@ -154,80 +176,25 @@ function applyTexts() {
   $("readouts").setAttribute("aria-label", text("readouts"));
   fillSceneChooser();
   showTransport();
+  session.pictureNote = null;
+  sizePicture();
 }
 
 function fillSceneChooser() {
   const chooser = $("scene");
+  const names = text("scenes");
   chooser.replaceChildren();
-  for (const name of Object.keys(shippedScenes)) {
-    const option = new Option(text("scenes")[name] ?? name, "scene=" + name);
-    chooser.add(option);
-  }
-  addWorldChoices(chooser);
-  if (session.fileName !== null)
-    chooser.add(new Option(text("fromFile") + session.fileName, ""));
-  chooser.value = session.fileName !== null ? "" : (view.world ? "world=" : "scene=") + view.scene;
+  for (const name of shippedScenes.keys())
+    chooser.add(new Option(Object.hasOwn(names, name) ? names[name] : name, "scene=" + name));
+  const group = document.createElement("optgroup");
+  group.label = text("worlds");
+  for (const name of WORLDS) group.append(new Option(text("worldNames")[name], "world=" + name));
+  chooser.append(group);
+  if (flying.kind === "file") chooser.add(new Option(text("fromFile") + flying.name, ""));
+  chooser.value = flying.kind === "file" ? "" : (view.world ? "world=" : "scene=") + view.scene;
 }
 
-// --- Scenes --------------------------------------------------------------
-
-// Every scene the page flies comes through here and the core's reader. A
-// refused scene shows the window's message; the scene flying stays whole.
-function loadSceneText(sceneText, label) {
-  worlds.wanted = null; // a world still loading is not wanted now
-  const opened = sceneFlight.openScene(sceneText);
-  if (!opened.ok) {
-    showMessage(opened.message, opened.reason);
-    return false;
-  }
-  return flyOpened(sceneFlight, label);
-}
-
-// What follows a scene or a world that opened: the page flies it. A file of
-// the user's own cannot be in the address: the last shipped scene stands for
-// it there, with the placement of the world the file holds.
-function flyOpened(opened, label) {
-  showMessage(null);
-  flyWith(opened);
-  if (label.file) {
-    session.fileName = label.file;
-    view.scene = session.lastScene;
-    view.world = false;
-  } else {
-    session.fileName = null;
-    view.scene = label.scene;
-    view.world = Boolean(label.world);
-    if (!view.world) session.lastScene = label.scene;
-  }
-  const depth = Math.ceil(flight.sceneDepth() / 100) * 100;
-  $("at").max = String(depth + 1000);
-  fillSceneChooser();
-  session.dirty = true;
-  return true;
-}
-
-// What the view names flies: a shipped world, placed as the view says, or a
-// shipped scene; a name the page does not ship flies the default scene.
-function flyNamed() {
-  if (view.world && isShippedWorld(view.scene)) return loadShippedWorld(view.scene, placementOf(view));
-  return loadShippedScene(view.scene);
-}
-
-function loadShippedScene(name) {
-  const sceneText = shippedScenes[name] ?? shippedScenes[core.defaultView().scene];
-  const known = name in shippedScenes ? name : core.defaultView().scene;
-  return loadSceneText(sceneText, { scene: known });
-}
-
-async function loadSceneFile(file) {
-  if (!file) return;
-  if (isWorldFile(file)) return loadWorldFile(file);
-  const sceneText = await file.slice(0, limits.mostSceneBytes).text();
-  if (loadSceneText(sceneText, { file: file.name })) {
-    Object.assign(view, placementOf(core.defaultView()));
-    writeHash();
-  }
-}
+// --- What flies ----------------------------------------------------------
 
 function showMessage(message, reason) {
   const element = $("message");
@@ -236,154 +203,144 @@ function showMessage(message, reason) {
   element.title = reason ?? "";
 }
 
-// --- Worlds --------------------------------------------------------------
-
-// A world is flown by a second module, and each shipped world is a script
-// of its own beside the page: both are added only when a world is chosen or
-// an OBJ opened, so that they weigh nothing on the page, and as scripts they
-// load from file:// as from any server.
-const worlds = { core: null, flight: null, wanted: null };
-// The shipped worlds, by their own names: the address's and their scripts'.
-const WORLDS = core.shippedWorlds();
-
-const isShippedWorld = (name) => WORLDS.includes(name);
-const isWorldFile = (file) => /\.obj$/i.test(file.name);
-// A world's placement, as the view and the address hold it.
-const placementOf = (v) => ({ scale: v.scale, ahead: v.ahead, move: v.move });
-
-function addWorldChoices(chooser) {
-  const group = document.createElement("optgroup");
-  group.label = text("worlds");
-  for (const name of WORLDS) group.append(new Option(text("worldNames")[name], "world=" + name));
-  chooser.append(group);
-}
-
-function addScript(source) {
-  return new Promise((loaded, failed) => {
-    const script = document.createElement("script");
-    script.src = source;
-    script.onload = loaded;
-    script.onerror = () => failed(new Error("cannot load " + source));
-    document.head.append(script);
-  });
-}
-
-async function worldFlight() {
-  if (worlds.flight === null) {
-    await addScript("worlds/orvane-worlds.js");
-    worlds.core = await createOrvaneWorlds();
-    worlds.flight = new worlds.core.WorldFlight();
-  }
-  return worlds.flight;
-}
-
 // The flight drawn from now on takes the page's whole view.
 function flyWith(next) {
-  if (next === flight) return;
-  flight = next;
-  $("placement").hidden = flight === sceneFlight;
-  flight.setEnglish(session.language !== "ja");
-  flight.setPictureSize(canvas.width, canvas.height);
-  applyView();
+  if (next === flying.flight) return;
+  flying.flight = next;
+  $("placement").hidden = next === flying.sceneFlight;
+  next.setEnglish(session.language !== "ja");
+  next.setPictureSize(canvas.width, canvas.height);
+  applyAll();
 }
 
-// Through the core's world reader; a refused world shows its reason, with
-// the line, and what was flying stays. The world is then placed: a shipped
-// one as the address or the chooser says (the chooser: as it was built,
-// down the city's main street, through the station's hub); a model of the
-// user's own set ahead, so that the flight starts outside and flies in. A
-// placement refused leaves the world as it was built, and says why.
-function openWorld(worldText, label, placement) {
-  const opened = worlds.flight.openWorld(worldText, true);
-  if (!opened.ok) {
-    showMessage(text("worldRefused") + opened.message, opened.reason);
-    return false;
-  }
-  const placed = worlds.flight.placeWorld(placement.scale, placement.ahead, placement.move);
-  flyOpened(worlds.flight, label);
-  takePlacement(placed);
-  if (!placed.ok) showMessage(text("worldRefused") + placed.message, placed.message);
-  return true;
-}
-
-// The placement the world flying has, in the view and the controls.
-function takePlacement(placed) {
-  Object.assign(view, placementOf(placed));
-  $("world-scale").value = String(placed.scale);
-  $("world-ahead").checked = placed.ahead;
-  $("world-move").value = placed.move;
-  $("at").max = String(Math.ceil(flight.sceneDepth() / 100) * 100 + 1000);
+// What follows a scene, a world or a file that opened: it flies, and the view names it.
+function flown(kind, name) {
+  showMessage(null);
+  flying.kind = kind;
+  flying.name = name;
+  if (kind === "scene") flying.lastScene = name;
+  view.scene = kind === "file" ? flying.lastScene : name;
+  view.world = kind === "world";
+  const range = flight().flownRange();
+  $("at").min = String(range.low);
+  $("at").max = String(range.high);
+  fillSceneChooser();
   session.dirty = true;
 }
 
-// The world flying placed anew, as kestrun-render's --world-scale,
-// --world-ahead and --world-move place it; a placement refused leaves it
-// where it was, and the controls as typed, to be put right.
-function placeWorldAgain(placement) {
-  const placed = worlds.flight.placeWorld(placement.scale, placement.ahead, placement.move);
-  if (!placed.ok) {
-    showMessage(text("worldRefused") + placed.message, placed.message);
+// Every scene the page flies comes through here and the core's reader. A
+// refused scene shows the window's message; the scene flying stays whole.
+function flySceneText(sceneText, kind, name) {
+  flying.wanted = null; // a world still loading is not wanted now
+  const opened = flying.sceneFlight.openScene(sceneText);
+  if (!opened.ok) {
+    showMessage(opened.message, opened.reason);
     return false;
   }
-  showMessage(null);
-  takePlacement(placed);
+  flyWith(flying.sceneFlight);
+  flown(kind, name);
   return true;
 }
 
-function placeFromControls() {
-  const placement = {
-    scale: Number($("world-scale").value),
-    ahead: $("world-ahead").checked,
-    move: $("world-move").value,
-  };
-  if (placeWorldAgain(placement)) writeHash();
+// Only the page's own names are names: any other flies the default scene.
+function flyScene(name) {
+  const known = shippedScenes.has(name) ? name : core.defaultView().scene;
+  return flySceneText(shippedScenes.get(known), "scene", known);
 }
 
-function worldScale_Change() {
-  placeFromControls();
+// What the view names flies: a shipped world, placed as the view says, or a shipped scene.
+function flyNamed() {
+  if (view.world && WORLDS.includes(view.scene)) return flyWorld(view.scene, view.placement);
+  return flyScene(view.scene);
 }
 
-function worldAhead_Change() {
-  placeFromControls();
+async function flyFile(file) {
+  if (!file) return;
+  if (/\.obj$/i.test(file.name)) return flyWorldFile(file);
+  const sceneText = await file.slice(0, limits.mostSceneBytes).text();
+  if (flySceneText(sceneText, "file", file.name)) {
+    view.placement = core.defaultView().placement;
+    settle();
+  }
 }
 
-function worldMove_Change() {
-  placeFromControls();
+// A world is flown by a second module, and each shipped world is a script
+// of its own beside the page: each is added once, only when a world is
+// chosen or an OBJ opened, so that they weigh nothing on the page, and as
+// scripts they load from file:// as from any server.
+function addScriptOnce(source) {
+  let loading = flying.scripts.get(source);
+  if (!loading) {
+    loading = new Promise((loaded, failed) => {
+      const script = document.createElement("script");
+      script.src = source;
+      script.onload = loaded;
+      script.onerror = () => {
+        script.remove(); // so that a later choice tries again
+        flying.scripts.delete(source);
+        failed(new Error("cannot load " + source));
+      };
+      document.head.append(script);
+    });
+    flying.scripts.set(source, loading);
+  }
+  return loading;
+}
+
+function loadWorlds() {
+  flying.worlds ??= addScriptOnce("worlds/orvane-worlds.js")
+    .then(() => createOrvaneWorlds())
+    .then((worldsCore) => ({ core: worldsCore, flight: new worldsCore.WorldFlight() }));
+  flying.worlds.catch(() => { flying.worlds = null; });
+  return flying.worlds;
+}
+
+// The script hands the world's text over once; the page keeps it for the next choice.
+async function shippedWorldText(name) {
+  if (!flying.worldTexts.has(name)) {
+    await addScriptOnce("worlds/" + name + ".js");
+    const texts = globalThis.orvaneWorlds;
+    if (!texts || !Object.hasOwn(texts, name)) throw new Error("worlds/" + name + ".js");
+    flying.worldTexts.set(name, texts[name]);
+    delete texts[name];
+  }
+  return flying.worldTexts.get(name);
 }
 
 // The address names the world at once; the picture follows when it is read.
-async function loadShippedWorld(name, placement) {
-  worlds.wanted = name;
+async function flyWorld(name, placement) {
+  flying.wanted = name;
   view.scene = name;
   view.world = true;
-  Object.assign(view, placement);
+  view.placement = placement;
+  let worlds, worldText;
   try {
-    await worldFlight();
-    if (!(globalThis.orvaneWorlds && name in globalThis.orvaneWorlds))
-      await addScript("worlds/" + name + ".js");
+    worlds = await loadWorlds();
+    worldText = await shippedWorldText(name);
   } catch (error) {
     // A lab copied without its worlds folder: it says so and flies on.
-    if (worlds.wanted !== name) return false;
-    view.scene = session.lastScene;
+    if (flying.wanted !== name) return false;
+    flying.wanted = null;
+    view.scene = flying.lastScene;
     view.world = false;
-    Object.assign(view, placementOf(core.defaultView()));
-    if (!flight.hasScene()) loadShippedScene(session.lastScene);
+    view.placement = core.defaultView().placement;
+    if (!flight().hasScene()) flyScene(flying.lastScene);
     fillSceneChooser();
     showMessage(text("worldMissing") + error.message, null);
-    writeHash();
+    writeAddress();
     return false;
   }
-  if (worlds.wanted !== name) return false; // another scene was chosen meanwhile
-  const opened = openWorld(globalThis.orvaneWorlds[name], { scene: name, world: true }, placement);
-  delete globalThis.orvaneWorlds[name]; // the core holds the world now
-  if (opened) writeHash(); // the placement it has, should the address's have been refused
+  if (flying.wanted !== name) return false; // another was chosen meanwhile
+  const opened = openWorld(worlds, worldText, "world", name, placement);
+  if (opened) writeAddress(); // the placement it has, should the address's have been refused
   return opened;
 }
 
-async function loadWorldFile(file) {
-  worlds.wanted = file.name;
+async function flyWorldFile(file) {
+  flying.wanted = file.name;
+  let worlds;
   try {
-    await worldFlight();
+    worlds = await loadWorlds();
   } catch (error) {
     showMessage(text("worldMissing") + error.message, null);
     return;
@@ -394,40 +351,113 @@ async function loadWorldFile(file) {
     return;
   }
   const worldText = await file.text();
-  const ahead = { ...placementOf(core.defaultView()), ahead: true };
-  if (worlds.wanted === file.name && openWorld(worldText, { file: file.name }, ahead)) writeHash();
+  const ahead = { ...core.defaultView().placement, ahead: true };
+  if (flying.wanted === file.name && openWorld(worlds, worldText, "file", file.name, ahead)) settle();
 }
 
-// --- The view into the core and the controls -------------------------------
+// Through the core's world reader; a refused world shows its reason, with
+// the line, and what was flying stays. The world is then placed: a shipped
+// one as the address or the chooser says (the chooser: as it was built,
+// down the city's main street, through the station's hub); a model of the
+// user's own set ahead, so that the flight starts outside and flies in. A
+// placement refused leaves the world as it was built, and says why.
+function openWorld(worlds, worldText, kind, name, placement) {
+  flying.wanted = null;
+  const opened = worlds.flight.openWorld(worldText, true);
+  if (!opened.ok) {
+    showMessage(text("worldRefused") + opened.message, opened.reason);
+    return false;
+  }
+  const placed = worlds.flight.placeWorld(placement.scale, placement.ahead, core.moveText(placement.move));
+  flyWith(worlds.flight);
+  flown(kind, name);
+  takePlacement(placed.placement);
+  if (!placed.ok) showMessage(text("worldRefused") + placed.message, placed.message);
+  return true;
+}
 
-function applyView() {
-  view.beta = core.labBeta(view.beta);
-  const turned = core.normalisedView(view.yaw, view.pitch, view.zoom);
-  Object.assign(view, turned);
-  flight.setBeta(view.beta);
-  flight.setMode(view.mode);
-  flight.setLight(view.colour, view.temperature, view.searchlight);
-  flight.setView(view.yaw, view.pitch, view.zoom);
-  flight.setFlown(view.at);
-  showView();
+// The placement the world flying has, in the view and the controls.
+function takePlacement(placement) {
+  view.placement = placement;
+  $("world-scale").value = String(placement.scale);
+  $("world-ahead").checked = placement.ahead;
+  $("world-move").value = core.moveText(placement.move);
+  const range = flight().flownRange();
+  $("at").min = String(range.low);
+  $("at").max = String(range.high);
   session.dirty = true;
 }
 
-function showView() {
+// The world flying placed anew, as kestrun-render's --world-scale,
+// --world-ahead and --world-move place it; a placement refused leaves it
+// where it was, and the controls as typed, to be put right.
+function placeWorldAgain(scale, ahead, move) {
+  if (flight() === flying.sceneFlight) return false;
+  const placed = flight().placeWorld(scale, ahead, move);
+  if (!placed.ok) {
+    showMessage(text("worldRefused") + placed.message, placed.message);
+    return false;
+  }
+  showMessage(null);
+  takePlacement(placed.placement);
+  return true;
+}
+
+const samePlacement = (a, b) =>
+  a.scale === b.scale && a.ahead === b.ahead && core.moveText(a.move) === core.moveText(b.move);
+
+// --- The view into the flight and the controls, each part as it changes ----
+
+function applyBeta() {
+  view.beta = core.labBeta(view.beta);
+  flight().setBeta(view.beta);
   $("beta").value = String(view.beta);
-  $("gamma").value = "γ " + flight.gamma().toFixed(3);
+  $("gamma").value = "γ " + flight().gamma().toFixed(3);
+  session.dirty = true;
+}
+
+function applyMode() {
+  flight().setMode(view.mode);
   $("mode").value = String(view.mode);
-  $("colour").value = String(view.colour);
-  $("temperature").value = String(view.temperature);
-  $("temperature-value").value = String(Math.round(view.temperature));
-  $("searchlight").checked = view.searchlight;
-  $("yaw").value = String(Math.round(view.yaw * 10) / 10);
-  $("pitch").value = String(Math.round(view.pitch * 10) / 10);
-  $("zoom").value = String(view.zoom);
-  $("zoom-value").value = view.zoom.toFixed(2);
-  $("speed").value = String(session.speed);
-  $("speed-value").value = String(session.speed);
+  session.dirty = true;
+}
+
+function applyLight() {
+  const light = view.light;
+  flight().setLight(light.mode, light.temperature, light.searchlight);
+  $("colour").value = String(light.mode);
+  $("temperature").value = String(light.temperature);
+  $("temperature-value").value = String(Math.round(light.temperature));
+  $("searchlight").checked = light.searchlight;
+  session.dirty = true;
+}
+
+function applyCamera() {
+  view.camera = core.normalisedView(view.camera);
+  const { yaw, pitch, zoom } = view.camera;
+  flight().setView(yaw, pitch, zoom);
+  $("yaw").value = String(Math.round(yaw * 10) / 10);
+  $("pitch").value = String(Math.round(pitch * 10) / 10);
+  $("zoom").value = String(zoom);
+  $("zoom-value").value = zoom.toFixed(2);
+  session.dirty = true;
+}
+
+function applyFlown() {
+  flight().setFlown(view.at);
+  view.at = flight().flown();
   showFlown();
+  session.dirty = true;
+}
+
+// The whole view, for a flight that has just taken over or an address read:
+// the flight's setters cost nothing where nothing has changed.
+function applyAll() {
+  applyBeta();
+  applyMode();
+  applyLight();
+  applyCamera();
+  applyFlown();
   showTransport();
   sizePicture();
 }
@@ -445,43 +475,79 @@ function showTransport() {
   $("reverse").setAttribute("aria-pressed", String(session.direction < 0));
 }
 
-function writeHash() {
-  session.lastHash = performance.now();
+// The page's controls take their ranges and steps from the core's limits.
+function buildControls() {
+  const range = (id, min, max, step) => {
+    const input = $(id);
+    input.min = String(min);
+    input.max = String(max);
+    if (step !== undefined) input.step = String(step);
+  };
+  range("beta", 0, limits.maxBeta, limits.betaStep);
+  range("speed", 0, limits.maxSpeed, limits.speedStep);
+  $("at").step = String(limits.flownStep);
+  range("temperature", limits.lowestTemperature, limits.highestTemperature, limits.temperatureStep);
+  range("yaw", -limits.maxYaw, limits.maxYaw);
+  range("pitch", -limits.maxPitch, limits.maxPitch);
+  range("zoom", limits.minZoom, limits.maxZoom, limits.zoomStep);
+  $("speed").value = String(session.speed);
+  $("speed-value").value = String(session.speed);
+}
+
+// --- The address -----------------------------------------------------------
+
+function link() {
+  return location.href.split("#")[0] + "#" + core.viewHash(view);
+}
+
+function writeAddress() {
+  clearTimeout(address.timer);
+  address.timer = null;
+  address.written = performance.now();
   const hash = "#" + core.viewHash(view);
   if (location.hash !== hash) history.replaceState(null, "", hash);
 }
 
-// Opening an address, or changing it by hand, shows exactly its view; a
-// world named in it is loaded, then placed as it says.
+// The view has settled (a drag ended, a slider let go, a choice made): the
+// address follows, at most every ADDRESS_INTERVAL_MS and always with the
+// last view, so that the browser never throttles it.
+function settle() {
+  const wait = address.written + ADDRESS_INTERVAL_MS - performance.now();
+  if (wait <= 0) writeAddress();
+  else if (address.timer === null) address.timer = setTimeout(writeAddress, wait);
+}
+
+// Opening an address, or changing it by hand, shows exactly its view, and
+// the address is rewritten to the view as the page took it (clamped, turned
+// round); a world named in it is loaded, then placed as it says.
 function readHash() {
   const next = core.parseView(location.hash, core.defaultView());
-  const named = next.scene !== view.scene || next.world !== view.world || session.fileName !== null;
-  const placed = next.scale !== view.scale || next.ahead !== view.ahead || next.move !== view.move;
-  const world = worlds.flight !== null && flight === worlds.flight;
-  const before = placementOf(view);
+  const before = view;
   view = next;
+  const named = next.scene !== before.scene || next.world !== before.world || flying.kind === "file";
   if (named) {
     flyNamed();
-  } else if (placed && world && !placeWorldAgain(placementOf(view))) {
-    Object.assign(view, before); // the world stays where it was, and the address says so
-    writeHash();
+  } else if (!samePlacement(next.placement, before.placement) && flight() !== flying.sceneFlight) {
+    const p = next.placement;
+    if (!placeWorldAgain(p.scale, p.ahead, core.moveText(p.move)))
+      view.placement = before.placement; // the world stays where it was, and the address says so
   }
-  applyView();
+  applyAll();
+  writeAddress();
 }
 
 // --- Handlers, one per control event ---------------------------------------
 
 function beta_Input() {
   view.beta = Number($("beta").value);
-  applyView();
-  writeHash();
+  applyBeta();
 }
 
 function play_Click() {
   view.play = !view.play;
   session.lastTime = null;
   showTransport();
-  writeHash();
+  settle();
 }
 
 function reverse_Click() {
@@ -489,15 +555,16 @@ function reverse_Click() {
   view.play = true;
   session.lastTime = null;
   showTransport();
-  writeHash();
+  settle();
 }
 
 function stop_Click() {
   view.play = false;
   view.at = 0;
   session.direction = 1;
-  applyView();
-  writeHash();
+  applyFlown();
+  showTransport();
+  settle();
 }
 
 function speed_Input() {
@@ -507,60 +574,71 @@ function speed_Input() {
 
 function at_Input() {
   view.at = Number($("at").value);
-  applyView();
-  writeHash();
+  applyFlown();
 }
 
 function mode_Change() {
   view.mode = Number($("mode").value);
-  applyView();
-  writeHash();
+  applyMode();
+  settle();
 }
 
 function colour_Change() {
-  view.colour = Number($("colour").value);
-  view.searchlight = core.defaultSearchlight(view.colour);
-  applyView();
-  writeHash();
+  view.light.mode = Number($("colour").value);
+  view.light.searchlight = core.defaultSearchlight(view.light.mode);
+  applyLight();
+  settle();
 }
 
 function temperature_Input() {
-  view.temperature = Number($("temperature").value);
-  applyView();
-  writeHash();
+  view.light.temperature = Number($("temperature").value);
+  applyLight();
 }
 
 function searchlight_Change() {
-  view.searchlight = $("searchlight").checked;
-  applyView();
-  writeHash();
+  view.light.searchlight = $("searchlight").checked;
+  applyLight();
+  settle();
 }
 
 function turn_Change() {
   const yaw = Number($("yaw").value);
   const pitch = Number($("pitch").value);
-  view.yaw = Number.isFinite(yaw) ? yaw : 0;
-  view.pitch = Number.isFinite(pitch) ? pitch : 0;
-  view.zoom = Number($("zoom").value);
-  applyView();
-  writeHash();
+  view.camera.yaw = Number.isFinite(yaw) ? yaw : 0;
+  view.camera.pitch = Number.isFinite(pitch) ? pitch : 0;
+  view.camera.zoom = Number($("zoom").value);
+  applyCamera();
+}
+
+// A slider let go, or a number typed: the view has settled.
+function slider_Change() {
+  settle();
 }
 
 // Chosen, a world flies as it was built.
 function scene_Change() {
   const [key, name] = $("scene").value.split("=");
   if (!name) return; // the open file itself
-  Object.assign(view, placementOf(core.defaultView()));
-  if (key === "world") loadShippedWorld(name, placementOf(view));
-  else loadShippedScene(name);
   view.at = 0;
-  applyView();
-  writeHash();
+  if (key === "world") {
+    flyWorld(name, core.defaultView().placement);
+  } else {
+    flyScene(name);
+    view.placement = core.defaultView().placement;
+  }
+  applyFlown();
+  settle();
 }
 
 function file_Change() {
-  loadSceneFile($("file").files[0]);
+  flyFile($("file").files[0]);
   $("file").value = "";
+}
+
+function placement_Change() {
+  const moved = placeWorldAgain(Number($("world-scale").value), $("world-ahead").checked,
+                                $("world-move").value);
+  if (moved) settle();
 }
 
 function language_Click() {
@@ -569,15 +647,14 @@ function language_Click() {
 }
 
 function turnBy(dYaw, dPitch) {
-  view.yaw += dYaw;
-  view.pitch += dPitch;
-  applyView();
-  writeHash();
+  view.camera.yaw += dYaw;
+  view.camera.pitch += dPitch;
+  applyCamera();
 }
 
 // Dragging moves the world with the pointer: the view turns the other way.
 function degreesPerPixel() {
-  return 0.25 / view.zoom;
+  return 0.25 / view.camera.zoom;
 }
 
 function view_PointerDown(event) {
@@ -597,6 +674,7 @@ function view_PointerMove(event) {
 
 function view_PointerUp(event) {
   if (canvas.hasPointerCapture(event.pointerId)) canvas.releasePointerCapture(event.pointerId);
+  if (session.dragging) settle();
   session.dragging = null;
   canvas.style.cursor = "";
 }
@@ -608,23 +686,21 @@ function view_KeyDown(event) {
     ArrowUp: [0, TURN_STEP_DEG],
     ArrowDown: [0, -TURN_STEP_DEG],
   };
-  if (event.key in turns) {
+  if (Object.hasOwn(turns, event.key)) {
     turnBy(...turns[event.key]);
   } else if (event.key === "Home") {
-    view.yaw = 0;
-    view.pitch = 0;
-    view.zoom = 1;
-    applyView();
-    writeHash();
+    view.camera = core.defaultView().camera;
+    applyCamera();
   } else {
     return;
   }
+  settle();
   event.preventDefault();
 }
 
 function view_Drop(event) {
   event.preventDefault();
-  loadSceneFile(event.dataTransfer.files[0]);
+  flyFile(event.dataTransfer.files[0]);
 }
 
 function download(blob, name) {
@@ -641,13 +717,14 @@ function savePng_Click() {
 }
 
 function saveSvg_Click() {
-  download(new Blob([flight.svg(1)], { type: "image/svg+xml" }), "orvane.svg");
+  download(new Blob([flight().svg(1)], { type: "image/svg+xml" }), "orvane.svg");
 }
 
+// The link is built from the view shown, whatever the address bar holds.
 async function copyLink_Click() {
-  writeHash();
+  writeAddress();
   try {
-    await navigator.clipboard.writeText(location.href);
+    await navigator.clipboard.writeText(link());
     $("export-status").value = text("copied");
   } catch {
     $("export-status").value = text("notCopied");
@@ -657,30 +734,27 @@ async function copyLink_Click() {
 // --- The picture ---------------------------------------------------------
 
 // The canvas fills the page's width at 5 : 3, or the size the address fixes,
-// in device pixels.
+// in device pixels as many as the core allows: beyond them it is drawn
+// smaller and shown stretched, and the page says so.
 function sizePicture() {
-  const ratio = window.devicePixelRatio || 1;
-  let cssWidth, cssHeight;
-  if (view.width && view.height) {
-    canvas.classList.add("fixed");
-    canvas.style.width = view.width + "px";
-    canvas.style.height = view.height + "px";
-    cssWidth = view.width;
-    cssHeight = view.height;
-  } else {
-    canvas.classList.remove("fixed");
-    canvas.style.width = "";
-    canvas.style.height = "";
-    cssWidth = $("stage").clientWidth;
-    cssHeight = (cssWidth * 3) / 5;
-  }
-  const width = Math.max(1, Math.round(cssWidth * ratio));
-  const height = Math.max(1, Math.round(cssHeight * ratio));
-  if (canvas.width !== width || canvas.height !== height) {
-    canvas.width = width;
-    canvas.height = height;
-    flight.setPictureSize(width, height);
+  const fixed = view.width !== null && view.height !== null;
+  canvas.classList.toggle("fixed", fixed);
+  canvas.style.width = fixed ? view.width + "px" : "";
+  canvas.style.height = fixed ? view.height + "px" : "";
+  const cssWidth = fixed ? view.width : $("stage").clientWidth;
+  const cssHeight = fixed ? view.height : (cssWidth * 3) / 5;
+  const picture = core.devicePicture(cssWidth, cssHeight, window.devicePixelRatio || 1);
+  if (canvas.width !== picture.width || canvas.height !== picture.height) {
+    canvas.width = picture.width;
+    canvas.height = picture.height;
     session.dirty = true;
+  }
+  flight().setPictureSize(picture.width, picture.height);
+  const note = picture.bounded ? text("pictureBounded")(picture.width, picture.height) : "";
+  if (note !== session.pictureNote) {
+    session.pictureNote = note;
+    $("picture-note").hidden = !picture.bounded;
+    $("picture-note").textContent = note;
   }
 }
 
@@ -713,19 +787,19 @@ function putPixels(pixels) {
 // painting its few hundred runs and its text every frame cost a frame's
 // time in garbage and text now and then.
 function legendImage() {
-  const key = `${flight.legendVersion()} ${canvas.width}x${canvas.height}`;
+  const key = `${flight().legendVersion()} ${canvas.width}x${canvas.height}`;
   const held = session.legend;
-  if (held && held.flight === flight && held.key === key) return held;
-  const legend = flight.legend();
-  const made = { flight, key, canvas: null, x: 0, y: 0 };
+  if (held && held.flight === flight() && held.key === key) return held;
+  const legend = flight().legend();
+  const made = { flight: flight(), key, canvas: held?.canvas ?? null, shown: false, x: 0, y: 0 };
   session.legend = made;
   if (!legend) return made;
   const scale = canvas.width / 600;
   // Its own canvas starts on a whole device pixel, so that laying it over
-  // the frame moves no pixel by a fraction.
+  // the frame moves no pixel by a fraction; one canvas, painted again.
   made.x = Math.floor(legend.boxX * scale);
   made.y = Math.floor(legend.boxY * scale);
-  const own = document.createElement("canvas");
+  const own = made.canvas ?? document.createElement("canvas");
   own.width = Math.max(1, Math.ceil((legend.boxX + legend.boxWidth) * scale) - made.x);
   own.height = Math.max(1, Math.ceil((legend.boxY + legend.boxHeight) * scale) - made.y);
   const c = own.getContext("2d");
@@ -750,19 +824,20 @@ function legendImage() {
   c.textAlign = "start";
   c.fillText(legend.title, legend.titleX, legend.titleBaseline);
   made.canvas = own;
+  made.shown = true;
   return made;
 }
 
 function paintLegend() {
   const legend = legendImage();
-  if (!legend.canvas) return;
+  if (!legend.shown) return;
   context.setTransform(1, 0, 0, 1, 0, 0);
   context.drawImage(legend.canvas, legend.x, legend.y);
 }
 
 // A small ring where the direction of travel lies, while it is in view.
 function paintTravelMarker() {
-  const marker = flight.travelMarker();
+  const marker = flight().travelMarker();
   if (!marker || marker.x < 0 || marker.y < 0 || marker.x > canvas.width || marker.y > canvas.height)
     return;
   const r = 6 * (window.devicePixelRatio || 1);
@@ -780,9 +855,9 @@ function paintTravelMarker() {
 
 function paint() {
   const started = performance.now();
-  flight.draw();
+  flight().draw();
   const drawn = performance.now();
-  const pixels = flight.pixels();
+  const pixels = flight().pixels();
   const rasterised = performance.now();
   putPixels(pixels);
   paintLegend();
@@ -797,7 +872,7 @@ function paint() {
 
 function showReadouts(now) {
   $("beta-readout").value = view.beta.toFixed(2);
-  $("gamma-readout").value = flight.gamma().toFixed(3);
+  $("gamma-readout").value = flight().gamma().toFixed(3);
   $("distance").value = view.at.toFixed(0);
   const times = session.frameTimes;
   while (times.length > 0 && now - times[0] > 1000) times.shift();
@@ -806,7 +881,7 @@ function showReadouts(now) {
 
 function showProbe(event) {
   const ratio = canvas.width / canvas.clientWidth;
-  const probe = flight.probe(event.offsetX * ratio, event.offsetY * ratio);
+  const probe = flight().probe(event.offsetX * ratio, event.offsetY * ratio);
   $("theta-seen").value = probe.thetaSeen.toFixed(1);
   $("theta").value = probe.theta.toFixed(1);
   $("doppler").value = probe.doppler.toFixed(3);
@@ -824,9 +899,9 @@ function frame(now) {
   session.frameRequested = false;
   if (view.play) {
     if (session.lastTime !== null) {
-      view.at = flight.advance((now - session.lastTime) / 1000, session.speed, session.direction);
+      view.at = flight().advance((now - session.lastTime) / 1000, session.speed, session.direction);
       session.dirty = true;
-      if (now - session.lastHash > HASH_INTERVAL_MS) writeHash();
+      settle();
     }
     session.lastTime = now;
   }
@@ -843,34 +918,34 @@ function frame(now) {
 function visibility_Change() {
   session.lastTime = null; // no jump for the time the tab was hidden
   if (!document.hidden) requestFrame();
-  else writeHash();
+  else writeAddress();
 }
 
 // --- Start ---------------------------------------------------------------
 
 function connect() {
-  $("language").addEventListener("click", language_Click);
-  $("beta").addEventListener("input", beta_Input);
-  $("play").addEventListener("click", play_Click);
-  $("reverse").addEventListener("click", reverse_Click);
-  $("stop").addEventListener("click", stop_Click);
-  $("speed").addEventListener("input", speed_Input);
-  $("at").addEventListener("input", at_Input);
-  $("mode").addEventListener("change", mode_Change);
-  $("colour").addEventListener("change", colour_Change);
-  $("temperature").addEventListener("input", temperature_Input);
-  $("searchlight").addEventListener("change", searchlight_Change);
-  $("yaw").addEventListener("change", turn_Change);
-  $("pitch").addEventListener("change", turn_Change);
-  $("zoom").addEventListener("input", turn_Change);
-  $("scene").addEventListener("change", scene_Change);
-  $("file").addEventListener("change", file_Change);
-  $("world-scale").addEventListener("change", worldScale_Change);
-  $("world-ahead").addEventListener("change", worldAhead_Change);
-  $("world-move").addEventListener("change", worldMove_Change);
-  $("save-png").addEventListener("click", savePng_Click);
-  $("save-svg").addEventListener("click", saveSvg_Click);
-  $("copy-link").addEventListener("click", copyLink_Click);
+  const on = (id, type, handler) => $(id).addEventListener(type, handler);
+  on("language", "click", language_Click);
+  on("beta", "input", beta_Input);
+  on("play", "click", play_Click);
+  on("reverse", "click", reverse_Click);
+  on("stop", "click", stop_Click);
+  on("speed", "input", speed_Input);
+  on("at", "input", at_Input);
+  on("mode", "change", mode_Change);
+  on("colour", "change", colour_Change);
+  on("temperature", "input", temperature_Input);
+  on("searchlight", "change", searchlight_Change);
+  on("yaw", "change", turn_Change);
+  on("pitch", "change", turn_Change);
+  on("zoom", "input", turn_Change);
+  for (const id of ["beta", "at", "temperature", "yaw", "pitch", "zoom"]) on(id, "change", slider_Change);
+  on("scene", "change", scene_Change);
+  on("file", "change", file_Change);
+  for (const id of ["world-scale", "world-ahead", "world-move"]) on(id, "change", placement_Change);
+  on("save-png", "click", savePng_Click);
+  on("save-svg", "click", saveSvg_Click);
+  on("copy-link", "click", copyLink_Click);
   canvas.addEventListener("pointerdown", view_PointerDown);
   canvas.addEventListener("pointermove", view_PointerMove);
   canvas.addEventListener("pointerup", view_PointerUp);
@@ -884,16 +959,18 @@ function connect() {
 }
 
 connect();
+buildControls();
 view = core.parseView(location.hash, view);
 if (window.matchMedia("(prefers-reduced-motion: reduce)").matches) view.play = false;
 flyNamed();
 applyTexts();
-applyView();
-writeHash();
+applyAll();
+writeAddress();
 paint();
 requestFrame();
 
-// What the lab's benchmark and tests read: the times of the frames drawn.
+// What the lab's benchmark and tests read: the times of the frames drawn,
+// and the view and the link the page holds.
 window.orvaneLab = {
   ready: true,
   startTiming: () => {
@@ -901,6 +978,8 @@ window.orvaneLab = {
     return session.timing;
   },
   firstPicture: () => session.firstPicture,
-  linesDrawn: () => flight.linesDrawn(),
-  worldSegments: () => (flight === sceneFlight ? 0 : flight.segmentCount()),
+  linesDrawn: () => flight().linesDrawn(),
+  worldSegments: () => (flight() === flying.sceneFlight ? 0 : flight().segmentCount()),
+  viewHash: () => core.viewHash(view),
+  link,
 };
