@@ -94,7 +94,7 @@ double LabSight::flownAfter(double seconds, double speed, int direction) const
 
 void LabSight::lightChanged()
 {
-    m_coloursMade = false;
+    m_coloursFilled = false;
     legendChanged();
 }
 
@@ -108,9 +108,10 @@ const PieceColours* LabSight::colours()
 {
     if (m_light.mode == ColourMode::Plain)
         return nullptr;
-    if (!m_coloursMade) {
+    if (!m_coloursFilled) {
         FillPieceColours(m_light, m_settings, m_colours);
-        m_coloursMade = true;
+        m_coloursFilled = true;
+        ++m_coloursMade;
     }
     return &m_colours;
 }

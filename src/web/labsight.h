@@ -49,6 +49,8 @@ public:
 
     // The pieces' colours for the light and the speed; nothing in plain light.
     const PieceColours* colours();
+    // How often the colour table has been filled, for the tests and benchmarks.
+    double coloursMade() const { return m_coloursMade; }
     // The legend over the picture's corner; nothing when there is none to show.
     const std::optional<Legend>& legend();
     // Changes whenever the legend may have, so that the page paints it again
@@ -67,7 +69,8 @@ private:
     double m_flown = 0.0;
 
     PieceColours m_colours;
-    bool m_coloursMade = false;
+    bool m_coloursFilled = false;
+    double m_coloursMade = 0;
     std::optional<Legend> m_legend;
     bool m_legendMade = false;
     double m_legendVersion = 0;
