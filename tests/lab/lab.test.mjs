@@ -217,3 +217,90 @@ test.describe("the picture", () => {
     expect(Math.max(...a.map((v, i) => Math.abs(v - b[i])))).toBeLessThan(0.01);
   });
 });
+
+test.describe("an address naming what the page does not ship", () => {
+  // Names every JavaScript object inherits: they are no scene and no world of the page's.
+  const inherited = ["scene=constructor", "scene=toString", "scene=__proto__", "scene=hasOwnProperty",
+    "world=constructor", "world=__proto__", "world=valueOf"];
+
+  test("flies the tunnel, opened or typed, and a later address is still followed", async ({ page }) => {
+    const problems = [];
+    page.on("pageerror", (e) => problems.push(String(e)));
+    page.on("console", (m) => m.type() === "error" && problems.push(m.text()));
+    for (const name of inherited) {
+      await page.goto("about:blank");
+      await open(page, pageUrl + "#" + name + "&play=0");
+      await expect(page.locator("#scene")).toHaveValue("scene=tunnel");
+      await expect.poll(() => page.url()).toContain("#scene=tunnel&");
+      expect(await page.evaluate(() => window.orvaneLab.linesDrawn())).toBeGreaterThan(0);
+      await page.evaluate(() => { location.hash = "scene=helix&play=0"; });
+      await expect(page.locator("#scene")).toHaveValue("scene=helix");
+      await page.evaluate((hash) => { location.hash = hash; }, name);
+      await expect(page.locator("#scene")).toHaveValue("scene=tunnel");
+    }
+    expect(problems).toEqual([]);
+  });
+});
+
+test.describe("a long drag", () => {
+  test("writes the address once, at its end, and Copy link holds the view shown", async ({ page }) => {
+    await page.addInitScript(() => {
+      window.copied = [];
+      Object.defineProperty(navigator, "clipboard", { value: { writeText: async (t) => { window.copied.push(t); } } });
+      window.addressWrites = 0;
+      const replace = history.replaceState.bind(history);
+      history.replaceState = (...args) => { ++window.addressWrites; replace(...args); };
+    });
+    await open(page, address(still({ scene: "tunnel", beta: "0.5", at: "0", mode: "2", yaw: "0", pitch: "0", zoom: "1" })));
+    await expect.poll(() => page.evaluate(() => location.hash.slice(1) === window.orvaneLab.viewHash())).toBe(true);
+    const box = await page.locator("#view").boundingBox();
+    await page.mouse.move(box.x + 500, box.y + 180);
+    await page.mouse.down();
+    const writes = await page.evaluate(() => window.addressWrites);
+    // Far more pointer moves than the browser takes address changes in ten
+    // seconds: written each move, the address would stop following.
+    for (let i = 1; i <= 400; ++i) await page.mouse.move(box.x + 500 - i, box.y + 180 + (i % 2));
+    expect(await page.evaluate(() => window.addressWrites)).toBe(writes);
+    await page.mouse.up();
+    await expect(page.locator("#yaw")).toHaveValue("100");
+    await expect.poll(() => page.url()).toContain("&yaw=100&pitch=0&");
+    expect(await page.evaluate(() => location.hash.slice(1) === window.orvaneLab.viewHash())).toBe(true);
+    await page.locator("#copy-link").click();
+    await expect.poll(() => page.evaluate(() => window.copied)).toEqual([page.url()]);
+  });
+});
+
+test.describe("a hand-edited address", () => {
+  test("is rewritten to the view the page took, also while paused", async ({ page }) => {
+    await open(page, pageUrl + "#play=0");
+    await page.evaluate(() => { location.hash = "play=0&zoom=99&yaw=270&beta=abc&scene=helix"; });
+    await expect(page.locator("#zoom")).toHaveValue("8");
+    await expect.poll(() => page.url()).toContain("#scene=helix&beta=0.5&");
+    expect(page.url()).toContain("&yaw=-90&pitch=0&zoom=8&play=0");
+  });
+});
+
+test.describe("a picture larger than the page draws", () => {
+  test("is drawn at the most device pixels it allows, in proportion, and says so", async ({ browser }) => {
+    const context = await browser.newContext({ deviceScaleFactor: 3, viewport: { width: 1000, height: 1000 } });
+    const page = await context.newPage();
+    await open(page, address({ scene: "tunnel", play: "0", size: "4096x4096" }));
+    const size = () => page.evaluate(() => {
+      const v = document.getElementById("view");
+      return { w: v.clientWidth, h: v.clientHeight, dw: v.width, dh: v.height };
+    });
+    const big = await size();
+    expect(big.w).toBe(4096);
+    expect(big.dw).toBe(big.dh);
+    expect(big.dw * big.dh).toBeLessThanOrEqual(4096 * 2048);
+    expect(big.dw * big.dh).toBeGreaterThan(4096 * 2048 * 0.99);
+    await expect(page.locator("#picture-note")).toBeVisible();
+    await expect(page.locator("#picture-note")).toContainText(`${big.dw} × ${big.dh}`);
+    expect(await page.evaluate(() => window.orvaneLab.linesDrawn())).toBeGreaterThan(0);
+
+    await page.evaluate(() => { location.hash = "scene=tunnel&play=0&size=600x360"; });
+    await expect(page.locator("#picture-note")).toBeHidden();
+    expect(await size()).toEqual({ w: 600, h: 360, dw: 1800, dh: 1080 });
+    await context.close();
+  });
+});

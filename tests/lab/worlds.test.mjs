@@ -280,3 +280,17 @@ test.describe("a model of one's own", () => {
     expect(await canvasPixels(page)).toBe(placed);
   });
 });
+
+test.describe("switching between worlds and scenes", () => {
+  test("adds each world's script once, however often it is chosen", async ({ page }) => {
+    await open(page, pageUrl + "#scene=helix&play=0");
+    for (let round = 0; round < 3; ++round)
+      for (const choice of ["world=station", "scene=corridor", "world=city", "world=station", "world=lattice"]) {
+        await page.locator("#scene").selectOption(choice);
+        await page.waitForFunction((c) => window.orvaneLab.flies() === c, choice);
+      }
+    await nextFrames(page);
+    const scripts = await page.evaluate(() => [...document.scripts].filter((s) => s.src).map((s) => s.src));
+    expect(scripts.sort()).toEqual(["city", "lattice", "orvane-worlds", "station"].map((n) => `${labFolder}/worlds/${n}.js`));
+  });
+});

@@ -982,4 +982,6 @@ window.orvaneLab = {
   worldSegments: () => (flight() === flying.sceneFlight ? 0 : flight().segmentCount()),
   viewHash: () => core.viewHash(view),
   link,
+  // What flies, as "scene=tunnel", "world=city" or "file=mine.txt"; null while one is being read.
+  flies: () => (flying.wanted === null ? flying.kind + "=" + flying.name : null),
 };
