@@ -52,3 +52,19 @@ export function shareLine(what, times) {
   const mean = times.reduce((s, v) => s + v, 0) / times.length;
   return `${what}: mean ${ms(mean)}, median ${ms(quantile(times, 0.5))}, 99th percentile ${ms(quantile(times, 0.99))}`;
 }
+
+// The native benchmarks' worst scene (bench/worstscene.h), as a scene file.
+export function worstScene() {
+  const lines = [];
+  for (let i = 0; i < 9; ++i)
+    for (let k = 0; k < 9; ++k) {
+      const x = 60 * i - 235, y = 35 * k - 137;
+      lines.push([x, y, 20, x, y, 2020].join(","));
+    }
+  for (let c = 0; c < 18; ++c) {
+    const angle = (c * 10 * Math.PI) / 180;
+    const dx = 300 * Math.cos(angle), dy = 160 * Math.sin(angle), z = 50 + 20 * c;
+    lines.push([7 - dx, 3 - dy, z, 7 + dx, 3 + dy, z + 2000].join(","));
+  }
+  return lines.join("\r\n") + "\r\n";
+}

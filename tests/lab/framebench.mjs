@@ -9,27 +9,11 @@
 //   node tests/lab/framebench.mjs        (after cmake --build --preset web)
 import { statSync } from "node:fs";
 
-import { frameTimeLine, launchSoftwareChromium, ms, newBenchPage, quantile, shareLine, timeFrames } from "./benchpage.mjs";
+import { frameTimeLine, launchSoftwareChromium, ms, newBenchPage, quantile, shareLine, timeFrames, worstScene } from "./benchpage.mjs";
 import { address, pagePath } from "./labpage.mjs";
 
 const FRAMES = 600;
 const LOADS = 5;
-
-// The native benchmarks' worst scene (bench/worstscene.h), as a scene file.
-function worstScene() {
-  const lines = [];
-  for (let i = 0; i < 9; ++i)
-    for (let k = 0; k < 9; ++k) {
-      const x = 60 * i - 235, y = 35 * k - 137;
-      lines.push([x, y, 20, x, y, 2020].join(","));
-    }
-  for (let c = 0; c < 18; ++c) {
-    const angle = (c * 10 * Math.PI) / 180;
-    const dx = 300 * Math.cos(angle), dy = 160 * Math.sin(angle), z = 50 + 20 * c;
-    lines.push([7 - dx, 3 - dy, z, 7 + dx, 3 + dy, z + 2000].join(","));
-  }
-  return lines.join("\r\n") + "\r\n";
-}
 
 const browser = await launchSoftwareChromium();
 const newPage = () => newBenchPage(browser);

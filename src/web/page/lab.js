@@ -984,4 +984,9 @@ window.orvaneLab = {
   link,
   // What flies, as "scene=tunnel", "world=city" or "file=mine.txt"; null while one is being read.
   flies: () => (flying.wanted === null ? flying.kind + "=" + flying.name : null),
+  // The bytes of WebAssembly memory the page's module and the worlds' hold.
+  memory: async () => ({
+    page: core.HEAP8.length,
+    worlds: flying.worlds ? (await flying.worlds.catch(() => null))?.core.HEAP8.length ?? 0 : 0,
+  }),
 };
