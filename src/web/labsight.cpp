@@ -8,8 +8,8 @@
 LabSight::LabSight()
 {
     m_settings.DisplayMode = DisplayMode::Both;
-    m_settings.Beta = -1.0; // so that the first setBeta takes
-    setBeta(0.5);
+    m_settings.Beta = LabBeta(0.5);
+    m_settings.InvGamma = InvGammaOf(m_settings.Beta);
 }
 
 void LabSight::setBeta(double beta)
