@@ -16,6 +16,12 @@ namespace {
 constexpr int kMinVertexNumbers = 3; // x y z
 constexpr int kMaxVertexNumbers = 7; // then w, or the colours r g b that some programs add
 constexpr std::size_t kQuotedLength = 24;
+// tinyobjloader adds up an exponent's digits in an int that may overflow, and
+// forms the number with pow(5, exponent), infinite past 441 even for a zero.
+// Doubles reach from 1e-324 to 1e308: no model means an exponent beyond 400.
+constexpr long long kMaxExponent = 400;
+// tinyobjloader reads every index with atoi.
+constexpr long long kMaxIndex = std::numeric_limits<int>::max();
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -51,6 +57,25 @@ private:
     std::string_view m_rest;
 };
 
+// The exponent of a number in the field reader's syntax, as written, or 0.
+long long writtenExponent(std::string_view number)
+{
+    const std::size_t e = number.find_first_of("eE");
+    if (e == std::string_view::npos)
+        return 0;
+    std::string_view digits = number.substr(e + 1);
+    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-'))
+        digits.remove_prefix(1);
+    long long value = 0;
+    for (const char c : digits) {
+        value = value * 10 + (c - '0');
+        if (value > kMaxExponent)
+            return value;
+    }
+    return value;
+}
+
+// An index as tinyobjloader's atoi reads it: a whole number within an int.
 std::optional<long long> integerOf(std::string_view s)
 {
     const char* first = s.data();
@@ -59,7 +84,8 @@ std::optional<long long> integerOf(std::string_view s)
         ++first;
     long long value = 0;
     const auto [end, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || end != last || first == last)
+    if (ec != std::errc() || end != last || first == last || value > kMaxIndex
+        || value < -kMaxIndex)
         return std::nullopt;
     return value;
 }
@@ -113,12 +139,38 @@ private:
             return;
         if (*keyword == "v")
             checkVertex(words);
+        else if (*keyword == "vt" || *keyword == "vn")
+            checkNumbers(words);
         else if (*keyword == "f")
             checkCorners(words, true);
         else if (*keyword == "l")
             checkCorners(words, false);
-        // Everything else (normals, texture coordinates, groups, objects,
-        // materials, smoothing, free-form geometry) draws no segment.
+        // Everything else (groups, objects, materials, smoothing, free-form
+        // geometry) draws no segment, and tinyobjloader reads no number of it.
+    }
+
+    // A number tinyobjloader reads as the field reader does.
+    std::optional<double> numberOf(std::string_view word)
+    {
+        const Field field = ClassifyField(std::string(word));
+        if (field.kind != Field::Kind::Number) {
+            fail(quoted(word) + " is not a number");
+            return std::nullopt;
+        }
+        if (writtenExponent(word) > kMaxExponent) {
+            fail(quoted(word) + " has an exponent too large");
+            return std::nullopt;
+        }
+        return field.value;
+    }
+
+    // Texture coordinates and normals draw nothing, but tinyobjloader reads them.
+    void checkNumbers(Words& words)
+    {
+        while (const auto word = words.next()) {
+            if (!numberOf(*word))
+                return;
+        }
     }
 
     void checkVertex(Words& words)
@@ -126,11 +178,11 @@ private:
         double xyz[3] = {};
         int count = 0;
         while (const auto word = words.next()) {
-            const Field field = ClassifyField(std::string(*word));
-            if (field.kind != Field::Kind::Number)
-                return fail(quoted(*word) + " is not a number");
+            const auto number = numberOf(*word);
+            if (!number)
+                return;
             if (count < 3)
-                xyz[count] = field.value;
+                xyz[count] = *number;
             ++count;
         }
         if (count < kMinVertexNumbers)
@@ -180,8 +232,7 @@ private:
         // A positive index may name a vertex further down; it is checked at the end.
         // No file holds more vertices than bytes: an index beyond that is
         // refused at once, before any number could overflow.
-        if (static_cast<unsigned long long>(k) > m_text.size()
-            || k > std::numeric_limits<std::uint32_t>::max()) {
+        if (static_cast<unsigned long long>(k) > m_text.size()) {
             fail("vertex " + std::to_string(k) + ", beyond any vertex the file can hold");
             return std::nullopt;
         }

@@ -9,7 +9,9 @@
 // tinyobjloader reads what it can and reads a bad number as 0, an index it
 // cannot place as another vertex, and leaves the line it stopped at unsaid.
 // So every line is checked first, and a damaged model is refused with the
-// line it failed on before tinyobjloader reads it. The check reads the lines
+// line it failed on before tinyobjloader reads it; every number tinyobjloader
+// will read, of texture coordinates and normals too, is one the field reader
+// takes, with an exponent tinyobjloader can hold. The check reads the lines
 // as tinyobjloader does: a line ends at LF, CR LF or CR; blanks are spaces
 // and tabs; a keyword is followed by a blank.
 struct ObjCheck {
