@@ -4,7 +4,9 @@
 # programs folder with a Start-menu entry and an entry among the user's apps;
 # the program started from that entry, closed as by its close box, writing
 # its settings beside itself; a silent uninstall, found through the apps
-# entry, that leaves nothing of the program behind.
+# entry, that leaves nothing of the program behind. While the program runs,
+# a silent upgrade and a silent uninstall each end with a failing status and
+# change nothing; once it is closed, both succeed.
 #   installer.sh STATE_FILE PREFIX_DIR WINE_RUN INSTALLER_EXE PROBE_EXE
 # Every wait has a time limit; whatever the test started is ended on exit.
 set -euo pipefail
@@ -53,6 +55,27 @@ folder_of() {
     in_prefix winepath.exe -u "$windows"
 }
 
+# Every file of a folder with its checksum, one a line: what "nothing
+# changed" compares.
+contents_of() {
+    (cd "$1" && find . -type f -print0 | sort -z | xargs -0 md5sum)
+}
+
+# The copies an uninstaller started without _?= makes of itself.
+uninstaller_copies() {
+    find "$temp" -maxdepth 1 -name '~nsu*.tmp' 2>/dev/null
+}
+
+# Runs a command line as the apps entry holds it: the program in quotes, then
+# its arguments (no space in them: the prefix's user name has none).
+run_command_line() {
+    local program=${1#\"}
+    program=${program%%\"*}
+    local arguments
+    read -r -a arguments <<<"${1#\"*\" }"
+    in_prefix "$program" "${arguments[@]}"
+}
+
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvane'
 # The value's data as reg.exe shows it: "    NAME    REG_SZ    DATA".
 value_of() {
@@ -61,7 +84,11 @@ value_of() {
 
 # A prefix of its own, made anew, so that nothing from an earlier run counts.
 rm -rf "$prefix"
-installed=$(folder_of LOCALAPPDATA)/Programs/Orvane
+programs=$(folder_of LOCALAPPDATA)/Programs
+installed=$programs/Orvane
+temp=$(folder_of TEMP)
+programs_before=no
+[ ! -d "$programs" ] || programs_before=yes
 shortcut=$(folder_of APPDATA)/Microsoft/Windows/Start\ Menu/Programs/Orvane.lnk
 [ ! -e "$installed" ] || fail "$installed exists before the install"
 
@@ -73,7 +100,7 @@ for file in Kestrun.exe help.html LICENSE THIRD-PARTY-NOTICES.txt Uninstall.exe 
 done
 [ ! -e "$installed/Kestrun.ini" ] || fail "the install wrote settings"
 [ -f "$shortcut" ] || fail "no Start-menu entry"
-echo "installed into $installed, Start-menu entry $shortcut"
+echo "installed into $installed, Start-menu entry $shortcut (programs folder there before: $programs_before)"
 
 [ "$(value_of DisplayName)" = Orvane ] || fail "DisplayName is '$(value_of DisplayName)'"
 [ "$(value_of Publisher)" = "The Orvane developers" ] || fail "Publisher is '$(value_of Publisher)'"
@@ -90,6 +117,28 @@ echo "listed among the user's apps: version $(value_of DisplayVersion), uninstal
 "$wine_run" "$prefix" start.exe /wait "$(in_prefix winepath.exe -w "$shortcut")" &
 program_pid=$!
 wait_for 60 "$wine_run" "$prefix" "$probe" Orvane || fail "the main window did not appear"
+
+# While it runs, nothing of it is replaced or removed. help.html is marked,
+# as an older version's would differ, so that a replaced file shows.
+printf 'an older help\n' >>"$installed/help.html"
+before=$(contents_of "$installed")
+quiet_uninstall=$(value_of QuietUninstallString)
+status=0
+in_prefix "Z:${installer//\//\\}" /S || status=$?
+[ "$status" = 2 ] || fail "the silent upgrade beside the running program ended with status $status"
+[ "$(contents_of "$installed")" = "$before" ] ||
+    fail "the refused upgrade changed the installed files"
+echo "upgrade refused while the program runs, status $status, nothing changed"
+status=0
+run_command_line "$quiet_uninstall" || status=$?
+[ "$status" = 2 ] || fail "the silent uninstall beside the running program ended with status $status"
+[ "$(contents_of "$installed")" = "$before" ] ||
+    fail "the refused uninstall changed the installed files"
+[ -f "$shortcut" ] || fail "the refused uninstall removed the Start-menu entry"
+[ "$(value_of DisplayName)" = Orvane ] || fail "the refused uninstall removed the apps entry"
+[ -z "$(uninstaller_copies)" ] || fail "the uninstaller left $(uninstaller_copies)"
+echo "uninstall refused while the program runs, status $status, nothing changed"
+
 "$wine_run" "$prefix" "$probe" --close Orvane || fail "the window did not take WM_CLOSE"
 wait_for 30 bash -c "! kill -0 $program_pid" || fail "the program did not end"
 status=0
@@ -100,15 +149,28 @@ program_pid=
     fail "Kestrun.ini in the installed folder holds: $(od -An -c "$installed/Kestrun.ini" 2>&1)"
 echo "started from the Start menu, closed, Kestrun.ini written beside it"
 
-# The uninstaller copies itself away and returns at once; the copy removes
-# the program.
-uninstaller=${uninstall//\"/}
-in_prefix "$uninstaller" /S || fail "the silent uninstall ended with status $?"
+# Closed, the upgrade replaces what it installed and keeps the settings.
+in_prefix "Z:${installer//\//\\}" /S || fail "the silent upgrade ended with status $?"
+if grep -q 'an older help' "$installed/help.html"; then
+    fail "the upgrade kept the old help.html"
+fi
+[ -f "$installed/Kestrun.ini" ] || fail "the upgrade removed Kestrun.ini"
+echo "upgraded once the program was closed"
+
+# The apps entry's silent uninstall returns its own status; what removes the
+# uninstaller itself after it has ended is waited for with every other
+# process of the prefix.
+run_command_line "$(value_of QuietUninstallString)" ||
+    fail "the silent uninstall ended with status $?"
 timeout 120 env WINEPREFIX="$prefix" "$wineserver" -w || fail "the uninstaller did not end"
 [ ! -e "$installed" ] ||
     fail "left behind in $installed: $(cd "$installed" && find . -mindepth 1 | tr '\n' ' ')"
 [ ! -e "$shortcut" ] || fail "the Start-menu entry is left behind"
 if in_prefix reg.exe query "$key" >/dev/null 2>&1; then
     fail "the apps entry $key is left behind"
+fi
+[ -z "$(uninstaller_copies)" ] || fail "the uninstaller left $(uninstaller_copies)"
+if [ "$programs_before" = no ] && [ -e "$programs" ]; then
+    fail "the uninstall left the programs folder the install made: $(ls -A "$programs" | tr '\n' ' ')"
 fi
 echo "uninstalled: no folder, no Start-menu entry, no apps entry"
