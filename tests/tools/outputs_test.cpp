@@ -252,7 +252,7 @@ TEST_P(CheckedBeforeDrawing, AnUnwritableOutputEndsTheRunWithNothingWritten)
     const ToolRun run = tool.run(args);
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
-    EXPECT_EQ(filesIn(tool.path("out")), std::set<std::string>{});
+    EXPECT_FALSE(fs::exists(tool.path("out"))) << "a frames folder was made";
     EXPECT_FALSE(fs::exists(tool.path("flight.mp4")));
 }
 
@@ -269,6 +269,20 @@ INSTANTIATE_TEST_SUITE_P(
     RowName());
 
 #endif
+
+// The message names the path that is wrong: the frame, not the folder it is in.
+TEST(KestrunRender, AFrameThatIsAFolderIsNamed)
+{
+    RenderTool tool;
+    fs::create_directories(tool.path("out/frame_0001.png"));
+    const ToolRun run = tool.run({kHelix, "--frames", "3", "--out", tool.arg("out")});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("cannot write \"" + (tool.path("out") / "frame_0001.png").string()
+                           + "\": it is a folder, not a file"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(filesIn(tool.path("out")), std::set<std::string>{"frame_0001.png"});
+}
 
 // --- frames of an earlier run -------------------------------------------------
 

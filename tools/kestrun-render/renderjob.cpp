@@ -124,6 +124,9 @@ int renderFrames(const Job& job)
     const RenderOptions& options = job.options;
     const std::string outName = options.out.empty() ? std::string(".") : options.out;
     const std::filesystem::path outDir = PathFromUtf8(outName);
+    // A refused sheet leaves no frames folder behind.
+    if (!sheetWritable(options))
+        return kExitOutputFailed;
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
     if (ec || !std::filesystem::is_directory(outDir)) {
@@ -134,15 +137,15 @@ int renderFrames(const Job& job)
     }
     noteRemoved(RemoveStaleFrameTemporaries(outDir, options.format), options);
     // Every output is known to be writable before the first frame is drawn.
+    // The message names the frame, which may be what is wrong, not its folder.
     std::string unwritable;
-    if (!CanWriteOutputFile(outDir / FrameFileName(options.every, options.format, job.frameCount),
-                            unwritable)) {
-        std::fprintf(stderr, "kestrun-render: cannot write into the output folder \"%s\": %s\n",
-                     outName.c_str(), unwritable.c_str());
+    const std::string firstName = FrameFileName(options.every, options.format, job.frameCount);
+    if (!CanWriteOutputFile(outDir / firstName, unwritable)) {
+        std::fprintf(stderr, "kestrun-render: cannot write \"%s%s\": %s\n",
+                     WithTrailingSeparator(outName, NativeSeparator()).c_str(), firstName.c_str(),
+                     unwritable.c_str());
         return kExitOutputFailed;
     }
-    if (!sheetWritable(options))
-        return kExitOutputFailed;
 
     std::optional<ContactSheet> sheet;
     if (!options.sheetPath.empty())
