@@ -284,6 +284,39 @@ TEST(KestrunRender, AFrameThatIsAFolderIsNamed)
     EXPECT_EQ(filesIn(tool.path("out")), std::set<std::string>{"frame_0001.png"});
 }
 
+#ifndef _WIN32
+// A link into a missing folder: the system's "no such file" is about where
+// the link leads, so the message names that too.
+TEST(KestrunRender, ALinkThatLeadsNowhereIsNamedWithItsTarget)
+{
+    RenderTool tool;
+    fs::create_directories(tool.path("out"));
+    const fs::path target = tool.path("missing/frame.png");
+    fs::create_symlink(target, tool.path("out/frame_0001.png"));
+    fs::create_symlink("missing/sheet.png", tool.path("sheet.png"));
+    struct Row {
+        std::vector<std::string> args;
+        std::string named;
+    };
+    const std::vector<Row> rows{
+        {{"--out", tool.arg("out")},
+         "cannot write \"" + (tool.path("out") / "frame_0001.png").string() + "\", a link to \""
+             + target.string() + "\": No such file or directory"},
+        {{"--out", tool.arg("frames"), "--sheet", tool.arg("sheet.png")},
+         "cannot write the contact sheet \"" + tool.arg("sheet.png")
+             + "\", a link to \"missing/sheet.png\": No such file or directory"},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> args{kHelix, "--frames", "3"};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        const ToolRun run = tool.run(args);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find(row.named), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(tool.path("frames")));
+}
+#endif
+
 // --- frames of an earlier run -------------------------------------------------
 
 TEST(KestrunRender, FramesOfAnEarlierLongerRunAreNamedAndLeftAlone)

@@ -74,6 +74,28 @@ void noteRemoved(const std::vector<std::filesystem::path>& removed, const Render
 }
 
 // Before drawing: a sheet that cannot be written ends the run at once.
+// An output's name in quotes; a link that leads nowhere is named with where
+// it leads, since that is what the system's error is about.
+std::string quotedOutput(const std::filesystem::path& path, const std::string& shown)
+{
+    std::string text = "\"" + shown + "\"";
+    std::error_code ec;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))
+        && !std::filesystem::exists(path, ec)) {
+        const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+        if (!ec)
+            text += ", a link to \"" + PathToUtf8(target) + "\"";
+    }
+    return text;
+}
+
+void sayUnwritableSheet(const RenderOptions& options, const std::string& error)
+{
+    std::fprintf(stderr, "kestrun-render: cannot write the contact sheet %s: %s\n",
+                 quotedOutput(PathFromUtf8(options.sheetPath), options.sheetPath).c_str(),
+                 error.c_str());
+}
+
 bool sheetWritable(const RenderOptions& options)
 {
     if (!options.sheetPath.empty())
@@ -81,8 +103,7 @@ bool sheetWritable(const RenderOptions& options)
     std::string error;
     if (options.sheetPath.empty() || CanWriteOutputFile(PathFromUtf8(options.sheetPath), error))
         return true;
-    std::fprintf(stderr, "kestrun-render: cannot write the contact sheet \"%s\": %s\n",
-                 options.sheetPath.c_str(), error.c_str());
+    sayUnwritableSheet(options, error);
     return false;
 }
 
@@ -141,8 +162,10 @@ int renderFrames(const Job& job)
     std::string unwritable;
     const std::string firstName = FrameFileName(options.every, options.format, job.frameCount);
     if (!CanWriteOutputFile(outDir / firstName, unwritable)) {
-        std::fprintf(stderr, "kestrun-render: cannot write \"%s%s\": %s\n",
-                     WithTrailingSeparator(outName, NativeSeparator()).c_str(), firstName.c_str(),
+        std::fprintf(stderr, "kestrun-render: cannot write %s: %s\n",
+                     quotedOutput(outDir / firstName,
+                                  WithTrailingSeparator(outName, NativeSeparator()) + firstName)
+                         .c_str(),
                      unwritable.c_str());
         return kExitOutputFailed;
     }
@@ -172,8 +195,9 @@ int renderFrames(const Job& job)
             return false;
         }
         if (!WriteOutputFile(outDir / name, std::string_view(product.bytes.constData(), static_cast<std::size_t>(product.bytes.size())), error)) {
-            failure = "cannot write \"" + WithTrailingSeparator(outName, NativeSeparator()) + name
-                + "\": " + error;
+            failure = "cannot write "
+                + quotedOutput(outDir / name, WithTrailingSeparator(outName, NativeSeparator()) + name)
+                + ": " + error;
             return false;
         }
         if (sheet && sheet->takes(frame / options.every))
@@ -194,8 +218,7 @@ int renderFrames(const Job& job)
     if (sheet) {
         std::string error;
         if (!writeSheet(options, *sheet, error)) {
-            std::fprintf(stderr, "kestrun-render: cannot write the contact sheet \"%s\": %s\n",
-                         options.sheetPath.c_str(), error.c_str());
+            sayUnwritableSheet(options, error);
             return kExitOutputFailed;
         }
     }
@@ -296,8 +319,7 @@ int renderAnimation(const Job& job)
     if (!finished)
         return fail();
     if (sheet && !writeSheet(options, *sheet, error)) {
-        std::fprintf(stderr, "kestrun-render: cannot write the contact sheet \"%s\": %s\n",
-                     options.sheetPath.c_str(), error.c_str());
+        sayUnwritableSheet(options, error);
         return kExitOutputFailed;
     }
     if (!options.quiet)
