@@ -6,6 +6,7 @@
 
 #include "pictureimage.h"
 #include "render/camera.h"
+#include "render/projection.h"
 #include "shared/interfaces.h"
 #include "shared/sharedstate.h"
 #include "world/worlddrawing.h"
@@ -157,12 +158,12 @@ BENCHMARK(BM_WorldFrameIntoPicture)->DenseRange(0, 1)->Unit(benchmark::kMillisec
 double fixedError(const World& w, const SimulationSettings& settings, const Camera& camera, int pieces)
 {
     double worst = 0.0;
-    const auto image = [&](const WorldPoint& p) {
-        const SeenAlong v = SeenAlongOf({p.x, p.y, p.z - kFlown}, settings);
-        return camera.pictureOfDirection(v.x, v.y, v.z);
+    const auto image = [&](const Vec3& p) {
+        const Vec3 v = SeenAlongOf({p.x, p.y, p.z - kFlown}, kFlightDirection, settings);
+        return camera.pictureOfDirection(v);
     };
-    const auto lerp = [](const WorldPoint& a, const WorldPoint& b, double t) {
-        return WorldPoint{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)};
+    const auto lerp = [](const Vec3& a, const Vec3& b, double t) {
+        return Vec3{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)};
     };
     for (const WorldSegment& s : w.segments) {
         auto previous = image(s.a);

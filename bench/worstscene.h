@@ -11,13 +11,13 @@
 
 // Samples the segment from a to b into SceneModel::kMaxDivisions equal
 // pieces, with the radius and direction the scene reader would give them.
-inline void setWorstSegment(SceneModel& scene, int segment, ScenePoint a, ScenePoint b)
+inline void setWorstSegment(SceneModel& scene, int segment, Vec3 a, Vec3 b)
 {
     const int n = SceneModel::kMaxDivisions;
     scene.SegmentDivisions[segment] = static_cast<std::int16_t>(n);
     for (int k = 0; k <= n; ++k) {
         const double t = static_cast<double>(k) / n;
-        const ScenePoint p{(1 - t) * a.x + t * b.x, (1 - t) * a.y + t * b.y,
+        const Vec3 p{(1 - t) * a.x + t * b.x, (1 - t) * a.y + t * b.y,
                            (1 - t) * a.z + t * b.z};
         const double r = std::sqrt(p.x * p.x + p.y * p.y);
         scene.ScenePoints[segment][k] = p;

@@ -31,7 +31,7 @@ void checkAccepted(const SceneModel& scene, const SceneModel& before)
         const int n = scene.SegmentDivisions[s];
         FuzzCheck(n >= 1 && n <= SceneModel::kMaxDivisions, "SegmentDivisions in 1..200");
         for (int k = 0; k <= n; ++k) {
-            const ScenePoint& p = scene.ScenePoints[s][k];
+            const Vec3& p = scene.ScenePoints[s][k];
             const double r = scene.PointRadius[s][k];
             const PointDir& d = scene.PointDirection[s][k];
             FuzzCheck(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z),

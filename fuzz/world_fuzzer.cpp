@@ -14,7 +14,7 @@
 
 namespace {
 
-bool usable(const WorldPoint& p)
+bool usable(const Vec3& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)
         && std::isfinite(p.x * p.x + p.y * p.y + p.z * p.z);

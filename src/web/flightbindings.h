@@ -8,6 +8,7 @@
 
 #include "lab/labview.h"
 #include "light/probe.h"
+#include "render/projection.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -75,7 +76,7 @@ inline emscripten::val legendOf(LabSight& sight)
 // Where the direction of travel is drawn, when it is in front of the view.
 inline emscripten::val travelMarkerOf(const LabSight& sight)
 {
-    const auto p = sight.camera().pictureOfDirection(0.0, 0.0, 1.0);
+    const auto p = sight.camera().pictureOfDirection(kFlightDirection);
     if (!p)
         return emscripten::val::null();
     emscripten::val o = emscripten::val::object();
@@ -87,10 +88,10 @@ inline emscripten::val travelMarkerOf(const LabSight& sight)
 // The values both flights hand the page; each module registers them once.
 inline void registerFlightValues()
 {
-    emscripten::value_object<WorldPoint>("WorldPoint")
-        .field("x", &WorldPoint::x)
-        .field("y", &WorldPoint::y)
-        .field("z", &WorldPoint::z);
+    emscripten::value_object<Vec3>("Vec3")
+        .field("x", &Vec3::x)
+        .field("y", &Vec3::y)
+        .field("z", &Vec3::z);
     emscripten::value_object<WorldPlacement>("WorldPlacement")
         .field("scale", &WorldPlacement::scale)
         .field("ahead", &WorldPlacement::ahead)

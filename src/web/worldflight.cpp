@@ -34,7 +34,7 @@ SceneOpened WorldFlight::placeWorld(double scale, bool ahead, const std::string&
 {
     if (!(scale > 0.0 && std::isfinite(scale)))
         return {false, "the scale must be a number above 0", {}};
-    const std::optional<WorldPoint> by = ParseLabMove(move);
+    const std::optional<Vec3> by = ParseLabMove(move);
     if (!by)
         return {false, "the move must be three numbers X,Y,Z", {}};
     const WorldPlacement placement{scale, ahead, *by};

@@ -73,11 +73,11 @@ public:
 
 // Appends a segment with the given samples, filled as the scene reader fills
 // one: the radius and the direction of length 100 come from x and y.
-inline void addSegment(SceneModel& scene, const std::vector<ScenePoint>& samples)
+inline void addSegment(SceneModel& scene, const std::vector<Vec3>& samples)
 {
     const int i = scene.SegmentCount;
     int j = 0;
-    for (const ScenePoint& p : samples) {
+    for (const Vec3& p : samples) {
         const double r = std::hypot(p.x, p.y);
         scene.ScenePoints[i][j] = p;
         scene.PointRadius[i][j] = r;

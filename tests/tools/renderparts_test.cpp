@@ -212,7 +212,7 @@ TEST(RenderOptions, AWorldsMoveIsReadAsTheProbesPoint)
     for (const char* move : {"40,-30,200", "40, -30, 200", " 40 ,-30,\t200 "}) {
         const ParsedOptions parsed = ParseRenderOptions({"--world", "w.obj", "--world-move", move});
         ASSERT_TRUE(parsed.options) << move << ": " << parsed.error;
-        EXPECT_EQ(parsed.options->placement.move, (WorldPoint{40, -30, 200})) << move;
+        EXPECT_EQ(parsed.options->placement.move, (Vec3{40, -30, 200})) << move;
     }
 }
 

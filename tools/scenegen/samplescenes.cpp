@@ -17,12 +17,12 @@ namespace {
 constexpr double kTau = 2.0 * std::numbers::pi;
 constexpr std::size_t kMaxSegments = 99; // the program reads no more
 
-void add(std::vector<SceneSegment>& out, Point3 from, Point3 to)
+void add(std::vector<SceneSegment>& out, Vec3 from, Vec3 to)
 {
     out.push_back({from, to});
 }
 
-Point3 onCircle(double radius, double angle, double z)
+Vec3 onCircle(double radius, double angle, double z)
 {
     return {radius * std::cos(angle), radius * std::sin(angle), z};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/vec3.h"
+
 #include <string>
 #include <vector>
 
@@ -7,15 +9,9 @@
 // here from a few parameters, so that a scene is changed by editing its
 // builder and regenerated, never by editing the file.
 
-struct Point3 {
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
-};
-
 struct SceneSegment {
-    Point3 from;
-    Point3 to;
+    Vec3 from;
+    Vec3 to;
 };
 
 struct SampleScene {

@@ -23,7 +23,7 @@ class Builder {
 public:
     explicit Builder(SampleWorld& world) : m_world(world) {}
 
-    int vertex(Point3 p)
+    int vertex(Vec3 p)
     {
         m_world.vertices.push_back(p);
         return static_cast<int>(m_world.vertices.size()) - 1;
@@ -48,10 +48,10 @@ public:
     }
 
     // A closed loop of straight pieces.
-    void loop(const std::vector<Point3>& points)
+    void loop(const std::vector<Vec3>& points)
     {
         std::vector<int> corners;
-        for (const Point3& p : points)
+        for (const Vec3& p : points)
             corners.push_back(vertex(p));
         corners.push_back(corners.front());
         line(std::move(corners));
@@ -174,7 +174,7 @@ SampleWorld station()
         for (int k = 0; k < 4; ++k) {
             const double across = (k & 1 ? kHalf : -kHalf), depth = (k & 2 ? kHalf : -kHalf);
             const auto point = [&](double r) {
-                return Point3{r * ca - across * sa, r * sa + across * ca, kCentreZ + depth};
+                return Vec3{r * ca - across * sa, r * sa + across * ca, kCentreZ + depth};
             };
             near[k] = b.vertex(point(kHub));
             far[k] = b.vertex(point(kRing - kTube));
@@ -242,7 +242,7 @@ std::string ObjFileText(const SampleWorld& world)
 {
     std::string out = "# " + world.title + "\n# Orvane sample world; y up, the front faces +z\n";
     out += "o " + world.name + "\n";
-    for (const Point3& p : world.vertices) {
+    for (const Vec3& p : world.vertices) {
         out += "v ";
         appendNumber(out, p.x);
         out += ' ';

@@ -14,7 +14,7 @@ struct SampleWorld {
     std::string title; // said in the file's first comment
     // In the picture's axes (x right, y down, z ahead); the file turns them
     // into OBJ's, y up and looking along -z.
-    std::vector<Point3> vertices;
+    std::vector<Vec3> vertices;
     std::vector<std::vector<int>> faces; // vertex numbers from 0
     std::vector<std::vector<int>> lines;
 };

@@ -170,15 +170,15 @@ LabDevicePicture LabDevicePictureOf(double cssWidth, double cssHeight, double ra
             static_cast<int>(std::max(1.0, std::floor(h * shrink))), true};
 }
 
-std::optional<WorldPoint> ParseLabMove(std::string_view text)
+std::optional<Vec3> ParseLabMove(std::string_view text)
 {
     const std::optional<std::array<double, 3>> xyz = ReadThreeNumbers(text).numbers;
     if (!xyz)
         return std::nullopt;
-    return WorldPoint{(*xyz)[0], (*xyz)[1], (*xyz)[2]};
+    return Vec3{(*xyz)[0], (*xyz)[1], (*xyz)[2]};
 }
 
-std::string LabMoveText(const WorldPoint& move)
+std::string LabMoveText(const Vec3& move)
 {
     return ShortestDecimal(move.x) + "," + ShortestDecimal(move.y) + "," + ShortestDecimal(move.z);
 }

@@ -102,5 +102,5 @@ double LabBeta(double beta);
 
 // A world's move as the address and the page's control write it, "X,Y,Z"
 // as ReadThreeNumbers takes it (and --world-move); nothing otherwise.
-std::optional<WorldPoint> ParseLabMove(std::string_view text);
-std::string LabMoveText(const WorldPoint& move);
+std::optional<Vec3> ParseLabMove(std::string_view text);
+std::string LabMoveText(const Vec3& move);

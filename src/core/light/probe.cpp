@@ -16,7 +16,7 @@ namespace {
 constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
 
 struct ParsedPoint {
-    std::optional<ScenePoint> point;
+    std::optional<Vec3> point;
     std::string error;
 };
 
@@ -29,7 +29,7 @@ ParsedPoint parsePoint(std::string_view text)
     if (!read.numbers)
         return {std::nullopt, shown + " is not three numbers X,Y,Z separated by commas"};
     const std::array<double, 3>& xyz = *read.numbers;
-    return {ScenePoint{xyz[0], xyz[1], xyz[2]}, {}};
+    return {Vec3{xyz[0], xyz[1], xyz[2]}, {}};
 }
 
 bool withinLimit(double x, double y) { return x <= kMaxCoordinate && y <= kMaxCoordinate; }
@@ -48,7 +48,7 @@ void place(ProbeImage& image, double x, double y)
 
 // As the frame projects a sample: the reader's radius and direction, then the
 // projection's own formula.
-ProbeImage relativisticImage(const ScenePoint& p, double r, double R,
+ProbeImage relativisticImage(const Vec3& p, double r, double R,
                              const SimulationSettings& settings)
 {
     ProbeImage image;
@@ -62,14 +62,14 @@ ProbeImage relativisticImage(const ScenePoint& p, double r, double R,
     return image;
 }
 
-ProbeImage classicalImage(const ScenePoint& p)
+ProbeImage classicalImage(const Vec3& p)
 {
     ProbeImage image;
     if (!(p.z > 0.0)) {
         image.sight = ProbeSight::BehindViewer;
         return image;
     }
-    const ImagePoint at = ClassicalImageOf(p);
+    const PicturePoint at = ClassicalImageOf(p);
     place(image, at.x, at.y);
     return image;
 }
@@ -82,7 +82,7 @@ ProbeResult ProbePoint(std::string_view text, const SimulationSettings& settings
     const ParsedPoint parsed = parsePoint(text);
     if (!parsed.point)
         return {std::nullopt, parsed.error};
-    const ScenePoint& p = *parsed.point;
+    const Vec3& p = *parsed.point;
     const double r = std::sqrt(p.x * p.x + p.y * p.y);
     const double R = std::sqrt(r * r + p.z * p.z);
     if (!std::isfinite(R))

@@ -57,12 +57,6 @@ CameraView NormalisedView(CameraView view)
     return view;
 }
 
-SeenAlong SeenAlongOf(const ScenePoint& p, const SimulationSettings& settings)
-{
-    const double R = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-    return {p.x * settings.InvGamma, p.y * settings.InvGamma, R * settings.Beta + p.z};
-}
-
 Camera::Camera(CameraView view, double width, double height)
     : m_view(view),
       m_width(width),
@@ -73,15 +67,9 @@ Camera::Camera(CameraView view, double width, double height)
     sinCosDegrees(view.yawDeg, sy, cy);
     sinCosDegrees(view.pitchDeg, sp, cp);
     // Forward turned right by the yaw, then raised by the pitch; down = forward x right.
-    m_forward[0] = sy * cp;
-    m_forward[1] = -sp;
-    m_forward[2] = cy * cp;
-    m_right[0] = cy;
-    m_right[1] = 0.0;
-    m_right[2] = -sy;
-    m_down[0] = sp * sy;
-    m_down[1] = cp;
-    m_down[2] = sp * cy;
+    m_forward = {sy * cp, -sp, cy * cp};
+    m_right = {cy, 0.0, -sy};
+    m_down = {sp * sy, cp, sp * cy};
 }
 
 Camera Camera::Window() { return Camera({}, kWindowWidth, kWindowHeight); }
@@ -91,39 +79,35 @@ bool Camera::isWindowView() const
     return m_view == CameraView{} && m_width == kWindowWidth && m_height == kWindowHeight;
 }
 
-std::optional<PicturePoint> Camera::pictureOf(const CameraPoint& c) const
+std::optional<PicturePoint> Camera::pictureOf(const Vec3& c) const
 {
-    if (!(c.forward > 0.0))
+    if (!(c.z > 0.0))
         return std::nullopt;
-    const double x = (m_focal * c.right) / c.forward + centreX();
-    const double y = (m_focal * c.down) / c.forward + centreY();
+    const double x = (m_focal * c.x) / c.z + centreX();
+    const double y = (m_focal * c.y) / c.z + centreY();
     if (!std::isfinite(x) || !std::isfinite(y))
         return std::nullopt;
     return PicturePoint{x, y};
 }
 
-SeenAlong Camera::directionAt(double x, double y) const
+Vec3 Camera::directionAt(double x, double y) const
 {
     const double a = (x - centreX()) / m_focal;
     const double b = (y - centreY()) / m_focal;
-    SeenAlong v{a * m_right[0] + b * m_down[0] + m_forward[0],
-                a * m_right[1] + b * m_down[1] + m_forward[1],
-                a * m_right[2] + b * m_down[2] + m_forward[2]};
-    const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    const Vec3 v = a * m_right + b * m_down + m_forward;
+    const double length = norm(v);
     return {v.x / length, v.y / length, v.z / length};
 }
 
-std::optional<PictureLine> Camera::clipToView(const CameraPoint& a, const CameraPoint& b) const
+std::optional<PictureLine> Camera::clipToView(const Vec3& a, const Vec3& b) const
 {
     // The four sides of the pyramid the picture sees, each as g >= 0; together
-    // they also hold forward >= 0. Along the line g is linear in s.
+    // they also hold forward (z) >= 0. Along the line g is linear in s.
     const double halfX = centreX() + kViewMargin;
     const double halfY = centreY() + kViewMargin;
-    const auto sides = [&](const CameraPoint& p) {
-        return std::array<double, 4>{halfX * p.forward - m_focal * p.right,
-                                     halfX * p.forward + m_focal * p.right,
-                                     halfY * p.forward - m_focal * p.down,
-                                     halfY * p.forward + m_focal * p.down};
+    const auto sides = [&](const Vec3& p) {
+        return std::array<double, 4>{halfX * p.z - m_focal * p.x, halfX * p.z + m_focal * p.x,
+                                     halfY * p.z - m_focal * p.y, halfY * p.z + m_focal * p.y};
     };
     const std::array<double, 4> ga = sides(a);
     const std::array<double, 4> gb = sides(b);
@@ -144,8 +128,7 @@ std::optional<PictureLine> Camera::clipToView(const CameraPoint& a, const Camera
             return a;
         if (s == 1.0)
             return b;
-        return CameraPoint{a.right + s * (b.right - a.right), a.down + s * (b.down - a.down),
-                           a.forward + s * (b.forward - a.forward)};
+        return a + s * (b - a);
     };
     // A line through the eye meets the pyramid only at its apex: no image.
     const std::optional<PicturePoint> p = pictureOf(at(s0));

@@ -15,12 +15,12 @@ namespace {
 
 constexpr double kRayLength = 960.0;
 
-bool isFinite(ImagePoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool isFinite(PicturePoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 // Only for z > 0; an endpoint very near the plane z = 0 may overflow.
-ImagePoint project(const ScenePoint& p) { return ClassicalImageOf(p); }
+PicturePoint project(const Vec3& p) { return ClassicalImageOf(p); }
 
-void drawIfFinite(LineSink& picmain, ImagePoint a, ImagePoint b)
+void drawIfFinite(LineSink& picmain, PicturePoint a, PicturePoint b)
 {
     if (isFinite(a) && isFinite(b))
         DrawSegment(picmain, a.x, a.y, b.x, b.y);
@@ -28,9 +28,9 @@ void drawIfFinite(LineSink& picmain, ImagePoint a, ImagePoint b)
 
 // The image of the part in front is a half-line from the front endpoint's
 // image; its first 960 pixels are drawn.
-void drawRay(LineSink& picmain, const ScenePoint& front, const ScenePoint& back)
+void drawRay(LineSink& picmain, const Vec3& front, const Vec3& back)
 {
-    const ImagePoint start = project(front);
+    const PicturePoint start = project(front);
     double l = back.x * front.z - back.z * front.x;
     double g = back.y * front.z - back.z * front.y;
     double length = std::sqrt(l * l + g * g);
@@ -69,7 +69,7 @@ void forEachSegmentsEnds(const SceneModel& scene, LineSink& picmain, DrawEnds dr
 
 void DrawClassical(const SceneModel& scene, LineSink& picmain)
 {
-    forEachSegmentsEnds(scene, picmain, [&](const ScenePoint& first, const ScenePoint& last) {
+    forEachSegmentsEnds(scene, picmain, [&](const Vec3& first, const Vec3& last) {
         if (first.z > 0.0 && last.z > 0.0)
             drawIfFinite(picmain, project(first), project(last));
         else if (first.z > 0.0)
@@ -85,10 +85,9 @@ void DrawClassical(const SceneModel& scene, const Camera& camera, LineSink& picm
         DrawClassical(scene, picmain);
         return;
     }
-    forEachSegmentsEnds(scene, picmain, [&](const ScenePoint& first, const ScenePoint& last) {
+    forEachSegmentsEnds(scene, picmain, [&](const Vec3& first, const Vec3& last) {
         const std::optional<PictureLine> line =
-            camera.clipToView(camera.toCamera(first.x, first.y, first.z),
-                              camera.toCamera(last.x, last.y, last.z));
+            camera.clipToView(camera.toCamera(first), camera.toCamera(last));
         if (line)
             picmain.drawLine(line->x1, line->y1, line->x2, line->y2);
     });

@@ -19,6 +19,16 @@ ExactSum twoSum(double a, double b)
     return {s, err};
 }
 
+// a·b - c·d held as an exact sum: each product is split into its rounded
+// value and its error, which fma gives exactly.
+ExactSum differenceOfProducts(double a, double b, double c, double d)
+{
+    const double ab = a * b;
+    const double cd = c * d;
+    const ExactSum s = twoSum(ab, -cd);
+    return {s.hi, s.lo + (std::fma(a, b, -ab) - std::fma(c, d, -cd))};
+}
+
 // (n.hi + n.lo) / (d.hi + d.lo) to about the last bit of a double; d.hi != 0.
 double quotient(ExactSum n, ExactSum d)
 {
@@ -30,16 +40,16 @@ double quotient(ExactSum n, ExactSum d)
 // Beyond this distance from the origin a line of slope at most 1 cannot meet a
 // rectangle of the picture's size.
 constexpr double kFarOffAxis = 1e4;
+// Coordinates beyond this are scaled down by an exact power of two before
+// they are multiplied, so that no product overflows.
+constexpr double kLargestFactor = 0x1p500;
+constexpr double kScaleDown = 0x1p-512;
 
 } // namespace
 
-std::optional<ClippedLine> clipCrossingLine(float fx1, float fy1, float fx2, float fy2,
+std::optional<ClippedLine> clipCrossingLine(double x1, double y1, double x2, double y2,
                                             const ClipRect& rect)
 {
-    const double x1 = fx1;
-    const double y1 = fy1;
-    const double x2 = fx2;
-    const double y2 = fy2;
     const bool in1 = insideClipRect(x1, y1, rect);
     const bool in2 = insideClipRect(x2, y2, rect);
     if (in1 && in2)
@@ -51,9 +61,14 @@ std::optional<ClippedLine> clipCrossingLine(float fx1, float fy1, float fx2, flo
         return std::nullopt;
 
     // Work along the major axis u, with the minor axis v = v0 + slope * (u - u0)
-    // and |slope| <= 1, so that every step below stays well conditioned.
-    const ExactSum dx = twoSum(x2, -x1);
-    const ExactSum dy = twoSum(y2, -y1);
+    // and |slope| <= 1, so that every step below stays well conditioned. The
+    // differences, the slope and the crossing below scale with the
+    // coordinates, so they are found from scaled ones where these are huge.
+    const double largest = std::fmax(std::fmax(std::fabs(x1), std::fabs(y1)),
+                                     std::fmax(std::fabs(x2), std::fabs(y2)));
+    const double k = largest > kLargestFactor ? kScaleDown : 1.0;
+    const ExactSum dx = twoSum(k * x2, -(k * x1));
+    const ExactSum dy = twoSum(k * y2, -(k * y1));
     const bool xMajor = std::fabs(dx.hi) >= std::fabs(dy.hi);
     double u1 = x1, v1 = y1, u2 = x2, v2 = y2;
     double uMin = rect.left, uMax = rect.right, vMin = rect.top, vMax = rect.bottom;
@@ -69,8 +84,8 @@ std::optional<ClippedLine> clipCrossingLine(float fx1, float fy1, float fx2, flo
 
     // A reference point on the line near the picture: an endpoint inside it,
     // or else where the line crosses u = 0. That crossing is
-    // (v1 u2 - v2 u1) / (u2 - u1), whose products of two floats are exact in
-    // double precision, so even endpoints at 1e38 give it to the last bit.
+    // (v1 u2 - v2 u1) / (u2 - u1), with the products held exactly, so that
+    // even endpoints at 1e300 give it to about the last bit.
     double u0 = 0.0;
     double v0 = 0.0;
     if (in1) {
@@ -80,7 +95,7 @@ std::optional<ClippedLine> clipCrossingLine(float fx1, float fy1, float fx2, flo
         u0 = u2;
         v0 = v2;
     } else {
-        v0 = quotient(twoSum(v1 * u2, -(v2 * u1)), du);
+        v0 = quotient(differenceOfProducts(k * v1, k * u2, k * v2, k * u1), du) / k;
         if (std::fabs(v0) > kFarOffAxis)
             return std::nullopt;
     }

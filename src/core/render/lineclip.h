@@ -26,17 +26,17 @@ inline bool insideClipRect(double x, double y, const ClipRect& r)
 }
 
 // clipLine for a line with an endpoint outside rect or not finite.
-std::optional<ClippedLine> clipCrossingLine(float x1, float y1, float x2, float y2,
+std::optional<ClippedLine> clipCrossingLine(double x1, double y1, double x2, double y2,
                                             const ClipRect& rect);
 
-// The part of the line from (x1, y1) to (x2, y2) that lies in rect, in the
-// same direction; nothing when no part does or a coordinate is not finite.
-// An endpoint inside rect comes back unchanged, so connected lines stay
-// connected. Any finite coordinate, however far outside, gives the crossing
-// to well below a pixel: the inputs are single precision, which lets the
-// crossing be computed from exact products rather than from a far endpoint.
-// Most lines lie wholly inside, and take the inline path.
-inline std::optional<ClippedLine> clipLine(float x1, float y1, float x2, float y2,
+// The one clipper of the picture's rectangle: the part of the line from
+// (x1, y1) to (x2, y2) that lies in rect, in the same direction; nothing when
+// no part does or a coordinate is not finite. An endpoint inside rect comes
+// back unchanged, so connected lines stay connected. Any finite coordinate,
+// however far outside, gives the crossing to well below a pixel: it is
+// computed from exact products rather than from a far endpoint. Most lines
+// lie wholly inside, and take the inline path without a division.
+inline std::optional<ClippedLine> clipLine(double x1, double y1, double x2, double y2,
                                            const ClipRect& rect)
 {
     if (insideClipRect(x1, y1, rect) && insideClipRect(x2, y2, rect))

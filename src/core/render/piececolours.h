@@ -2,7 +2,9 @@
 
 #include "shared/interfaces.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 // The colour of every piece of the relativistic image, chosen by the direction
@@ -18,6 +20,22 @@ public:
 
     // The cos θ a step's colour is made for: the middle of the step.
     static constexpr double cosineOfStep(int k) { return -1.0 + (k + 0.5) * (2.0 / kSteps); }
+
+    // The step of the piece from a to b (scene frame, relative to the
+    // traveller): that of its middle's direction, along which a + b points.
+    // Single precision is ample for kSteps and lets a loop of pieces run
+    // twice as wide. A middle at the traveller's own position, or too far
+    // for a float, has no direction (NaN): the first step.
+    static std::uint16_t stepOfPiece(float ax, float ay, float az, float bx, float by, float bz)
+    {
+        constexpr float kHalfSteps = kSteps / 2.0f;
+        constexpr float kLastStep = kSteps - 1;
+        const float x = ax + bx;
+        const float y = ay + by;
+        const float z = az + bz;
+        const float u = (z / std::sqrt(x * x + y * y + z * z) + 1.0f) * kHalfSteps;
+        return static_cast<std::uint16_t>(u >= 0.0f ? std::min(u, kLastStep) : 0.0f);
+    }
 
     // Fills every step with colourAt(cosineOfStep(k)).
     template <class ColourAt>

@@ -96,13 +96,12 @@ void projectSegmentTurned(const SceneModel& scene, const SimulationSettings& set
     const auto& radius = scene.PointRadius[segment];
     for (int j = 0; j <= n; ++j) {
         const double r = radius[j];
-        const ScenePoint& p = points[j];
+        const Vec3& p = points[j];
         const double R = std::sqrt(r * r + p.z * p.z);
-        const CameraPoint c = camera.toCamera(p.x * settings.InvGamma, p.y * settings.InvGamma,
-                                              R * settings.Beta + p.z);
-        image.t[j] = c.forward;
-        image.x[j] = c.right;
-        image.y[j] = c.down;
+        const Vec3 c = camera.toCamera(SeenAlongOf(p, R, kFlightDirection, settings));
+        image.t[j] = c.z;
+        image.x[j] = c.x;
+        image.y[j] = c.y;
     }
 }
 
@@ -186,8 +185,6 @@ struct WhitePieces {
 ORVANE_VECTOR_CLONES
 void stepsOfPieces(const SceneModel& scene, int segment, std::uint16_t* steps)
 {
-    constexpr float kHalfSteps = PieceColours::kSteps / 2.0f;
-    constexpr float kLastStep = PieceColours::kSteps - 1;
     const int n = scene.SegmentDivisions[segment];
     assert(n < SceneModel::kMaxSamples);
     const auto& points = scene.ScenePoints[segment];
@@ -197,15 +194,8 @@ void stepsOfPieces(const SceneModel& scene, int segment, std::uint16_t* steps)
         py[j] = static_cast<float>(points[j].y);
         pz[j] = static_cast<float>(points[j].z);
     }
-    for (int j = 0; j < n; ++j) {
-        const float x = px[j] + px[j + 1];
-        const float y = py[j] + py[j + 1];
-        const float z = pz[j] + pz[j + 1];
-        const float u = (z / std::sqrt(x * x + y * y + z * z) + 1.0f) * kHalfSteps;
-        // A middle at the viewer's own position, or too far for a float, has
-        // no direction (NaN): the first step.
-        steps[j] = static_cast<std::uint16_t>(u >= 0.0f ? std::min(u, kLastStep) : 0.0f);
-    }
+    for (int j = 0; j < n; ++j)
+        steps[j] = PieceColours::stepOfPiece(px[j], py[j], pz[j], px[j + 1], py[j + 1], pz[j + 1]);
 }
 
 // The lines go to the picture in runs of one band, each run as one call in

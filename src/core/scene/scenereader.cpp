@@ -83,7 +83,7 @@ void sampleSegment(SceneModel& scene, int s, const Endpoints& e)
     for (int k = 0; k <= n; ++k) {
         const double t = static_cast<double>(k) / n;
         const double u = 1.0 - t;
-        ScenePoint& q = points[k];
+        Vec3& q = points[k];
         q.x = u * p0[0] + t * p1[0];
         q.y = u * p0[1] + t * p1[1];
         q.z = u * p0[2] + t * p1[2];

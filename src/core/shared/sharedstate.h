@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/vec3.h"
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -43,13 +45,6 @@ struct PlaybackState {
     std::int16_t Direction = 0; // +1 forwards, -1 backwards
 };
 
-struct ScenePoint {
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
-    friend bool operator==(const ScenePoint&, const ScenePoint&) = default;
-};
-
 struct PointDir {
     double dx = 0.0; // 100 * x / r
     double dy = 0.0; // 100 * y / r
@@ -66,7 +61,7 @@ struct SceneModel {
 
     std::int16_t SegmentCount = 0;
     std::array<std::int16_t, kMaxSegments> SegmentDivisions{};
-    std::array<std::array<ScenePoint, kMaxSamples>, kMaxSegments> ScenePoints{};
+    std::array<std::array<Vec3, kMaxSamples>, kMaxSegments> ScenePoints{};
     std::array<std::array<double, kMaxSamples>, kMaxSegments> PointRadius{};
     std::array<std::array<PointDir, kMaxSamples>, kMaxSegments> PointDirection{};
 

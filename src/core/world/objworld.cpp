@@ -76,7 +76,7 @@ struct ObjModel {
 // OBJ is y up and looks along -z; the picture is y down and the traveller
 // looks along +z. Half a turn about the x axis maps one onto the other, so
 // the model is neither mirrored nor seen from behind.
-WorldPoint turned(const double* p) { return {p[0], -p[1], -p[2]}; }
+Vec3 turned(const double* p) { return {p[0], -p[1], -p[2]}; }
 
 } // namespace
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-void extend(WorldBounds& b, const WorldPoint& p)
+void extend(WorldBounds& b, const Vec3& p)
 {
     b.low = {std::min(b.low.x, p.x), std::min(b.low.y, p.y), std::min(b.low.z, p.z)};
     b.high = {std::max(b.high.x, p.x), std::max(b.high.y, p.y), std::max(b.high.z, p.z)};
@@ -31,7 +31,7 @@ std::optional<WorldBounds> BoundsOf(const World& world)
 std::string PlaceWorld(World& world, const WorldPlacement& placement)
 {
     const double k = placement.scale;
-    WorldPoint shift = placement.move;
+    Vec3 shift = placement.move;
     if (placement.ahead) {
         if (const auto bounds = BoundsOf(world)) {
             const double depth = (bounds->high.z - bounds->low.z) * k;
@@ -40,8 +40,8 @@ std::string PlaceWorld(World& world, const WorldPlacement& placement)
             shift.z += depth - std::min(bounds->low.z * k, bounds->high.z * k);
         }
     }
-    const auto place = [&](const WorldPoint& p) {
-        return WorldPoint{p.x * k + shift.x, p.y * k + shift.y, p.z * k + shift.z};
+    const auto place = [&](const Vec3& p) {
+        return Vec3{p.x * k + shift.x, p.y * k + shift.y, p.z * k + shift.z};
     };
     for (const WorldSegment& s : world.segments)
         if (!IsWorldPointUsable(place(s.a)) || !IsWorldPointUsable(place(s.b)))

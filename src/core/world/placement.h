@@ -11,13 +11,13 @@
 struct WorldPlacement {
     double scale = 1.0;
     bool ahead = false;
-    WorldPoint move;
+    Vec3 move;
     friend bool operator==(const WorldPlacement&, const WorldPlacement&) = default;
 };
 
 struct WorldBounds {
-    WorldPoint low;
-    WorldPoint high;
+    Vec3 low;
+    Vec3 high;
 };
 
 // Nothing for a world of no segments.

@@ -18,7 +18,7 @@ std::string lineLabel(std::string_view text, std::size_t offset)
 
 } // namespace
 
-bool IsWorldPointUsable(const WorldPoint& p)
+bool IsWorldPointUsable(const Vec3& p)
 {
     return std::isfinite(p.x * p.x + p.y * p.y + p.z * p.z);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/vec3.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,16 +12,9 @@
 // read once and only read afterwards, so that every frame and every thread
 // shares one copy; the flight moves the traveller, never the segments.
 
-struct WorldPoint {
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
-    friend bool operator==(const WorldPoint&, const WorldPoint&) = default;
-};
-
 struct WorldSegment {
-    WorldPoint a;
-    WorldPoint b;
+    Vec3 a;
+    Vec3 b;
     friend bool operator==(const WorldSegment&, const WorldSegment&) = default;
 };
 

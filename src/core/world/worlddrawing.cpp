@@ -1,7 +1,9 @@
 #include "world/worlddrawing.h"
 
 #include "render/camera.h"
+#include "render/lineclip.h"
 #include "render/piececolours.h"
+#include "render/projection.h"
 #include "shared/interfaces.h"
 #include "shared/sharedstate.h"
 
@@ -31,65 +33,24 @@ constexpr double kBehindSpan = 0.25;
 constexpr int kMaxDepth = 40;
 constexpr std::size_t kBatch = 4096;
 
-struct Vec {
-    double x, y, z;
-};
-Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec operator*(double k, Vec a) { return {k * a.x, k * a.y, k * a.z}; }
-double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-struct Rect {
-    double left, top, right, bottom;
-};
-
 // One sample of a segment, seen from the traveller.
 struct Sample {
-    Vec p;     // in the traveller's frame, z already moved
+    Vec3 p;    // in the traveller's frame, z already moved
     double r;  // its distance
     double x;  // picture pixels, when front
     double y;
     bool front; // seen in front of the camera, at a finite place
 };
 
-// The part of the line from a to b inside r (Liang-Barsky, in double so that
-// no far point is rounded first); an end inside stays exactly as it is.
-std::optional<PictureLine> clipToRect(double x1, double y1, double x2, double y2, const Rect& r)
+// The part of a piece the picture takes, for the sink's floats.
+std::optional<PictureLine> clipToPicture(double x1, double y1, double x2, double y2,
+                                         const ClipRect& rect)
 {
-    // Most pieces lie wholly inside: they need no division (and NaN is never
-    // inside, so it takes the long way and is refused there).
-    const auto inside = [&r](double x, double y) {
-        return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-    };
-    if (inside(x1, y1) && inside(x2, y2))
-        return PictureLine{static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
-                           static_cast<float>(y2)};
-    double t0 = 0.0;
-    double t1 = 1.0;
-    const double dx = x2 - x1;
-    const double dy = y2 - y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - r.left, r.right - x1, y1 - r.top, r.bottom - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0)
-                return std::nullopt;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-    }
-    if (!(t0 <= t1))
+    const std::optional<ClippedLine> line = clipLine(x1, y1, x2, y2, rect);
+    if (!line)
         return std::nullopt;
-    const double ax = t0 > 0.0 ? x1 + t0 * dx : x1;
-    const double ay = t0 > 0.0 ? y1 + t0 * dy : y1;
-    const double bx = t1 < 1.0 ? x1 + t1 * dx : x2;
-    const double by = t1 < 1.0 ? y1 + t1 * dy : y2;
-    return PictureLine{static_cast<float>(ax), static_cast<float>(ay), static_cast<float>(bx),
-                       static_cast<float>(by)};
+    return PictureLine{static_cast<float>(line->x1), static_cast<float>(line->y1),
+                       static_cast<float>(line->x2), static_cast<float>(line->y2)};
 }
 
 // The lines of one segment, gathered and handed on in as few calls as the
@@ -105,16 +66,13 @@ public:
             sink.setForeColor(kWhite);
     }
 
-    void add(const PictureLine& line, const Vec& a, const Vec& b)
+    void add(const PictureLine& line, const Vec3& a, const Vec3& b)
     {
         m_lines.push_back(line);
-        if (m_colours) {
-            const Vec m = a + b; // points where the middle does
-            const double length = std::sqrt(dot(m, m));
-            const double u = length > 0.0 ? (m.z / length + 1.0) * (PieceColours::kSteps / 2.0) : 0.0;
-            m_steps.push_back(static_cast<std::uint16_t>(
-                std::clamp(u, 0.0, static_cast<double>(PieceColours::kSteps - 1))));
-        }
+        if (m_colours)
+            m_steps.push_back(PieceColours::stepOfPiece(
+                static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.z),
+                static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.z)));
         if (m_lines.size() == kBatch)
             flush();
     }
@@ -151,8 +109,7 @@ class RelativisticSampler {
 public:
     RelativisticSampler(const SimulationSettings& settings, const Camera& camera,
                         double tolerance, LineBatch& batch, WorldFrameStats* stats)
-        : m_beta(settings.Beta),
-          m_invGamma(settings.InvGamma),
+        : m_settings(settings),
           m_camera(camera),
           m_tolerance(tolerance),
           m_clip{-kClipMargin, -kClipMargin, camera.width() + kClipMargin,
@@ -166,15 +123,15 @@ public:
     {
     }
 
-    Sample sample(const Vec& p)
+    Sample sample(const Vec3& p)
     {
         ++m_projections;
-        const double R = std::sqrt(dot(p, p));
+        const double R = norm(p);
         Sample s{p, R, 0.0, 0.0, false};
-        const CameraPoint c = m_camera.toCamera(p.x * m_invGamma, p.y * m_invGamma, p.z + m_beta * R);
-        if (c.forward > 0.0) {
-            s.x = m_camera.centreX() + m_camera.focal() * c.right / c.forward;
-            s.y = m_camera.centreY() + m_camera.focal() * c.down / c.forward;
+        const Vec3 c = m_camera.toCamera(SeenAlongOf(p, R, kFlightDirection, m_settings));
+        if (c.z > 0.0) {
+            s.x = m_camera.centreX() + m_camera.focal() * c.x / c.z;
+            s.y = m_camera.centreY() + m_camera.focal() * c.y / c.z;
             s.front = std::isfinite(s.x) && std::isfinite(s.y);
         }
         return s;
@@ -184,7 +141,7 @@ public:
     {
         if (!(a.front && b.front))
             return;
-        if (const auto line = clipToRect(a.x, a.y, b.x, b.y, m_clip)) {
+        if (const auto line = clipToPicture(a.x, a.y, b.x, b.y, m_clip)) {
             ++m_pieces;
             m_batch.add(*line, a.p, b.p);
         }
@@ -192,17 +149,17 @@ public:
 
     // The segment from a to b, cut where the line of sight to it turns by
     // halves.
-    void segment(const Vec& a, const Vec& b)
+    void segment(const Vec3& a, const Vec3& b)
     {
-        const Vec d = b - a;
-        const double length = std::sqrt(dot(d, d));
+        const Vec3 d = b - a;
+        const double length = norm(d);
         if (!(length > 0.0))
             return;
-        const Vec along = (1.0 / length) * d;
+        const Vec3 along = (1.0 / length) * d;
         const double toFoot = -dot(a, along);
-        const Vec foot = a + toFoot * along;
-        const double h = std::sqrt(dot(foot, foot));
-        if (!(h > 1e-12 * std::max(length, std::sqrt(dot(a, a))))) {
+        const Vec3 foot = a + toFoot * along;
+        const double h = norm(foot);
+        if (!(h > 1e-12 * std::max(length, norm(a)))) {
             // The line runs through the traveller: everything on one side
             // of it is seen in one direction, a point.
             const Sample sa = sample(a);
@@ -214,7 +171,7 @@ public:
         adapt(sample(a), sample(b));
     }
 
-    void fixed(const Vec& a, const Vec& b, int pieces)
+    void fixed(const Vec3& a, const Vec3& b, int pieces)
     {
         Sample previous = sample(a);
         for (int k = 1; k <= pieces; ++k) {
@@ -237,7 +194,7 @@ private:
     // Where the line of sight halves the angle between a and b: the bisector
     // meets the chord dividing it as the two distances do. Bisecting this
     // angle is what keeps the pieces of a curve even on the view's sphere.
-    static Vec bisector(const Sample& a, const Sample& b)
+    static Vec3 bisector(const Sample& a, const Sample& b)
     {
         return (1.0 / (a.r + b.r)) * (b.r * a.p + a.r * b.p);
     }
@@ -322,11 +279,10 @@ private:
         }
     }
 
-    double m_beta;
-    double m_invGamma;
+    const SimulationSettings& m_settings;
     const Camera& m_camera;
     double m_tolerance;
-    Rect m_clip;
+    ClipRect m_clip;
     double m_farX;
     double m_farY;
     double m_cosMaxSpan;
@@ -337,7 +293,7 @@ private:
     std::size_t m_projections = 0;
 };
 
-Vec moved(const WorldPoint& p, double at) { return {p.x, p.y, p.z - at}; }
+Vec3 moved(const Vec3& p, double at) { return {p.x, p.y, p.z - at}; }
 
 } // namespace
 
@@ -370,8 +326,6 @@ void DrawWorldFixedPieces(const World& world, double at, const SimulationSetting
 void DrawWorldClassical(const World& world, double at, const Camera& camera, LineSink& sink)
 {
     sink.setForeColor(kYellow);
-    const Rect clip{-kClipMargin, -kClipMargin, camera.width() + kClipMargin,
-                    camera.height() + kClipMargin};
     std::vector<PictureLine> lines;
     lines.reserve(kBatch);
     const auto flush = [&] {
@@ -380,32 +334,9 @@ void DrawWorldClassical(const World& world, double at, const Camera& camera, Lin
         lines.clear();
     };
     for (const WorldSegment& s : world.segments) {
-        const Vec a = moved(s.a, at);
-        const Vec b = moved(s.b, at);
-        CameraPoint ca = camera.toCamera(a.x, a.y, a.z);
-        CameraPoint cb = camera.toCamera(b.x, b.y, b.z);
-        if (ca.forward <= 0.0 && cb.forward <= 0.0)
-            continue;
-        // Cut at a plane just in front of the camera: the image of what
-        // reaches behind runs off far beyond the picture.
-        const double near = 1e-9 * (std::abs(ca.forward) + std::abs(cb.forward));
-        const auto cut = [&](CameraPoint& behind, const CameraPoint& front) {
-            const double t = (front.forward - near) / (front.forward - behind.forward);
-            behind = {front.right + t * (behind.right - front.right),
-                      front.down + t * (behind.down - front.down), near};
-        };
-        if (ca.forward < near)
-            cut(ca, cb);
-        else if (cb.forward < near)
-            cut(cb, ca);
-        const double f = camera.focal();
-        const double x1 = camera.centreX() + f * ca.right / ca.forward;
-        const double y1 = camera.centreY() + f * ca.down / ca.forward;
-        const double x2 = camera.centreX() + f * cb.right / cb.forward;
-        const double y2 = camera.centreY() + f * cb.down / cb.forward;
-        if (!(std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2)))
-            continue;
-        if (const auto line = clipToRect(x1, y1, x2, y2, clip)) {
+        const std::optional<PictureLine> line =
+            camera.clipToView(camera.toCamera(moved(s.a, at)), camera.toCamera(moved(s.b, at)));
+        if (line) {
             lines.push_back(*line);
             if (lines.size() == kBatch)
                 flush();

@@ -22,4 +22,4 @@ std::string ReadObjWorld(std::string_view text, const WorldLimits& limits,
 
 // Sums of squares of coordinates beyond this leave the double range, and no
 // distance to the traveller could be formed.
-bool IsWorldPointUsable(const WorldPoint& p);
+bool IsWorldPointUsable(const Vec3& p);

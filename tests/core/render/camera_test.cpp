@@ -6,6 +6,7 @@
 #include "render/lineclip.h"
 #include "render/lineoutput.h"
 #include "render/piececolours.h"
+#include "render/projection.h"
 #include "render/relativistic.h"
 #include "recordingarea.h"
 
@@ -22,7 +23,7 @@ namespace {
 struct SeenCase {
     const char* name;
     double beta;
-    ScenePoint point;
+    Vec3 point;
     CameraView view;
     double width, height;
     std::optional<PicturePoint> drawn;
@@ -55,8 +56,8 @@ TEST(Camera, DrawsASampleWhereTheTurnedViewSeesIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Camera camera(c.view, c.width, c.height);
-        const SeenAlong v = SeenAlongOf(c.point, speed(c.beta));
-        const std::optional<PicturePoint> seen = camera.pictureOfDirection(v.x, v.y, v.z);
+        const Vec3 v = SeenAlongOf(c.point, kFlightDirection, speed(c.beta));
+        const std::optional<PicturePoint> seen = camera.pictureOfDirection(v);
         auto scene = std::make_unique<SceneModel>();
         addSegment(*scene, {c.point, c.point});
         RecordingArea area;
@@ -151,7 +152,7 @@ TEST(Camera, StraightAheadTheTurnedProjectionIsTheWindowsAtAnyWidth)
 
 struct ClipCase {
     const char* name;
-    std::vector<ScenePoint> samples;
+    std::vector<Vec3> samples;
     CameraView view;
     std::optional<ClippedLine> drawn;
 };
@@ -291,9 +292,9 @@ TEST(Camera, ThePixelUnderTheCursorIsTheDirectionDrawnThere)
         const Camera camera(view, 1000, 600);
         for (const PicturePoint pixel : {PicturePoint{500, 300}, PicturePoint{0, 0},
                                          PicturePoint{1000, 450}}) {
-            const SeenAlong v = camera.directionAt(pixel.x, pixel.y);
+            const Vec3 v = camera.directionAt(pixel.x, pixel.y);
             EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), 1.0, 1e-12);
-            const auto back = camera.pictureOfDirection(v.x, v.y, v.z);
+            const auto back = camera.pictureOfDirection(v);
             ASSERT_TRUE(back.has_value());
             EXPECT_NEAR(back->x, pixel.x, 1e-9);
             EXPECT_NEAR(back->y, pixel.y, 1e-9);

@@ -16,7 +16,7 @@ struct Drawn {
 
 struct ClassicalCase {
     const char* name;
-    std::vector<ScenePoint> samples;
+    std::vector<Vec3> samples;
     std::optional<Drawn> drawn;
 };
 

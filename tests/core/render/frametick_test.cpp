@@ -178,7 +178,7 @@ TEST_F(AdvanceFrameTest, BetweenTicksShowsTheSceneAFractionOfAStepFurther)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<ScenePoint> samples{{-50, -50, 400}, {0, -50, 400}, {50, -50, 400}};
+        const std::vector<Vec3> samples{{-50, -50, 400}, {0, -50, 400}, {50, -50, 400}};
         state->settings.DisplayMode = DisplayMode::Both;
         state->playback.Direction = static_cast<std::int16_t>(c.direction);
 

@@ -22,7 +22,7 @@ protected:
     }
 
     // The image of one sample alone, as a line of length zero.
-    static DrawnLine imageOf(const ScenePoint& sample, double beta)
+    static DrawnLine imageOf(const Vec3& sample, double beta)
     {
         auto alone = std::make_unique<SceneModel>();
         addSegment(*alone, {sample, sample});
@@ -40,7 +40,7 @@ protected:
 struct SampleCase {
     const char* name;
     double beta;
-    ScenePoint sample;
+    Vec3 sample;
     bool seen;
     double drawnX, drawnY; // in the picture's own coordinates
 };
@@ -84,14 +84,14 @@ TEST_F(DrawRelativisticTest, OneDivisionGivesTheChordBetweenTheEndpointImages)
 
 struct PolylineCase {
     const char* name;
-    std::vector<ScenePoint> samples;
+    std::vector<Vec3> samples;
     std::vector<int> drawnPieces; // piece j joins samples j and j + 1
 };
 
 TEST_F(DrawRelativisticTest, JoinsNeighbouringSamplesThatAreBothSeen)
 {
     // At 0.5, (10, 0, -10) is behind the cone of what is seen.
-    const ScenePoint behind{10, 0, -10};
+    const Vec3 behind{10, 0, -10};
     const PolylineCase cases[] = {
         {"seen whole", {{10, 0, 10}, {10, 0, 20}, {10, 0, 30}, {10, 0, 40}}, {0, 1, 2}},
         {"one sample unseen in the middle",
@@ -135,7 +135,7 @@ std::unique_ptr<PieceColours> numberedSteps()
 int stepOf(Rgb c) { return c.r | (c.g << 8); }
 
 // The step of cos θ at the piece's middle, θ measured in the scene frame.
-int stepOfMiddle(const ScenePoint& a, const ScenePoint& b)
+int stepOfMiddle(const Vec3& a, const Vec3& b)
 {
     const double x = (a.x + b.x) / 2, y = (a.y + b.y) / 2, z = (a.z + b.z) / 2;
     return static_cast<int>((z / std::sqrt(x * x + y * y + z * z) + 1) * PieceColours::kSteps / 2);
@@ -144,7 +144,7 @@ int stepOfMiddle(const ScenePoint& a, const ScenePoint& b)
 struct ColouredCase {
     const char* name;
     double beta;
-    std::vector<ScenePoint> samples;
+    std::vector<Vec3> samples;
     std::vector<int> drawnPieces;
 };
 
@@ -249,7 +249,7 @@ TEST_F(DrawRelativisticTest, LinesBeyond32000RightAreDroppedAndFarLeftAreDrawn)
 TEST_F(DrawRelativisticTest, ASampleOnTheConeOfZeroDenominatorIsNotSeen)
 {
     const double beta = 0.6;
-    const ScenePoint onCone{-4, 0, -3};
+    const Vec3 onCone{-4, 0, -3};
     ASSERT_EQ(std::sqrt(4.0 * 4.0 + 3.0 * 3.0) * beta + onCone.z, 0.0);
     addSegment(*scene, {{-4, 0, 10}, {-4, 0, 5}, onCone, {-4, 0, 20}});
     const auto lines = draw(beta);

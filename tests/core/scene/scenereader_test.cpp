@@ -145,7 +145,7 @@ TEST_P(SceneRead, FillsTheModelOrRefusesTheWholeFile)
     for (const SampleCheck& e : c.samples) {
         SCOPED_TRACE("segment " + std::to_string(e.segment) + " sample "
                      + std::to_string(e.sample));
-        const ScenePoint& p = scene->ScenePoints[e.segment][e.sample];
+        const Vec3& p = scene->ScenePoints[e.segment][e.sample];
         EXPECT_NEAR(p.x, e.x, 1e-6);
         EXPECT_NEAR(p.y, e.y, 1e-6);
         EXPECT_NEAR(p.z, e.z, 1e-6);
@@ -163,8 +163,8 @@ TEST(SceneRead, EndpointsAreTheFileNumbersExactly)
     std::istringstream in("0.1,0.7,1234.567,-3.3,98.6,-0.001");
     ASSERT_TRUE(ReadScene(in, *scene).ok);
     const int n = scene->SegmentDivisions[0];
-    const ScenePoint& first = scene->ScenePoints[0][0];
-    const ScenePoint& last = scene->ScenePoints[0][n];
+    const Vec3& first = scene->ScenePoints[0][0];
+    const Vec3& last = scene->ScenePoints[0][n];
     EXPECT_EQ(first.x, 0.1);
     EXPECT_EQ(first.y, 0.7);
     EXPECT_EQ(first.z, 1234.567);

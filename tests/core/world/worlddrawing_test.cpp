@@ -32,7 +32,7 @@ struct Point2 {
 
 // The true image of one point, straight from the definition: seen along
 // v = (x/γ, y/γ, z + βR), drawn at the centre plus F (v·r, v·d) / (v·f).
-std::optional<Point2> trueImage(const WorldPoint& p, const View& v)
+std::optional<Point2> trueImage(const Vec3& p, const View& v)
 {
     const double g = std::sqrt(1.0 - v.beta * v.beta);
     const double R = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
@@ -81,7 +81,7 @@ std::vector<std::vector<Point2>> denseCurve(const WorldSegment& s, const View& v
     for (const double t : ts) {
         if (t < 0.0 || t > 1.0)
             continue;
-        const WorldPoint p{s.a.x + t * d[0], s.a.y + t * d[1], s.a.z + t * d[2]};
+        const Vec3 p{s.a.x + t * d[0], s.a.y + t * d[1], s.a.z + t * d[2]};
         if (const auto image = trueImage(p, v))
             runs.back().push_back(*image);
         else if (!runs.back().empty())

@@ -15,7 +15,7 @@ namespace {
 // Segments compared as sets, each the same whichever way round.
 std::vector<WorldSegment> normalised(std::vector<WorldSegment> segments)
 {
-    const auto key = [](const WorldPoint& p) { return std::tuple(p.x, p.y, p.z); };
+    const auto key = [](const Vec3& p) { return std::tuple(p.x, p.y, p.z); };
     for (WorldSegment& s : segments)
         if (key(s.b) < key(s.a))
             std::swap(s.a, s.b);
@@ -34,11 +34,11 @@ struct ReadCase {
 };
 
 // The OBJ's corners, as the picture's axes have them: y and z turned over.
-constexpr WorldPoint kO{0, 0, 0};
-constexpr WorldPoint kX{1, 0, 0};
-constexpr WorldPoint kY{0, -1, 0};
-constexpr WorldPoint kXY{1, -1, 0};
-constexpr WorldPoint kZ{0, 0, -1};
+constexpr Vec3 kO{0, 0, 0};
+constexpr Vec3 kX{1, 0, 0};
+constexpr Vec3 kY{0, -1, 0};
+constexpr Vec3 kXY{1, -1, 0};
+constexpr Vec3 kZ{0, 0, -1};
 
 const std::string kSquare = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
 
@@ -231,7 +231,7 @@ TEST(WorldPlace, ScaleThenMoveAndAhead)
     EXPECT_EQ(world.segments[0], (WorldSegment{{-4, -2, 12}, {4, 2, 24}}));
     world = box;
     ASSERT_EQ(PlaceWorld(world, {2.0, true, {0, 0, 5}}), "");
-    EXPECT_EQ(world.segments[0].a, (WorldPoint{-4, -2, 17}));
+    EXPECT_EQ(world.segments[0].a, (Vec3{-4, -2, 17}));
 
     world = box;
     EXPECT_NE(PlaceWorld(world, {1e160, false, {}}), "");
