@@ -25,6 +25,22 @@ void moveSamples(SceneModel& scene, Step step)
     }
 }
 
+// A frame of the scene moved by step first: the relativistic image moves the
+// samples in the same pass as it draws them.
+void drawMoved(SceneModel& scene, double step, const SimulationSettings& settings,
+               const Camera& camera, DrawingArea& picmain, const PieceColours* colours)
+{
+    const DisplayMode mode = settings.DisplayMode;
+    picmain.clear();
+    if (mode == DisplayMode::Relativistic || mode == DisplayMode::Both)
+        MoveAndDrawRelativistic(scene, step, settings, camera, picmain, colours);
+    else
+        moveSamples(scene, step);
+    if (mode == DisplayMode::Classical || mode == DisplayMode::Both)
+        DrawClassical(scene, camera, picmain);
+    picmain.refresh();
+}
+
 } // namespace
 
 void MoveScene(SharedState& state)
@@ -42,32 +58,23 @@ void DrawFrame(const SceneModel& scene, const SimulationSettings& settings, Draw
 void DrawFrame(const SceneModel& scene, const SimulationSettings& settings, const Camera& camera,
                DrawingArea& picmain, const PieceColours* colours)
 {
-    const auto drawRelativistic = [&] {
+    const DisplayMode mode = settings.DisplayMode;
+    picmain.clear();
+    if (mode == DisplayMode::Relativistic || mode == DisplayMode::Both) {
         if (colours)
             DrawRelativistic(scene, settings, camera, picmain, *colours);
         else
             DrawRelativistic(scene, settings, camera, picmain);
-    };
-    picmain.clear();
-    switch (settings.DisplayMode) {
-    case DisplayMode::Relativistic:
-        drawRelativistic();
-        break;
-    case DisplayMode::Classical:
-        DrawClassical(scene, camera, picmain);
-        break;
-    case DisplayMode::Both:
-        drawRelativistic();
-        DrawClassical(scene, camera, picmain);
-        break;
     }
+    if (mode == DisplayMode::Classical || mode == DisplayMode::Both)
+        DrawClassical(scene, camera, picmain);
     picmain.refresh();
 }
 
 void AdvanceFrame(SharedState& state, DrawingArea& picmain, const PieceColours* colours)
 {
-    MoveScene(state);
-    DrawFrame(state.scene, state.settings, picmain, colours);
+    const int step = state.playback.Direction * state.settings.StepDx;
+    drawMoved(state.scene, step, state.settings, Camera::Window(), picmain, colours);
 }
 
 void DrawBetweenTicks(const SharedState& state, double fraction, SceneModel& between,
@@ -81,7 +88,7 @@ void DrawBetweenTicks(const SharedState& state, double fraction, SceneModel& bet
 {
     assert(fraction >= 0.0 && fraction < 1.0);
     between = state.scene;
-    if (fraction > 0.0)
-        moveSamples(between, state.playback.Direction * state.settings.StepDx * fraction);
-    DrawFrame(between, state.settings, camera, picmain, colours);
+    const double step =
+        fraction > 0.0 ? state.playback.Direction * state.settings.StepDx * fraction : 0.0;
+    drawMoved(between, step, state.settings, camera, picmain, colours);
 }

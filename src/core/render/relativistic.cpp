@@ -27,115 +27,155 @@
 
 namespace {
 
-struct PicturePoint {
-    float x, y;
-};
-static_assert(sizeof(PictureLine) == 2 * sizeof(PicturePoint));
+constexpr double kLargest = std::numeric_limits<double>::max();
 
-// Scratch for one segment, reused by every segment of a frame.
+// Scratch for one segment, reused by every segment of a frame: for each
+// sample, whether the lines it ends need nothing but the shift and the
+// rounding to the picture's floats, and those floats, x then y, so that two
+// neighbours make one PictureLine.
 struct SegmentImage {
-    std::array<double, SceneModel::kMaxSamples> t;
-    std::array<double, SceneModel::kMaxSamples> x; // centre-relative
-    std::array<double, SceneModel::kMaxSamples> y;
-    // Seen, and DrawSegment would only shift and round the coordinates.
-    std::array<std::int32_t, SceneModel::kMaxSamples> plain;
-    std::array<PicturePoint, SceneModel::kMaxSamples> point; // where plain
+    alignas(64) std::array<std::int32_t, SceneModel::kMaxSamples> plain;
+    alignas(64) std::array<float, 2 * SceneModel::kMaxSamples> point;
+};
+static_assert(sizeof(PictureLine) == 4 * sizeof(float));
+
+// What the window's projection makes of a sample: the tangent t of the angle
+// it is seen at, and its place from the picture's centre. On the cone the
+// denominator is zero; there, and wherever the numbers overflow, the sample
+// is not seen and all three are zero. The comparisons are false for NaN.
+struct WindowImage {
+    double t, x, y;
 };
 
-// Loops without branches, so that the compiler runs several samples at once.
-ORVANE_VECTOR_CLONES
-void projectSegment(const SceneModel& scene, const SimulationSettings& settings, int segment,
-                    SegmentImage& image)
+inline WindowImage windowImageOf(double r, double z, const PointDir& direction,
+                                 const SimulationSettings& settings)
 {
-    constexpr double kLargest = std::numeric_limits<double>::max();
+    const double R = std::sqrt(r * r + z * z);
+    const SeenDirection seen = SeenDirectionOf(r, z, R, settings);
+    const double t = seen.across / seen.along;
+    const double x = direction.dx * t;
+    const double y = direction.dy * t;
+    const bool finite =
+        (seen.along != 0.0) + (std::abs(x) <= kLargest) + (std::abs(y) <= kLargest) == 3;
+    return {finite ? t : 0.0, finite ? x : 0.0, finite ? y : 0.0};
+}
+
+// The direction the turned camera sees a sample along, in its axes.
+inline Vec3 turnedImageOf(const Vec3& p, double r, const SimulationSettings& settings,
+                          const Camera& camera)
+{
+    const double R = std::sqrt(r * r + p.z * p.z);
+    return camera.toCamera(SeenAlongOf(p, R, kFlightDirection, settings));
+}
+
+// One pass over a segment's samples: each moved by step along -z and stored
+// back (when Moving), projected and placed for the picture. The loop has no
+// branch, so that the compiler runs several samples at once; the settings
+// and the camera are copied so that no store can alias them. The integer
+// step of a tick is subtracted as it is, so that a frame on a whole tick is
+// the window's own frame to the last bit.
+template <bool Moving, class Scene>
+inline void placeWindowSamples(Scene& scene, int segment, double step,
+                               SimulationSettings settings, SegmentImage& image)
+{
     const int n = scene.SegmentDivisions[segment];
     assert(n < SceneModel::kMaxSamples);
-    const auto& points = scene.ScenePoints[segment];
+    auto& points = scene.ScenePoints[segment];
     const auto& radius = scene.PointRadius[segment];
     const auto& direction = scene.PointDirection[segment];
     for (int j = 0; j <= n; ++j) {
-        const double r = radius[j];
-        const double z = points[j].z;
-        const double R = std::sqrt(r * r + z * z);
-        const SeenDirection seen = SeenDirectionOf(r, z, R, settings);
-        const double den = seen.along;
-        const double t = seen.across / den;
-        const double x = direction[j].dx * t;
-        const double y = direction[j].dy * t;
-        // On the cone the denominator is zero; there, and wherever the numbers
-        // overflow, the sample is not seen. The comparisons are false for NaN.
-        const bool finite = (den != 0.0) + (std::abs(x) <= kLargest) + (std::abs(y) <= kLargest) == 3;
-        image.t[j] = finite ? t : 0.0;
-        image.x[j] = finite ? x : 0.0;
-        image.y[j] = finite ? y : 0.0;
+        double z = points[j].z;
+        if constexpr (Moving) {
+            z -= step;
+            points[j].z = z;
+        }
+        const WindowImage seen = windowImageOf(radius[j], z, direction[j], settings);
+        image.plain[j] = (seen.t > 0.0) + isPlainCoordinate(seen.x) + isPlainCoordinate(seen.y) == 3;
+        image.point[2 * j] = static_cast<float>(seen.x + kPictureCentreX);
+        image.point[2 * j + 1] = static_cast<float>(seen.y + kPictureCentreY);
     }
 }
 
-// Every sample ends two lines, so it is converted for the picture once.
-ORVANE_VECTOR_CLONES
-void placeSamples(int n, SegmentImage& image)
-{
-    for (int j = 0; j <= n; ++j) {
-        const double x = image.x[j];
-        const double y = image.y[j];
-        image.plain[j] = (image.t[j] > 0.0) + isPlainCoordinate(x) + isPlainCoordinate(y) == 3;
-        image.point[j] = {static_cast<float>(x + kPictureCentreX),
-                          static_cast<float>(y + kPictureCentreY)};
-    }
-}
-
-// The turned camera's samples: t, x and y hold the forward, right and down
-// legs of the direction each is seen along.
-ORVANE_VECTOR_CLONES
-void projectSegmentTurned(const SceneModel& scene, const SimulationSettings& settings,
-                          const Camera& camera, int segment, SegmentImage& image)
+template <bool Moving, class Scene>
+inline void placeTurnedSamples(Scene& scene, int segment, double step,
+                               SimulationSettings settings, Camera camera, SegmentImage& image)
 {
     const int n = scene.SegmentDivisions[segment];
     assert(n < SceneModel::kMaxSamples);
-    const auto& points = scene.ScenePoints[segment];
+    auto& points = scene.ScenePoints[segment];
     const auto& radius = scene.PointRadius[segment];
-    for (int j = 0; j <= n; ++j) {
-        const double r = radius[j];
-        const Vec3& p = points[j];
-        const double R = std::sqrt(r * r + p.z * p.z);
-        const Vec3 c = camera.toCamera(SeenAlongOf(p, R, kFlightDirection, settings));
-        image.t[j] = c.z;
-        image.x[j] = c.x;
-        image.y[j] = c.y;
-    }
-}
-
-// As placeSamples, for the turned camera: plain where in front and within the
-// line output's bound of the centre.
-ORVANE_VECTOR_CLONES
-void placeSamplesTurned(int n, const Camera& camera, SegmentImage& image)
-{
     const double focal = camera.focal();
     const double cx = camera.centreX();
     const double cy = camera.centreY();
     for (int j = 0; j <= n; ++j) {
-        const double t = image.t[j];
-        const double x = (focal * image.x[j]) / t;
-        const double y = (focal * image.y[j]) / t;
+        Vec3 p = points[j];
+        if constexpr (Moving) {
+            p.z -= step;
+            points[j].z = p.z;
+        }
+        const Vec3 c = turnedImageOf(p, radius[j], settings, camera);
+        const double x = (focal * c.x) / c.z;
+        const double y = (focal * c.y) / c.z;
         image.plain[j] =
-            (t > 0.0) + (std::abs(x) <= kMaxCoordinate) + (std::abs(y) <= kMaxCoordinate) == 3;
-        image.point[j] = {static_cast<float>(x + cx), static_cast<float>(y + cy)};
+            (c.z > 0.0) + (std::abs(x) <= kMaxCoordinate) + (std::abs(y) <= kMaxCoordinate) == 3;
+        image.point[2 * j] = static_cast<float>(x + cx);
+        image.point[2 * j + 1] = static_cast<float>(y + cy);
     }
 }
 
-// The window's straight view, exactly as it has always drawn.
+// Each built for AVX2 beside the default, chosen at load time.
+ORVANE_VECTOR_CLONES
+void moveAndPlaceWindow(SceneModel& scene, int segment, double step,
+                        const SimulationSettings& settings, SegmentImage& image)
+{
+    placeWindowSamples<true>(scene, segment, step, settings, image);
+}
+
+ORVANE_VECTOR_CLONES
+void placeWindow(const SceneModel& scene, int segment, const SimulationSettings& settings,
+                 SegmentImage& image)
+{
+    placeWindowSamples<false>(scene, segment, 0.0, settings, image);
+}
+
+ORVANE_VECTOR_CLONES
+void moveAndPlaceTurned(SceneModel& scene, int segment, double step,
+                        const SimulationSettings& settings, const Camera& camera,
+                        SegmentImage& image)
+{
+    placeTurnedSamples<true>(scene, segment, step, settings, camera, image);
+}
+
+ORVANE_VECTOR_CLONES
+void placeTurned(const SceneModel& scene, int segment, const SimulationSettings& settings,
+                 const Camera& camera, SegmentImage& image)
+{
+    placeTurnedSamples<false>(scene, segment, 0.0, settings, camera, image);
+}
+
+// The window's straight view, exactly as it has always drawn. A piece with a
+// sample that is not plain is rare: its samples are projected again.
 struct WindowProjection {
     const SimulationSettings& settings;
 
-    void project(const SceneModel& scene, int segment, SegmentImage& image) const
+    void place(const SceneModel& scene, int segment, SegmentImage& image) const
     {
-        projectSegment(scene, settings, segment, image);
+        placeWindow(scene, segment, settings, image);
     }
-    void place(int n, SegmentImage& image) const { placeSamples(n, image); }
-    bool placeOutlying(const SegmentImage& image, int j, PictureLine& line) const
+    void moveAndPlace(SceneModel& scene, int segment, double step, SegmentImage& image) const
     {
-        return image.t[j] > 0.0 && image.t[j + 1] > 0.0
-            && placeSegment(image.x[j], image.y[j], image.x[j + 1], image.y[j + 1], line);
+        moveAndPlaceWindow(scene, segment, step, settings, image);
+    }
+    bool placeOutlying(const SceneModel& scene, int segment, int j, PictureLine& line) const
+    {
+        const WindowImage a = imageOf(scene, segment, j);
+        const WindowImage b = imageOf(scene, segment, j + 1);
+        return a.t > 0.0 && b.t > 0.0 && placeSegment(a.x, a.y, b.x, b.y, line);
+    }
+    WindowImage imageOf(const SceneModel& scene, int segment, int j) const
+    {
+        return windowImageOf(scene.PointRadius[segment][j], scene.ScenePoints[segment][j].z,
+                             scene.PointDirection[segment][j], settings);
     }
 };
 
@@ -145,20 +185,25 @@ struct TurnedProjection {
     const SimulationSettings& settings;
     const Camera& camera;
 
-    void project(const SceneModel& scene, int segment, SegmentImage& image) const
+    void place(const SceneModel& scene, int segment, SegmentImage& image) const
     {
-        projectSegmentTurned(scene, settings, camera, segment, image);
+        placeTurned(scene, segment, settings, camera, image);
     }
-    void place(int n, SegmentImage& image) const { placeSamplesTurned(n, camera, image); }
-    bool placeOutlying(const SegmentImage& image, int j, PictureLine& line) const
+    void moveAndPlace(SceneModel& scene, int segment, double step, SegmentImage& image) const
     {
-        if (!(image.t[j] > 0.0 && image.t[j + 1] > 0.0))
+        moveAndPlaceTurned(scene, segment, step, settings, camera, image);
+    }
+    bool placeOutlying(const SceneModel& scene, int segment, int j, PictureLine& line) const
+    {
+        const Vec3 a = turnedImageOf(scene.ScenePoints[segment][j], scene.PointRadius[segment][j],
+                                     settings, camera);
+        const Vec3 b = turnedImageOf(scene.ScenePoints[segment][j + 1],
+                                     scene.PointRadius[segment][j + 1], settings, camera);
+        if (!(a.z > 0.0 && b.z > 0.0))
             return false;
         // Seen directions project centrally, so the chord between two samples'
         // images is the image of the straight line between their directions.
-        const std::optional<PictureLine> clipped =
-            camera.clipToView({image.x[j], image.y[j], image.t[j]},
-                              {image.x[j + 1], image.y[j + 1], image.t[j + 1]});
+        const std::optional<PictureLine> clipped = camera.clipToView(a, b);
         if (clipped)
             line = *clipped;
         return clipped.has_value();
@@ -267,21 +312,20 @@ private:
 // Joins the neighbouring samples that are both seen, and hands the segment's
 // lines to the picture in one call (white) or one call per run of a colour.
 template <class Projection, class Pieces>
-void drawSegmentImage(const SceneModel& scene, int segment, SegmentImage& image,
+void drawSegmentImage(const SceneModel& scene, int segment, const SegmentImage& image,
                       const Projection& projection, Pieces& pieces, LineSink& picmain)
 {
     const int n = scene.SegmentDivisions[segment];
     assert(n < SceneModel::kMaxSamples);
-    projection.place(n, image);
     auto gaps = pieces.begin(scene, segment);
     std::array<PictureLine, SceneModel::kMaxDivisions> lines;
     int count = 0;
     for (int j = 0; j < n; ++j) {
         // Two neighbouring points are laid out as one line.
-        std::memcpy(&lines[count], &image.point[j], sizeof(PictureLine));
+        std::memcpy(&lines[count], &image.point[2 * j], sizeof(PictureLine));
         if (image.plain[j] & image.plain[j + 1]) [[likely]]
             ++count;
-        else if (projection.placeOutlying(image, j, lines[count]))
+        else if (projection.placeOutlying(scene, segment, j, lines[count]))
             ++count;
         else
             gaps.dropped(count);
@@ -298,7 +342,21 @@ void drawScene(const SceneModel& scene, const Projection& projection, Pieces& pi
     const int count = scene.SegmentCount;
     assert(count <= SceneModel::kMaxSegments);
     for (int i = 0; i < count; ++i) {
-        projection.project(scene, i, image);
+        projection.place(scene, i, image);
+        drawSegmentImage(scene, i, image, projection, pieces, picmain);
+    }
+}
+
+// The same, each segment moved first in the same pass over its samples.
+template <class Projection, class Pieces>
+void moveAndDrawScene(SceneModel& scene, double step, const Projection& projection,
+                      Pieces& pieces, LineSink& picmain)
+{
+    SegmentImage image;
+    const int count = scene.SegmentCount;
+    assert(count <= SceneModel::kMaxSegments);
+    for (int i = 0; i < count; ++i) {
+        projection.moveAndPlace(scene, i, step, image);
         drawSegmentImage(scene, i, image, projection, pieces, picmain);
     }
 }
@@ -311,6 +369,16 @@ void drawSceneThrough(const SceneModel& scene, const SimulationSettings& setting
         drawScene(scene, WindowProjection{settings}, pieces, picmain);
     else
         drawScene(scene, TurnedProjection{settings, camera}, pieces, picmain);
+}
+
+template <class Pieces>
+void moveAndDrawSceneThrough(SceneModel& scene, double step, const SimulationSettings& settings,
+                             const Camera& camera, Pieces& pieces, LineSink& picmain)
+{
+    if (camera.isWindowView())
+        moveAndDrawScene(scene, step, WindowProjection{settings}, pieces, picmain);
+    else
+        moveAndDrawScene(scene, step, TurnedProjection{settings, camera}, pieces, picmain);
 }
 
 } // namespace
@@ -343,4 +411,18 @@ void DrawRelativistic(const SceneModel& scene, const SimulationSettings& setting
 {
     ColouredPieces pieces(colours);
     drawSceneThrough(scene, settings, camera, pieces, picmain);
+}
+
+void MoveAndDrawRelativistic(SceneModel& scene, double step, const SimulationSettings& settings,
+                             const Camera& camera, LineSink& picmain,
+                             const PieceColours* colours)
+{
+    if (colours) {
+        ColouredPieces pieces(*colours);
+        moveAndDrawSceneThrough(scene, step, settings, camera, pieces, picmain);
+    } else {
+        picmain.setForeColor(kWhite);
+        WhitePieces pieces;
+        moveAndDrawSceneThrough(scene, step, settings, camera, pieces, picmain);
+    }
 }

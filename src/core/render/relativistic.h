@@ -24,3 +24,10 @@ void DrawRelativistic(const SceneModel& scene, const SimulationSettings& setting
                       const Camera& camera, LineSink& picmain);
 void DrawRelativistic(const SceneModel& scene, const SimulationSettings& settings,
                       const Camera& camera, LineSink& picmain, const PieceColours& colours);
+
+// A tick's relativistic image: every sample moved by step along -z (stored in
+// the scene) and drawn as DrawRelativistic draws it, the move, the
+// projection and the placing in one pass over the samples.
+void MoveAndDrawRelativistic(SceneModel& scene, double step, const SimulationSettings& settings,
+                             const Camera& camera, LineSink& picmain,
+                             const PieceColours* colours = nullptr);
