@@ -8,7 +8,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
+#include <vector>
+
+// The floor is built for the same instruction sets as the tick's own loops.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+#define ORVANE_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define ORVANE_VECTOR_CLONES
+#endif
 
 namespace {
 
@@ -81,6 +90,69 @@ BENCHMARK(BM_AdvanceFrameColoured)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawRelativisticColoured(benchmark::State& st) { drawRelativistic(st, true); }
 BENCHMARK(BM_DrawRelativisticColoured)->Unit(benchmark::kMicrosecond);
+
+// The worst scene's samples laid out one array per coordinate, for the floor.
+struct FloorSamples {
+    std::vector<double> r, z, dx, dy;
+    std::vector<float> x, y;
+};
+
+FloorSamples floorSamples(const SceneModel& scene)
+{
+    FloorSamples s;
+    for (int i = 0; i < scene.SegmentCount; ++i) {
+        for (int j = 0; j <= scene.SegmentDivisions[i]; ++j) {
+            s.r.push_back(scene.PointRadius[i][j]);
+            s.z.push_back(scene.ScenePoints[i][j].z);
+            s.dx.push_back(scene.PointDirection[i][j].dx);
+            s.dy.push_back(scene.PointDirection[i][j].dy);
+        }
+    }
+    s.x.resize(s.r.size());
+    s.y.resize(s.r.size());
+    return s;
+}
+
+// What a tick cannot do without: every sample moved, its square root and its
+// division, its place in the picture's floats, in one loop over contiguous
+// arrays that the compiler vectorises.
+ORVANE_VECTOR_CLONES
+void floorPass(FloorSamples& s, double step, double beta, double invGamma)
+{
+    const std::size_t n = s.r.size();
+    double* __restrict z = s.z.data();
+    const double* __restrict r = s.r.data();
+    const double* __restrict dx = s.dx.data();
+    const double* __restrict dy = s.dy.data();
+    float* __restrict x = s.x.data();
+    float* __restrict y = s.y.data();
+    for (std::size_t k = 0; k < n; ++k) {
+        const double moved = z[k] - step;
+        z[k] = moved;
+        const double R = std::sqrt(r[k] * r[k] + moved * moved);
+        const double t = (r[k] * invGamma) / (R * beta + moved);
+        x[k] = static_cast<float>(dx[k] * t + 300.0);
+        y[k] = static_cast<float>(dy[k] * t + 180.0);
+    }
+}
+
+// The floor of BM_AdvanceFrame: the same samples, moved and projected, with
+// nothing joined, clipped or handed on.
+void BM_TickFloor(benchmark::State& st)
+{
+    const auto state = makeWorstCaseState();
+    FloorSamples samples = floorSamples(state->scene);
+    double step = state->settings.StepDx;
+    for (auto _ : st) {
+        floorPass(samples, step, state->settings.Beta, state->settings.InvGamma);
+        benchmark::DoNotOptimize(samples.x.data());
+        benchmark::DoNotOptimize(samples.y.data());
+        benchmark::ClobberMemory();
+        step = -step;
+    }
+    st.counters["samples"] = static_cast<double>(samples.r.size());
+}
+BENCHMARK(BM_TickFloor)->Unit(benchmark::kMicrosecond);
 
 // Filled once per flight, not per frame.
 void BM_FillPieceColours(benchmark::State& st)

@@ -34,17 +34,24 @@ constexpr double kLargest = std::numeric_limits<double>::max();
 // rounding to the picture's floats, and those floats, x then y, so that two
 // neighbours make one PictureLine.
 struct SegmentImage {
+    alignas(64) std::array<double, SceneModel::kMaxSamples> t;
     alignas(64) std::array<std::int32_t, SceneModel::kMaxSamples> plain;
     alignas(64) std::array<float, 2 * SceneModel::kMaxSamples> point;
+    bool allPlain; // every sample plain: every piece is drawn as it stands
 };
 static_assert(sizeof(PictureLine) == 4 * sizeof(float));
 
 // What the window's projection makes of a sample: the tangent t of the angle
-// it is seen at, and its place from the picture's centre. On the cone the
-// denominator is zero; there, and wherever the numbers overflow, the sample
-// is not seen and all three are zero. The comparisons are false for NaN.
+// it is seen at, and its place from the picture's centre.
 struct WindowImage {
     double t, x, y;
+
+    // In front of the traveller at a finite place. On the cone the
+    // denominator is zero and t is not a number or infinite; the comparisons
+    // are false for NaN.
+    bool seen() const { return t > 0.0 && std::abs(x) <= kLargest && std::abs(y) <= kLargest; }
+    // Seen, and its lines need nothing but the shift and the rounding.
+    bool plain() const { return (t > 0.0) & isPlainCoordinate(x) & isPlainCoordinate(y); }
 };
 
 inline WindowImage windowImageOf(double r, double z, const PointDir& direction,
@@ -53,11 +60,7 @@ inline WindowImage windowImageOf(double r, double z, const PointDir& direction,
     const double R = std::sqrt(r * r + z * z);
     const SeenDirection seen = SeenDirectionOf(r, z, R, settings);
     const double t = seen.across / seen.along;
-    const double x = direction.dx * t;
-    const double y = direction.dy * t;
-    const bool finite =
-        (seen.along != 0.0) + (std::abs(x) <= kLargest) + (std::abs(y) <= kLargest) == 3;
-    return {finite ? t : 0.0, finite ? x : 0.0, finite ? y : 0.0};
+    return {t, direction.dx * t, direction.dy * t};
 }
 
 // The direction the turned camera sees a sample along, in its axes.
@@ -89,11 +92,20 @@ inline void placeWindowSamples(Scene& scene, int segment, double step,
             z -= step;
             points[j].z = z;
         }
-        const WindowImage seen = windowImageOf(radius[j], z, direction[j], settings);
-        image.plain[j] = (seen.t > 0.0) + isPlainCoordinate(seen.x) + isPlainCoordinate(seen.y) == 3;
+        image.t[j] = windowImageOf(radius[j], z, direction[j], settings).t;
+    }
+    std::int32_t all = 1;
+    for (int j = 0; j <= n; ++j) {
+        // Where a sample is not plain its floats are never read.
+        const double t = image.t[j];
+        const WindowImage seen{t, direction[j].dx * t, direction[j].dy * t};
+        const std::int32_t plain = seen.plain();
+        image.plain[j] = plain;
+        all &= plain;
         image.point[2 * j] = static_cast<float>(seen.x + kPictureCentreX);
         image.point[2 * j + 1] = static_cast<float>(seen.y + kPictureCentreY);
     }
+    image.allPlain = all != 0;
 }
 
 template <bool Moving, class Scene>
@@ -107,6 +119,7 @@ inline void placeTurnedSamples(Scene& scene, int segment, double step,
     const double focal = camera.focal();
     const double cx = camera.centreX();
     const double cy = camera.centreY();
+    std::int32_t all = 1;
     for (int j = 0; j <= n; ++j) {
         Vec3 p = points[j];
         if constexpr (Moving) {
@@ -116,11 +129,14 @@ inline void placeTurnedSamples(Scene& scene, int segment, double step,
         const Vec3 c = turnedImageOf(p, radius[j], settings, camera);
         const double x = (focal * c.x) / c.z;
         const double y = (focal * c.y) / c.z;
-        image.plain[j] =
-            (c.z > 0.0) + (std::abs(x) <= kMaxCoordinate) + (std::abs(y) <= kMaxCoordinate) == 3;
+        const std::int32_t plain =
+            (c.z > 0.0) & (std::abs(x) <= kMaxCoordinate) & (std::abs(y) <= kMaxCoordinate);
+        image.plain[j] = plain;
+        all &= plain;
         image.point[2 * j] = static_cast<float>(x + cx);
         image.point[2 * j + 1] = static_cast<float>(y + cy);
     }
+    image.allPlain = all != 0;
 }
 
 // Each built for AVX2 beside the default, chosen at load time.
@@ -170,7 +186,7 @@ struct WindowProjection {
     {
         const WindowImage a = imageOf(scene, segment, j);
         const WindowImage b = imageOf(scene, segment, j + 1);
-        return a.t > 0.0 && b.t > 0.0 && placeSegment(a.x, a.y, b.x, b.y, line);
+        return a.seen() && b.seen() && placeSegment(a.x, a.y, b.x, b.y, line);
     }
     WindowImage imageOf(const SceneModel& scene, int segment, int j) const
     {
@@ -319,6 +335,14 @@ void drawSegmentImage(const SceneModel& scene, int segment, const SegmentImage& 
     assert(n < SceneModel::kMaxSamples);
     auto gaps = pieces.begin(scene, segment);
     std::array<PictureLine, SceneModel::kMaxDivisions> lines;
+    if (image.allPlain) {
+        // Two neighbouring points are laid out as one line.
+        for (int j = 0; j < n; ++j)
+            std::memcpy(&lines[j], &image.point[2 * j], sizeof(PictureLine));
+        if (n > 0)
+            pieces.emit(picmain, lines.data(), n, gaps);
+        return;
+    }
     int count = 0;
     for (int j = 0; j < n; ++j) {
         // Two neighbouring points are laid out as one line.
