@@ -20,7 +20,7 @@
 // The projection loops are built a second time for AVX2 and chosen at load
 // time: a frame projects up to 19,899 samples.
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
-#define ORVANE_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#define ORVANE_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #else
 #define ORVANE_VECTOR_CLONES
 #endif
@@ -37,7 +37,10 @@ struct SegmentImage {
     alignas(64) std::array<double, SceneModel::kMaxSamples> t;
     alignas(64) std::array<std::int32_t, SceneModel::kMaxSamples> plain;
     alignas(64) std::array<float, 2 * SceneModel::kMaxSamples> point;
-    bool allPlain; // every sample plain: every piece is drawn as it stands
+    // When every sample is plain, every piece is drawn as it stands: the
+    // lines, and neither of the above.
+    bool allPlain;
+    std::array<PictureLine, SceneModel::kMaxDivisions> lines;
 };
 static_assert(sizeof(PictureLine) == 4 * sizeof(float));
 
@@ -94,18 +97,37 @@ inline void placeWindowSamples(Scene& scene, int segment, double step,
         }
         image.t[j] = windowImageOf(radius[j], z, direction[j], settings).t;
     }
-    std::int32_t all = 1;
+    // The divisions above bound their loop; placing the samples in a loop of
+    // its own keeps it from waiting on them. Each line is laid out from its
+    // two samples' directions, which lie side by side, so that no sample's
+    // floats are shuffled into place. The test of each sample is held as
+    // wide as a double, so that it needs no packing.
+    std::int64_t all = 1;
+    for (int j = 0; j < n; ++j) {
+        const double t1 = image.t[j];
+        const double t2 = image.t[j + 1];
+        const WindowImage a{t1, direction[j].dx * t1, direction[j].dy * t1};
+        const WindowImage b{t2, direction[j + 1].dx * t2, direction[j + 1].dy * t2};
+        all &= static_cast<std::int64_t>(a.plain());
+        image.lines[j] = {static_cast<float>(a.x + kPictureCentreX),
+                          static_cast<float>(a.y + kPictureCentreY),
+                          static_cast<float>(b.x + kPictureCentreX),
+                          static_cast<float>(b.y + kPictureCentreY)};
+    }
+    const double tn = image.t[n];
+    all &= static_cast<std::int64_t>(
+        WindowImage{tn, direction[n].dx * tn, direction[n].dy * tn}.plain());
+    image.allPlain = all != 0;
+    if (image.allPlain) [[likely]]
+        return;
+    // Where a sample is not plain its floats are never read.
     for (int j = 0; j <= n; ++j) {
-        // Where a sample is not plain its floats are never read.
         const double t = image.t[j];
         const WindowImage seen{t, direction[j].dx * t, direction[j].dy * t};
-        const std::int32_t plain = seen.plain();
-        image.plain[j] = plain;
-        all &= plain;
+        image.plain[j] = seen.plain();
         image.point[2 * j] = static_cast<float>(seen.x + kPictureCentreX);
         image.point[2 * j + 1] = static_cast<float>(seen.y + kPictureCentreY);
     }
-    image.allPlain = all != 0;
 }
 
 template <bool Moving, class Scene>
@@ -137,6 +159,9 @@ inline void placeTurnedSamples(Scene& scene, int segment, double step,
         image.point[2 * j + 1] = static_cast<float>(y + cy);
     }
     image.allPlain = all != 0;
+    if (image.allPlain)
+        for (int j = 0; j < n; ++j)
+            std::memcpy(&image.lines[j], &image.point[2 * j], sizeof(PictureLine));
 }
 
 // Each built for AVX2 beside the default, chosen at load time.
@@ -334,15 +359,12 @@ void drawSegmentImage(const SceneModel& scene, int segment, const SegmentImage& 
     const int n = scene.SegmentDivisions[segment];
     assert(n < SceneModel::kMaxSamples);
     auto gaps = pieces.begin(scene, segment);
-    std::array<PictureLine, SceneModel::kMaxDivisions> lines;
     if (image.allPlain) {
-        // Two neighbouring points are laid out as one line.
-        for (int j = 0; j < n; ++j)
-            std::memcpy(&lines[j], &image.point[2 * j], sizeof(PictureLine));
         if (n > 0)
-            pieces.emit(picmain, lines.data(), n, gaps);
+            pieces.emit(picmain, image.lines.data(), n, gaps);
         return;
     }
+    std::array<PictureLine, SceneModel::kMaxDivisions> lines;
     int count = 0;
     for (int j = 0; j < n; ++j) {
         // Two neighbouring points are laid out as one line.
