@@ -41,6 +41,8 @@ struct SegmentImage {
     // lines, and neither of the above.
     bool allPlain;
     std::array<PictureLine, SceneModel::kMaxDivisions> lines;
+    alignas(64) std::array<float, SceneModel::kMaxSamples> px;
+    alignas(64) std::array<float, SceneModel::kMaxSamples> py;
 };
 static_assert(sizeof(PictureLine) == 4 * sizeof(float));
 
@@ -89,34 +91,21 @@ inline void placeWindowSamples(Scene& scene, int segment, double step,
     auto& points = scene.ScenePoints[segment];
     const auto& radius = scene.PointRadius[segment];
     const auto& direction = scene.PointDirection[segment];
+    std::int64_t all = 1;
     for (int j = 0; j <= n; ++j) {
         double z = points[j].z;
         if constexpr (Moving) {
             z -= step;
             points[j].z = z;
         }
-        image.t[j] = windowImageOf(radius[j], z, direction[j], settings).t;
+        const WindowImage seen = windowImageOf(radius[j], z, direction[j], settings);
+        image.t[j] = seen.t;
+        all &= static_cast<std::int64_t>(seen.plain());
+        image.px[j] = static_cast<float>(seen.x + kPictureCentreX);
+        image.py[j] = static_cast<float>(seen.y + kPictureCentreY);
     }
-    // The divisions above bound their loop; placing the samples in a loop of
-    // its own keeps it from waiting on them. Each line is laid out from its
-    // two samples' directions, which lie side by side, so that no sample's
-    // floats are shuffled into place. The test of each sample is held as
-    // wide as a double, so that it needs no packing.
-    std::int64_t all = 1;
-    for (int j = 0; j < n; ++j) {
-        const double t1 = image.t[j];
-        const double t2 = image.t[j + 1];
-        const WindowImage a{t1, direction[j].dx * t1, direction[j].dy * t1};
-        const WindowImage b{t2, direction[j + 1].dx * t2, direction[j + 1].dy * t2};
-        all &= static_cast<std::int64_t>(a.plain());
-        image.lines[j] = {static_cast<float>(a.x + kPictureCentreX),
-                          static_cast<float>(a.y + kPictureCentreY),
-                          static_cast<float>(b.x + kPictureCentreX),
-                          static_cast<float>(b.y + kPictureCentreY)};
-    }
-    const double tn = image.t[n];
-    all &= static_cast<std::int64_t>(
-        WindowImage{tn, direction[n].dx * tn, direction[n].dy * tn}.plain());
+    for (int j = 0; j < n; ++j)
+        image.lines[j] = {image.px[j], image.py[j], image.px[j + 1], image.py[j + 1]};
     image.allPlain = all != 0;
     if (image.allPlain) [[likely]]
         return;
