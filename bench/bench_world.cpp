@@ -61,8 +61,7 @@ const World& world(const std::string& name)
 SimulationSettings flightSettings()
 {
     SimulationSettings s;
-    s.Beta = 0.5;
-    s.InvGamma = InvGammaOf(s.Beta);
+    SetBeta(s, 0.5);
     s.StepDx = 20;
     s.DisplayMode = DisplayMode::Both;
     return s;

@@ -56,8 +56,7 @@ inline void buildWorstScene(SceneModel& scene)
 inline std::unique_ptr<SharedState> makeWorstCaseState()
 {
     auto state = std::make_unique<SharedState>();
-    state->settings.Beta = 0.5;
-    state->settings.InvGamma = InvGammaOf(state->settings.Beta);
+    SetBeta(state->settings, 0.5);
     state->settings.StepDx = 20;
     state->settings.DisplayMode = DisplayMode::Both;
     state->settings.TickInterval = kTickIntervalMs;

@@ -8,8 +8,7 @@
 LabSight::LabSight()
 {
     m_settings.DisplayMode = DisplayMode::Both;
-    m_settings.Beta = LabBeta(0.5);
-    m_settings.InvGamma = InvGammaOf(m_settings.Beta);
+    SetBeta(m_settings, LabBeta(0.5));
 }
 
 void LabSight::setBeta(double beta)
@@ -17,8 +16,7 @@ void LabSight::setBeta(double beta)
     beta = LabBeta(beta);
     if (beta == m_settings.Beta)
         return;
-    m_settings.Beta = beta;
-    m_settings.InvGamma = InvGammaOf(beta);
+    SetBeta(m_settings, beta);
     lightChanged();
 }
 

@@ -91,7 +91,6 @@ inline void addSegment(SceneModel& scene, const std::vector<Vec3>& samples)
 inline SimulationSettings speed(double beta)
 {
     SimulationSettings s;
-    s.Beta = beta;
-    s.InvGamma = InvGammaOf(beta);
+    SetBeta(s, beta);
     return s;
 }

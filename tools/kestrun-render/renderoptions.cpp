@@ -822,7 +822,7 @@ void ApplyRenderOptions(const RenderOptions& options, SimulationSettings& settin
         settings.StepDx = static_cast<std::int16_t>(*options.stepDx);
     if (options.displayMode)
         settings.DisplayMode = *options.displayMode;
-    settings.InvGamma = InvGammaOf(settings.Beta);
+    SetBeta(settings, settings.Beta);
 }
 
 std::string FrameFileName(int frame, FrameFormat format, int lastFrame)

@@ -15,7 +15,7 @@ void InitSimulation(SharedState& state, ModeMenu& menu)
 {
     SimulationSettings& s = state.settings;
     LoadSettings(s, state.paths.SettingsPath);
-    s.InvGamma = InvGammaOf(s.Beta);
+    SetBeta(s, s.Beta); // the file gives Beta alone
     s.TickInterval = kTickIntervalMs;
     state.playback.SceneLoaded = false;
     state.playback.Direction = 1;

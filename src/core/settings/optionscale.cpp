@@ -52,7 +52,6 @@ std::string BarLabelText(std::int16_t index, int position, std::string_view deci
 
 void StoreBarPositions(SimulationSettings& settings, int betaPosition, int stepPosition)
 {
-    settings.Beta = BetaOfPosition(betaPosition);
-    settings.InvGamma = InvGammaOf(settings.Beta);
+    SetBeta(settings, BetaOfPosition(betaPosition));
     settings.StepDx = StepOfPosition(stepPosition);
 }

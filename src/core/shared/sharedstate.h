@@ -40,6 +40,14 @@ inline double InvGammaOf(double beta)
     return std::sqrt(1.0 - beta * beta);
 }
 
+// Beta and the InvGamma it implies, set together: the one place where
+// InvGamma is written.
+inline void SetBeta(SimulationSettings& settings, double beta)
+{
+    settings.Beta = beta;
+    settings.InvGamma = InvGammaOf(beta);
+}
+
 struct PlaybackState {
     bool SceneLoaded = false;
     std::int16_t Direction = 0; // +1 forwards, -1 backwards

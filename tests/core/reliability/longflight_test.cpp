@@ -76,8 +76,7 @@ std::unique_ptr<SharedState> largestFlight()
     auto state = std::make_unique<SharedState>();
     std::istringstream in(largestSceneText());
     EXPECT_TRUE(ReadScene(in, state->scene).ok);
-    state->settings.Beta = 0.5;
-    state->settings.InvGamma = InvGammaOf(state->settings.Beta);
+    SetBeta(state->settings, 0.5);
     state->settings.StepDx = kStepDx;
     state->settings.DisplayMode = DisplayMode::Both;
     state->playback.Direction = 1;

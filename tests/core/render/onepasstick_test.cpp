@@ -118,8 +118,7 @@ void flyAndCompare(const SceneModel& scene, const PieceColours* colours, const F
     for (const Flight& f : flights) {
         SCOPED_TRACE(f.name);
         auto ticked = std::make_unique<SharedState>();
-        ticked->settings.Beta = f.beta;
-        ticked->settings.InvGamma = InvGammaOf(f.beta);
+        SetBeta(ticked->settings, f.beta);
         ticked->settings.StepDx = static_cast<std::int16_t>(f.stepDx);
         ticked->settings.DisplayMode = DisplayMode::Both;
         ticked->playback.Direction = 1;

@@ -110,8 +110,7 @@ struct Drawn {
 Drawn drawSegment(const WorldSegment& s, const View& v)
 {
     SimulationSettings settings;
-    settings.Beta = v.beta;
-    settings.InvGamma = InvGammaOf(settings.Beta);
+    SetBeta(settings, v.beta);
     const Camera camera(CameraView{v.yaw, v.pitch, v.zoom}, 600.0, 360.0);
     RecordingArea area;
     Drawn drawn;
