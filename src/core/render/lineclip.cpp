@@ -43,7 +43,7 @@ constexpr double kFarOffAxis = 1e4;
 // Coordinates beyond this are scaled down by an exact power of two before
 // they are multiplied, so that no product overflows.
 constexpr double kLargestFactor = 0x1p500;
-constexpr double kScaleDown = 0x1p-512;
+constexpr double kScaleDown = 0x1p-520;
 
 } // namespace
 

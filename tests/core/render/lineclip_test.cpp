@@ -15,7 +15,7 @@ constexpr ClipRect kArea{-2.0, -2.0, 602.0, 362.0};
 
 struct ClipCase {
     const char* name;
-    float x1, y1, x2, y2;
+    double x1, y1, x2, y2;
     std::optional<ClippedLine> expected;
 };
 
@@ -48,6 +48,13 @@ const ClipCase kCases[] = {
     {"outside_point", 700.0f, 100.0f, 700.0f, 100.0f, std::nullopt},
     {"infinite_end", 10.0f, 10.0f, kInf, 10.0f, std::nullopt},
     {"nan_start", kNaN, 10.0f, 20.0f, 10.0f, std::nullopt},
+    // The worlds hand it doubles, beyond the range of a float.
+    {"both_ends_1e200_outside", -1e200, -6e199, 1e200, 6e199, kSlopeSixTenths},
+    {"both_ends_near_double_max", -1.7e308, -1.02e308, 1.7e308, 1.02e308, kSlopeSixTenths},
+    {"steep_both_ends_1e300", -1e300, -2e300, 1e300, 2e300, ClippedLine{-1.0, -2.0, 181.0, 362.0}},
+    {"off_centre_ends_at_1e250", -1e250, 100.0, 1e250, 300.0, ClippedLine{-2.0, 200.0, 602.0, 200.0}},
+    {"inside_start_kept_far_end_1e300", 300.0, 180.0, 1e300, 6e299, ClippedLine{300.0, 180.0, 602.0, 361.2}},
+    {"misses_far_away_at_1e300", -1e300, 1e300, 1e300, -1e300 - 1e290, std::nullopt},
 };
 
 void PrintTo(const ClipCase& c, std::ostream* os)
@@ -80,13 +87,13 @@ INSTANTIATE_TEST_SUITE_P(Lines, ClipLineTest, testing::ValuesIn(kCases),
 // for bit, whatever the far end does to the crossing.
 TEST(ClipLine, InsideEndpointsComeBackExactly)
 {
-    const float x = 123.456f;
-    const float y = 78.9012f;
-    for (const float far : {-1e30f, -7.7e12f, 1e17f, 3e38f}) {
+    const double x = 123.45678901234567;
+    const double y = 78.901234567890123;
+    for (const double far : {-1e30, -7.7e12, 1e17, 3e38, -1e300}) {
         const std::optional<ClippedLine> got = clipLine(x, y, far, far * 0.3f, kArea);
         ASSERT_TRUE(got.has_value()) << far;
-        EXPECT_EQ(got->x1, double(x)) << far;
-        EXPECT_EQ(got->y1, double(y)) << far;
+        EXPECT_EQ(got->x1, x) << far;
+        EXPECT_EQ(got->y1, y) << far;
     }
 }
 
