@@ -14,7 +14,8 @@
 
 // The floor is built for the same instruction sets as the tick's own loops.
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
-#define ORVANE_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#define ORVANE_VECTOR_CLONES \
+    __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #else
 #define ORVANE_VECTOR_CLONES
 #endif

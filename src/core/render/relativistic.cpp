@@ -13,14 +13,14 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <optional>
 
-// The projection loops are built a second time for AVX2 and chosen at load
-// time: a frame projects up to 19,899 samples.
+// The projection loops are built again for AVX-512 and AVX2 and chosen at
+// load time: a frame projects up to 19,899 samples.
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
-#define ORVANE_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#define ORVANE_VECTOR_CLONES \
+    __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #else
 #define ORVANE_VECTOR_CLONES
 #endif
@@ -29,22 +29,26 @@ namespace {
 
 constexpr double kLargest = std::numeric_limits<double>::max();
 
-// Scratch for one segment, reused by every segment of a frame: for each
-// sample, whether the lines it ends need nothing but the shift and the
-// rounding to the picture's floats, and those floats, x then y, so that two
-// neighbours make one PictureLine.
+// Scratch for one segment, reused by every segment of a frame.
 struct SegmentImage {
-    alignas(64) std::array<double, SceneModel::kMaxSamples> t;
-    alignas(64) std::array<std::int32_t, SceneModel::kMaxSamples> plain;
-    alignas(64) std::array<float, 2 * SceneModel::kMaxSamples> point;
-    // When every sample is plain, every piece is drawn as it stands: the
-    // lines, and neither of the above.
-    bool allPlain;
-    std::array<PictureLine, SceneModel::kMaxDivisions> lines;
+    // Each sample's place in the picture's floats, a coordinate an array.
     alignas(64) std::array<float, SceneModel::kMaxSamples> px;
     alignas(64) std::array<float, SceneModel::kMaxSamples> py;
+    // A sample is plain when its lines need nothing but the shift and the
+    // rounding to floats. When every sample is, the segment's lines are laid
+    // out as they stand; otherwise plain says it of each sample.
+    bool allPlain;
+    std::array<PictureLine, SceneModel::kMaxDivisions> lines;
+    alignas(64) std::array<std::int32_t, SceneModel::kMaxSamples> plain;
+    // The window's tangents, from which a sample that is not plain is placed.
+    alignas(64) std::array<double, SceneModel::kMaxSamples> t;
 };
-static_assert(sizeof(PictureLine) == 4 * sizeof(float));
+
+inline void layOutLines(int n, SegmentImage& image)
+{
+    for (int j = 0; j < n; ++j)
+        image.lines[j] = {image.px[j], image.py[j], image.px[j + 1], image.py[j + 1]};
+}
 
 // What the window's projection makes of a sample: the tangent t of the angle
 // it is seen at, and its place from the picture's centre.
@@ -77,11 +81,13 @@ inline Vec3 turnedImageOf(const Vec3& p, double r, const SimulationSettings& set
 }
 
 // One pass over a segment's samples: each moved by step along -z and stored
-// back (when Moving), projected and placed for the picture. The loop has no
-// branch, so that the compiler runs several samples at once; the settings
-// and the camera are copied so that no store can alias them. The integer
-// step of a tick is subtracted as it is, so that a frame on a whole tick is
-// the window's own frame to the last bit.
+// back (when Moving), projected and placed for the picture, and the lines
+// laid out from the samples' floats. The loop has no branch, so that the
+// compiler runs several samples at once; the settings and the camera are
+// copied so that no store can alias them. The integer step of a tick is
+// subtracted as it is, so that a frame on a whole tick is the window's own
+// frame to the last bit. The test of each sample is held as wide as a
+// double, so that it needs no packing.
 template <bool Moving, class Scene>
 inline void placeWindowSamples(Scene& scene, int segment, double step,
                                SimulationSettings settings, SegmentImage& image)
@@ -104,18 +110,15 @@ inline void placeWindowSamples(Scene& scene, int segment, double step,
         image.px[j] = static_cast<float>(seen.x + kPictureCentreX);
         image.py[j] = static_cast<float>(seen.y + kPictureCentreY);
     }
-    for (int j = 0; j < n; ++j)
-        image.lines[j] = {image.px[j], image.py[j], image.px[j + 1], image.py[j + 1]};
     image.allPlain = all != 0;
-    if (image.allPlain) [[likely]]
+    if (image.allPlain) [[likely]] {
+        layOutLines(n, image);
         return;
+    }
     // Where a sample is not plain its floats are never read.
     for (int j = 0; j <= n; ++j) {
         const double t = image.t[j];
-        const WindowImage seen{t, direction[j].dx * t, direction[j].dy * t};
-        image.plain[j] = seen.plain();
-        image.point[2 * j] = static_cast<float>(seen.x + kPictureCentreX);
-        image.point[2 * j + 1] = static_cast<float>(seen.y + kPictureCentreY);
+        image.plain[j] = WindowImage{t, direction[j].dx * t, direction[j].dy * t}.plain();
     }
 }
 
@@ -144,16 +147,15 @@ inline void placeTurnedSamples(Scene& scene, int segment, double step,
             (c.z > 0.0) & (std::abs(x) <= kMaxCoordinate) & (std::abs(y) <= kMaxCoordinate);
         image.plain[j] = plain;
         all &= plain;
-        image.point[2 * j] = static_cast<float>(x + cx);
-        image.point[2 * j + 1] = static_cast<float>(y + cy);
+        image.px[j] = static_cast<float>(x + cx);
+        image.py[j] = static_cast<float>(y + cy);
     }
     image.allPlain = all != 0;
     if (image.allPlain)
-        for (int j = 0; j < n; ++j)
-            std::memcpy(&image.lines[j], &image.point[2 * j], sizeof(PictureLine));
+        layOutLines(n, image);
 }
 
-// Each built for AVX2 beside the default, chosen at load time.
+// Each built for AVX-512 and AVX2 beside the default, chosen at load time.
 ORVANE_VECTOR_CLONES
 void moveAndPlaceWindow(SceneModel& scene, int segment, double step,
                         const SimulationSettings& settings, SegmentImage& image)
@@ -356,8 +358,7 @@ void drawSegmentImage(const SceneModel& scene, int segment, const SegmentImage& 
     std::array<PictureLine, SceneModel::kMaxDivisions> lines;
     int count = 0;
     for (int j = 0; j < n; ++j) {
-        // Two neighbouring points are laid out as one line.
-        std::memcpy(&lines[count], &image.point[2 * j], sizeof(PictureLine));
+        lines[count] = {image.px[j], image.py[j], image.px[j + 1], image.py[j + 1]};
         if (image.plain[j] & image.plain[j + 1]) [[likely]]
             ++count;
         else if (projection.placeOutlying(scene, segment, j, lines[count]))
