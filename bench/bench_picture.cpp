@@ -1,16 +1,13 @@
 #include "worstscene.h"
 
-#include "render/lineclip.h"
-#include "pictureimage.h"
 #include "light/lightscale.h"
+#include "rasterpicture.h"
+#include "render/lineclip.h"
 #include "render/frametick.h"
 #include "render/piececolours.h"
 #include "shared/interfaces.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QGuiApplication>
-#include <QImage>
 
 #include <cmath>
 #include <cstdint>
@@ -20,24 +17,21 @@
 
 namespace {
 
-// One frame of the worst scene: both images, drawn into the real picture.
+// One frame of the worst scene: both images, drawn into the real picture,
+// antialiased, and its pixels made ready to show.
 void BM_AdvanceFrameIntoPicture(benchmark::State& st)
 {
-    const bool antialiased = st.range(0) != 0;
-    const qreal ratio = static_cast<qreal>(st.range(1));
+    const auto ratio = static_cast<double>(st.range(0));
     auto state = makeWorstCaseState();
-    PictureImage picture(ratio, antialiased);
+    RasterPicture picture(ratio);
     for (auto _ : st) {
         AdvanceFrame(*state, picture);
-        benchmark::DoNotOptimize(picture.image().constBits());
+        benchmark::DoNotOptimize(picture.pixels().data());
         // Back and forth, so that the scene stays where it was built.
         state->playback.Direction = static_cast<std::int16_t>(-state->playback.Direction);
     }
 }
-BENCHMARK(BM_AdvanceFrameIntoPicture)
-    ->ArgNames({"antialiased", "ratio"})
-    ->ArgsProduct({{1, 0}, {1, 2}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdvanceFrameIntoPicture)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The same frame with the relativistic image coloured, in each colour mode.
 void BM_AdvanceFrameColouredIntoPicture(benchmark::State& st)
@@ -47,10 +41,10 @@ void BM_AdvanceFrameColouredIntoPicture(benchmark::State& st)
     PieceColours colours;
     FillPieceColours({mode, kDefaultTemperature, DefaultSearchlight(mode)}, state->settings,
                      colours);
-    PictureImage picture(1.0, true);
+    RasterPicture picture(1.0);
     for (auto _ : st) {
         AdvanceFrame(*state, picture, &colours);
-        benchmark::DoNotOptimize(picture.image().constBits());
+        benchmark::DoNotOptimize(picture.pixels().data());
         state->playback.Direction = static_cast<std::int16_t>(-state->playback.Direction);
     }
 }
@@ -61,7 +55,7 @@ BENCHMARK(BM_AdvanceFrameColouredIntoPicture)
     ->Unit(benchmark::kMillisecond);
 
 struct RecordedLine {
-    QRgb color;
+    std::uint32_t color;
     int x1, y1, x2, y2; // device pixels, inside the image
 };
 
@@ -70,10 +64,14 @@ class RecordingArea : public DrawingArea {
 public:
     explicit RecordingArea(double ratio) : m_ratio(ratio) {}
 
-    void setForeColor(Rgb color) override { m_color = qRgb(color.r, color.g, color.b); }
+    void setForeColor(Rgb color) override
+    {
+        m_color = 0xFF000000U | static_cast<std::uint32_t>(color.r) << 16
+            | static_cast<std::uint32_t>(color.g) << 8 | color.b;
+    }
     void drawLine(float x1, float y1, float x2, float y2) override
     {
-        const ClipRect rect{0.0, 0.0, PictureImage::kWidth - 1.0, PictureImage::kHeight - 1.0};
+        const ClipRect rect{0.0, 0.0, kPictureSize.width - 1.0, kPictureSize.height - 1.0};
         if (const auto line = clipLine(x1, y1, x2, y2, rect))
             lines.push_back({m_color, device(line->x1), device(line->y1), device(line->x2),
                              device(line->y2)});
@@ -87,13 +85,18 @@ private:
     int device(double v) const { return static_cast<int>(std::lround(v * m_ratio)); }
 
     double m_ratio;
-    QRgb m_color = qRgb(0, 0, 0);
+    std::uint32_t m_color = 0xFF000000U;
 };
 
-void bresenham(QImage& image, const RecordedLine& line)
+struct Image {
+    int stride;
+    std::vector<std::uint32_t> bits;
+};
+
+void bresenham(Image& image, const RecordedLine& line)
 {
-    auto* bits = reinterpret_cast<QRgb*>(image.bits());
-    const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    std::uint32_t* bits = image.bits.data();
+    const int stride = image.stride;
     int x = line.x1;
     int y = line.y1;
     const int dx = std::abs(line.x2 - x);
@@ -125,13 +128,14 @@ void BM_IntegerLineLoop(benchmark::State& st)
     auto state = makeWorstCaseState();
     RecordingArea recorder(ratio);
     AdvanceFrame(*state, recorder);
-    QImage image(PictureImage::kWidth * ratio, PictureImage::kHeight * ratio,
-                 QImage::Format_RGB32);
+    Image image{kPictureSize.width * ratio,
+                std::vector<std::uint32_t>(static_cast<std::size_t>(kPictureSize.width * ratio)
+                                           * static_cast<std::size_t>(kPictureSize.height * ratio))};
     for (auto _ : st) {
-        std::memset(image.bits(), 0, static_cast<std::size_t>(image.sizeInBytes()));
+        std::memset(image.bits.data(), 0, image.bits.size() * sizeof(std::uint32_t));
         for (const RecordedLine& line : recorder.lines)
             bresenham(image, line);
-        benchmark::DoNotOptimize(image.constBits());
+        benchmark::DoNotOptimize(image.bits.data());
     }
     st.counters["lines"] = static_cast<double>(recorder.lines.size());
 }
@@ -139,15 +143,4 @@ BENCHMARK(BM_IntegerLineLoop)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark:
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

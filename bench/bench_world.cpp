@@ -4,7 +4,7 @@
 
 #include "sampleworlds.h"
 
-#include "pictureimage.h"
+#include "rasterpicture.h"
 #include "render/camera.h"
 #include "render/projection.h"
 #include "shared/interfaces.h"
@@ -13,8 +13,6 @@
 #include "world/worldreader.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -142,10 +140,10 @@ void BM_WorldFrameIntoPicture(benchmark::State& st)
     const World& w = world(kWorldNames[st.range(0)]);
     const SimulationSettings settings = flightSettings();
     const Camera camera = Camera::Window();
-    PictureImage picture(kScale, true);
+    RasterPicture picture(kScale);
     for (auto _ : st) {
         DrawWorldFrame(w, kFlown, settings, camera, kTolerance, picture);
-        benchmark::DoNotOptimize(picture.image().constBits());
+        benchmark::DoNotOptimize(picture.pixels().data());
     }
     st.SetLabel(kWorldNames[st.range(0)]);
 }
@@ -233,12 +231,4 @@ BENCHMARK(BM_WorldRelativisticPieces)->ArgsProduct({{0, 1}, {0, 1}})->Unit(bench
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -11,6 +11,7 @@ inline emscripten::val PixelView(const LineRaster& raster)
     emscripten::val result = emscripten::val::object();
     result.set("width", raster.width());
     result.set("height", raster.height());
-    result.set("rgba", emscripten::val(emscripten::typed_memory_view(raster.bytes(), raster.rgba())));
+    result.set("rgba",
+               emscripten::val(emscripten::typed_memory_view(raster.byteCount(), raster.bytes())));
     return result;
 }

@@ -61,7 +61,7 @@ protected:
     QImage tick()
     {
         window().Timermain_Timer();
-        QImage image = window().picmain->picture().image();
+        QImage image = window().picmain->image();
         image.setDevicePixelRatio(1.0);
         return image.scaled(kPictureSize.width, kPictureSize.height); // at any screen ratio
     }

@@ -138,7 +138,7 @@ TEST_F(MainWindowAfterStart, TheTimerWaitsDisabledAndThePictureIsBlack)
     EXPECT_FALSE(window().Timermain->isActive());
     EXPECT_EQ(window().Timermain->interval(), 200);
     QApplication::processEvents();
-    const QImage image = window().picmain->picture().image();
+    const QImage image = window().picmain->image();
     EXPECT_EQ(image.size(), QSize(600, 360) * image.devicePixelRatio());
     bool allBlack = true;
     for (int y = 0; y < image.height() && allBlack; ++y)

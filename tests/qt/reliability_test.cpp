@@ -1,6 +1,6 @@
 #include "forms/frmmain.h"
 #include "program/mainprogram.h"
-#include "pictureimage.h"
+#include "platform/picturebox.h"
 #include "render/frametick.h"
 #include "scene/scenereader.h"
 #include "shared/sharedstate.h"
@@ -68,7 +68,7 @@ TEST(LongFlightThroughThePicture, AThousandTicksPaintTheWholeSceneWithoutGrowing
 {
     auto state = largestScene();
     ASSERT_EQ(state->scene.SegmentCount, 99);
-    PictureImage picture;
+    PictureBox picture; // the window's own drawing area
     long grownFrom = -1;
     for (int tick = 0; tick < 1000; ++tick) {
         state->playback.Direction = static_cast<std::int16_t>((tick / 50) % 2 == 0 ? 1 : -1);
@@ -79,7 +79,7 @@ TEST(LongFlightThroughThePicture, AThousandTicksPaintTheWholeSceneWithoutGrowing
     const long grownTo = ResidentBytes();
 
     EXPECT_NEAR(state->scene.ScenePoints[0][0].z, 120.0, 1e-6);
-    const QImage& image = picture.image();
+    const QImage image = picture.image();
     EXPECT_TRUE(hasPixel(image, yellowish)) << "the classical image is missing";
     EXPECT_TRUE(hasPixel(image, whitish)) << "the relativistic image is missing";
     if (grownFrom > 0 && grownTo > 0) {

@@ -5,7 +5,8 @@
 #include "rowname.h"
 #include "tempdir.h"
 
-#include "pictureimage.h"
+#include "framearea.h"
+#include "rasterpicture.h"
 #include "shared/picturesize.h"
 
 #include <QByteArray>
@@ -464,13 +465,13 @@ TEST_P(FramesOnTicks, AreTheWindowsFramesAndThoseBetweenMoveOn)
     ASSERT_EQ(static_cast<int>(frames.size()), ticks * perTick);
 
     WindowFlight flight(kCorridor, 0.7, 25, 2, 1);
-    PictureImage window(1.0);
+    RasterPicture window(1.0);
     QImage before = frames.front(); // not used for the first tick's frames
     for (int tick = 1; tick <= ticks; ++tick) {
         flight.tick(window);
         SCOPED_TRACE("tick " + std::to_string(tick));
         const QImage& onTick = frames[static_cast<std::size_t>(tick * perTick - 1)];
-        EXPECT_EQ(onTick, window.image());
+        EXPECT_EQ(onTick, PixelImage(window));
         // Each frame between two ticks differs from both: the flight moves smoothly.
         for (int k = 1; k < perTick; ++k) {
             const QImage& between = frames[static_cast<std::size_t>((tick - 1) * perTick + k - 1)];
@@ -479,7 +480,7 @@ TEST_P(FramesOnTicks, AreTheWindowsFramesAndThoseBetweenMoveOn)
                 EXPECT_NE(between, before) << "frame " << k << " after the tick";
             }
         }
-        before = window.image().copy();
+        before = PixelImage(window).copy();
     }
 }
 

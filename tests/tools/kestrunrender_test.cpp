@@ -1,4 +1,5 @@
-#include "pictureimage.h"
+#include "framearea.h"
+#include "rasterpicture.h"
 #include "renderoptions.h"
 #include "render/frametick.h"
 #include "scene/scenereader.h"
@@ -90,7 +91,7 @@ TEST_P(PngFrames, AreTheWindowsPicturesOfTheSameTicks)
     WindowFlight flight(scene, std::stod(c.beta), 20, c.mode, c.direction);
     if (std::string(c.colour) != "plain")
         flight.colour(lightOf(c.colour));
-    PictureImage picture(c.scale); // the window's drawing area on a screen of that density
+    RasterPicture picture(c.scale); // the window's drawing area on a screen of that density
     for (int frame = 1; frame <= 6; ++frame) {
         flight.tick(picture);
         if (frame % 2 != 0)
@@ -98,11 +99,11 @@ TEST_P(PngFrames, AreTheWindowsPicturesOfTheSameTicks)
         SCOPED_TRACE("frame " + std::to_string(frame));
         const fs::path file = tool.path("out") / ("frame_000" + std::to_string(frame) + ".png");
         const QByteArray written = bytesOf(file);
-        EXPECT_EQ(written, pngOf(picture.image()));
+        EXPECT_EQ(written, pngOf(PixelImage(picture)));
         const QImage read = QImage::fromData(written, "PNG");
         ASSERT_FALSE(read.isNull());
         EXPECT_EQ(read.size(), QSize(600 * c.scale, 360 * c.scale));
-        EXPECT_EQ(read.convertToFormat(picture.image().format()), picture.image());
+        EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), PixelImage(picture));
     }
 }
 

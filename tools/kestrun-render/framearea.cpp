@@ -1,8 +1,10 @@
 #include "framearea.h"
 
-#include "pictureimage.h"
+#include "rasterpicture.h"
 
-FrameArea::FrameArea(PictureImage& picture) : m_picture(picture) {}
+#include <QImage>
+
+FrameArea::FrameArea(RasterPicture& picture) : m_picture(picture) {}
 
 void FrameArea::setForeColor(Rgb color)
 {
@@ -31,4 +33,14 @@ void FrameArea::clear()
 void FrameArea::refresh()
 {
     m_picture.refresh();
+}
+
+QImage PixelImage(const RasterPicture& picture)
+{
+    const LineRaster& pixels = picture.pixels();
+    // The raster's words are 0xffRRGGBB, as Qt's RGB32 is.
+    QImage image(pixels.bytes(), pixels.width(), pixels.height(), pixels.width() * 4,
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(picture.devicePixelRatio());
+    return image;
 }

@@ -3,14 +3,15 @@
 #include "render/linerecorder.h"
 #include "shared/interfaces.h"
 
-class PictureImage;
+class QImage;
+class RasterPicture;
 
-// The tool's drawing area: every call goes on to the window's own picture
-// code, and the lines of the frame being drawn are recorded as well, for the
+// The tool's drawing area: every call goes on to the window's own picture,
+// and the lines of the frame being drawn are recorded as well, for the
 // vector frame.
 class FrameArea : public DrawingArea {
 public:
-    explicit FrameArea(PictureImage& picture);
+    explicit FrameArea(RasterPicture& picture);
 
     void setForeColor(Rgb color) override;
     void drawLine(float x1, float y1, float x2, float y2) override;
@@ -21,6 +22,10 @@ public:
     const LineRecorder& recorder() const { return m_recorder; }
 
 private:
-    PictureImage& m_picture;
+    RasterPicture& m_picture;
     LineRecorder m_recorder;
 };
+
+// The picture's pixels as an image at its device pixel ratio, without a
+// copy: valid until the picture draws again.
+QImage PixelImage(const RasterPicture& picture);

@@ -16,7 +16,7 @@ FrameRenderer::FrameRenderer(const SharedState& start, int scale, FrameLight lig
       m_camera(view, Camera::Window().width(), Camera::Window().height()),
       m_world(world),
       m_scale(scale),
-      m_picture(static_cast<qreal>(scale)),
+      m_picture(static_cast<double>(scale)),
       m_area(m_picture)
 {
 }
@@ -30,9 +30,10 @@ void FrameRenderer::render(FramePosition position)
         drawWorld(position);
     else
         drawScene(position);
+    m_image = PixelImage(m_picture);
     if (m_light.legend) {
         // The picture itself stays as the core drew it, for the vector frame.
-        m_framed = FramedPicture(m_picture.image(), *m_light.legend);
+        m_framed = FramedPicture(m_image, *m_light.legend);
     }
 }
 

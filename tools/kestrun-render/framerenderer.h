@@ -6,7 +6,9 @@
 
 #include "render/camera.h"
 
-#include "pictureimage.h"
+#include "rasterpicture.h"
+
+#include <QImage>
 
 #include <memory>
 
@@ -33,8 +35,9 @@ public:
     // Positions never go back: each call flies on from the last.
     void render(FramePosition position);
 
-    // The picture, with the legend when there is one.
-    const QImage& image() const { return m_light.legend ? m_framed : m_picture.image(); }
+    // The picture, with the legend when there is one: valid until the next
+    // render.
+    const QImage& image() const { return m_light.legend ? m_framed : m_image; }
     const FrameArea& area() const { return m_area; }
 
 private:
@@ -48,7 +51,8 @@ private:
     Camera m_camera; // in the picture's 600 x 360, which the scale enlarges
     const World* m_world;
     int m_scale;
-    PictureImage m_picture;
+    RasterPicture m_picture;
     FrameArea m_area;
+    QImage m_image; // over the picture's pixels
     QImage m_framed;
 };

@@ -1,5 +1,7 @@
 #include "platform/picturebox.h"
 
+#include "ui/frmmainui.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -7,7 +9,7 @@ PictureBox::PictureBox(QWidget* parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kPictureBorderWidth);
-    resize(PictureImage::kWidth + 2 * frameWidth(), PictureImage::kHeight + 2 * frameWidth());
+    resize(m_picture.width() + 2 * frameWidth(), m_picture.height() + 2 * frameWidth());
     setFocusPolicy(Qt::StrongFocus);
     m_picture.setDevicePixelRatio(devicePixelRatioF());
 }
@@ -43,11 +45,21 @@ void PictureBox::refresh()
     repaint();
 }
 
+QImage PictureBox::image() const
+{
+    const LineRaster& pixels = m_picture.pixels();
+    // The raster's words are 0xffRRGGBB, as Qt's RGB32 is: shown as they are.
+    QImage image(pixels.bytes(), pixels.width(), pixels.height(), pixels.width() * 4,
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(m_picture.devicePixelRatio());
+    return image;
+}
+
 void PictureBox::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);
-    painter.drawImage(contentsRect().topLeft(), m_picture.image());
+    painter.drawImage(contentsRect().topLeft(), image());
 }
 
 void PictureBox::changeEvent(QEvent* event)

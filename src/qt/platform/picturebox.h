@@ -1,11 +1,13 @@
 #pragma once
 
-#include "pictureimage.h"
+#include "rasterpicture.h"
 
 #include <QFrame>
+#include <QImage>
 
-// The drawing area widget: a sunken frame around a PictureImage. What is
-// drawn shows at refresh() and stays on screen between refreshes.
+// The drawing area widget: a sunken frame around the program's raster
+// picture, drawn at the screen's density. What is drawn shows at refresh()
+// and stays on screen between refreshes.
 class PictureBox : public QFrame, public DrawingArea {
     Q_OBJECT
 
@@ -18,12 +20,15 @@ public:
     void clear() override;
     void refresh() override;
 
-    const PictureImage& picture() const { return m_picture; }
+    const RasterPicture& picture() const { return m_picture; }
+    // The picture's pixels with every line drawn so far, without a copy:
+    // valid until the next line is drawn.
+    QImage image() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    PictureImage m_picture;
+    RasterPicture m_picture;
 };

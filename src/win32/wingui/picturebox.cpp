@@ -1,17 +1,11 @@
 #include "wingui/picturebox.h"
 
-#include "render/lineclip.h"
-#include "wingui/colorref.h"
-
-#include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace {
 
 constexpr Window::Class kPictureClass{L"OrvanePicture", nullptr, nullptr, nullptr, 0};
-
-// GDI clips what lies in the margin to the bitmap.
-constexpr double kMargin = kPictureClipMargin;
 
 } // namespace
 
@@ -40,32 +34,21 @@ PictureBox::PictureBox(HWND parent, int id, int left, int top, int width, int he
     ReleaseDC(nullptr, screen);
     if (!m_bitmap || !m_dc)
         throw std::runtime_error("cannot create the picture's image");
-    m_bits = static_cast<std::uint32_t*>(bits);
     m_oldBitmap = SelectObject(m_dc, m_bitmap);
-    m_pen = CreatePen(PS_SOLID, 1, ToColorRef(m_color));
-    m_oldPen = SelectObject(m_dc, m_pen);
-    clear();
+    m_picture.resize(width, height);
+    m_picture.useMemory(static_cast<std::uint32_t*>(bits));
 }
 
 PictureBox::~PictureBox()
 {
-    SelectObject(m_dc, m_oldPen);
     SelectObject(m_dc, m_oldBitmap);
-    DeleteObject(m_pen);
     DeleteObject(m_bitmap);
     DeleteDC(m_dc);
 }
 
 void PictureBox::setForeColor(Rgb color)
 {
-    if (color == m_color)
-        return;
-    flush();
-    m_color = color;
-    const HPEN pen = CreatePen(PS_SOLID, 1, ToColorRef(color));
-    SelectObject(m_dc, pen);
-    DeleteObject(m_pen);
-    m_pen = pen;
+    m_picture.setForeColor(color);
 }
 
 void PictureBox::drawLine(float x1, float y1, float x2, float y2)
@@ -76,47 +59,26 @@ void PictureBox::drawLine(float x1, float y1, float x2, float y2)
 
 void PictureBox::drawLines(const PictureLine* lines, int count)
 {
-    const ClipRect rect{-kMargin, -kMargin, m_width + kMargin, m_height + kMargin};
-    m_chain.addClipped(lines, count, rect,
-                       [this](const POINT* points, std::size_t n) { draw(points, n); });
-}
-
-void PictureBox::flush()
-{
-    m_chain.flush([this](const POINT* points, std::size_t count) { draw(points, count); });
-}
-
-void PictureBox::draw(const POINT* points, std::size_t count)
-{
-    if (count >= 2)
-        Polyline(m_dc, points, static_cast<int>(count));
-    // GDI leaves out a line's last pixel; the picture's lines include it.
-    SetPixelV(m_dc, points[count - 1].x, points[count - 1].y, ToColorRef(m_color));
+    m_picture.drawLines(lines, count);
 }
 
 void PictureBox::clear()
 {
-    m_chain.clear();
-    GdiFlush();
-    std::fill(m_bits, m_bits + static_cast<std::size_t>(m_width) * m_height, 0u);
+    m_picture.clear();
 }
 
 void PictureBox::refresh()
 {
-    flush();
-    GdiFlush();
+    m_picture.refresh();
     RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 Rgb PictureBox::pixel(int x, int y)
 {
-    flush();
-    GdiFlush();
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+    const LineRaster& pixels = m_picture.pixels();
+    if (x < 0 || y < 0 || x >= pixels.width() || y >= pixels.height())
         return {};
-    const std::uint32_t value = m_bits[static_cast<std::size_t>(y) * m_width + x];
-    return {static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
-            static_cast<std::uint8_t>(value)};
+    return pixels.colourAt(x, y);
 }
 
 LRESULT PictureBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -125,7 +87,8 @@ LRESULT PictureBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(hwnd(), &paint);
-        flush();
+        m_picture.pixels(); // rasterised into the DIB section's bits
+        GdiFlush();
         BitBlt(dc, 0, 0, m_width, m_height, m_dc, 0, 0, SRCCOPY);
         EndPaint(hwnd(), &paint);
         return 0;

@@ -1,19 +1,16 @@
 #pragma once
 
-#include "render/linechain.h"
+#include "rasterpicture.h"
 #include "shared/interfaces.h"
 #include "wingui/window.h"
 
-#include <cmath>
-#include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <utility>
 
-// A picture box: a persistent 32-bit DIB section that lines are drawn into
-// with GDI pens, shown in a child window with a sunken single border on
-// refresh and on every repaint. Lines may have any coordinates: they are
-// clipped to the image before GDI sees them, so no GDI coordinate overflows.
+// A picture box: the program's raster picture drawn straight into the bits
+// of a persistent 32-bit DIB section, shown in a child window with a sunken
+// single border on refresh and on every repaint. Lines may have any
+// coordinates: the picture clips them.
 class PictureBox : public Window, public DrawingArea {
 public:
     // left, top: the border's top left in the parent; the image inside the
@@ -41,31 +38,12 @@ protected:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    // A point lights the pixel it lies in: the floor of each coordinate.
-    struct GdiPoints {
-        using Vertex = POINT;
-        using Pixel = std::pair<LONG, LONG>;
-        POINT vertex(double x, double y) const
-        {
-            return {static_cast<LONG>(std::floor(x)), static_cast<LONG>(std::floor(y))};
-        }
-        Pixel pixel(const POINT& p) const { return {p.x, p.y}; }
-        bool same(const POINT& a, const POINT& b) const { return a.x == b.x && a.y == b.y; }
-    };
-
-    void flush();
-    void draw(const POINT* points, std::size_t count);
-
     int m_width;
     int m_height;
     HDC m_dc = nullptr;
     HBITMAP m_bitmap = nullptr;
     HGDIOBJ m_oldBitmap = nullptr;
-    HGDIOBJ m_oldPen = nullptr;
-    HPEN m_pen = nullptr;
-    std::uint32_t* m_bits = nullptr; // top-down rows of 0x00RRGGBB
-    Rgb m_color{};
     KeyHandler m_keyDown;
-    // Connected lines are handed to GDI as one polyline.
-    LineChain<GdiPoints> m_chain;
+    // Draws into the DIB section's top-down rows of 0xffRRGGBB.
+    RasterPicture m_picture;
 };

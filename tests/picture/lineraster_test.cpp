@@ -11,15 +11,16 @@ namespace {
 constexpr Rgb kBright{255, 255, 255};
 constexpr Rgb kAmber{255, 200, 0};
 
+// The red, green, blue and alpha of a pixel, in the canvas's byte order.
 std::array<int, 4> at(const LineRaster& r, int x, int y)
 {
-    const std::uint8_t* p = r.rgba() + 4 * (y * r.width() + x);
+    const std::uint8_t* p = r.bytes() + 4 * (y * r.width() + x);
     return {p[0], p[1], p[2], p[3]};
 }
 
 LineRaster picture(int width, int height)
 {
-    LineRaster r;
+    LineRaster r(LineRaster::Order::RgbaBytes);
     r.resize(width, height);
     return r;
 }
@@ -55,13 +56,50 @@ TEST(LineRaster, PutsALinesLightWhereItsPointsLie)
     }
 }
 
-TEST(LineRaster, ALightsPointLightsItsPixelAlone)
+// The nearest pixel, where a line's end would lie.
+TEST(LineRaster, ALightsPointLightsItsNearestPixelAlone)
 {
     LineRaster r = picture(4, 4);
     r.pixel(2.7F, 1.2F, kAmber);
-    EXPECT_EQ(at(r, 2, 1), (std::array<int, 4>{255, 200, 0, 255}));
-    EXPECT_EQ(at(r, 3, 1), (std::array<int, 4>{0, 0, 0, 255}));
-    EXPECT_EQ(at(r, 2, 2), (std::array<int, 4>{0, 0, 0, 255}));
+    EXPECT_EQ(at(r, 3, 1), (std::array<int, 4>{255, 200, 0, 255}));
+    EXPECT_EQ(at(r, 2, 1), (std::array<int, 4>{0, 0, 0, 255}));
+    EXPECT_EQ(at(r, 3, 2), (std::array<int, 4>{0, 0, 0, 255}));
+}
+
+// The same colours in either order; only where red and blue sit differs.
+TEST(LineRaster, EitherByteOrderHoldsTheSameColours)
+{
+    LineRaster bytes = picture(8, 8);
+    LineRaster words(LineRaster::Order::Argb32);
+    words.resize(8, 8);
+    for (LineRaster* r : {&bytes, &words}) {
+        r->line(0, 2.25F, 7, 5.5F, kAmber);
+        r->line(1, 0, 6, 7, Rgb{10, 120, 250});
+        r->pixel(7, 7, Rgb{1, 2, 3});
+    }
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const Rgb c = words.colourAt(x, y);
+            EXPECT_EQ(bytes.colourAt(x, y), c) << x << ", " << y;
+            EXPECT_EQ(at(bytes, x, y), (std::array<int, 4>{c.r, c.g, c.b, 255}));
+            EXPECT_EQ(words.data()[y * 8 + x], 0xFF000000U | c.r << 16 | c.g << 8 | c.b);
+        }
+    EXPECT_EQ(words.colourAt(7, 7), (Rgb{1, 2, 3}));
+}
+
+// A Windows picture draws straight into its DIB section's bits.
+TEST(LineRaster, DrawsIntoMemoryItIsGiven)
+{
+    std::array<std::uint32_t, 12> memory{};
+    memory.fill(0x12345678U);
+    LineRaster r;
+    r.useMemory(memory.data(), 4, 3);
+    EXPECT_EQ(r.data(), memory.data());
+    for (const std::uint32_t p : memory)
+        EXPECT_EQ(p, 0xFF000000U) << "cleared";
+    r.line(0, 1, 3, 1, kAmber);
+    EXPECT_EQ(memory[4], 0xFFFFC800U);
+    EXPECT_EQ(memory[8], 0xFF000000U);
 }
 
 // As strokes on a canvas: the later line shows its colour where it covers
