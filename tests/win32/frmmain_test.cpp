@@ -372,21 +372,25 @@ TEST_F(MainWindow, ATickDrawsTheSceneIntoThePictureAndTheScreen)
     openScene(kFlatSegment);
     tick();
     // Classical, one step of 20 nearer: z = 80, so x = 300 -/+ 62.5 and
-    // y = 180 + 12.5; each point lights the pixel it lies in, both ends too.
+    // y = 180 + 12.5. Half way between rows 192 and 193, the line lights both
+    // at half strength, from the pixel nearest to one end to the one nearest
+    // to the other, as every picture of the program does.
     PictureBox& picture = *window().picmain;
-    EXPECT_EQ(picture.pixel(300, 192), kYellow);
-    EXPECT_EQ(picture.pixel(237, 192), kYellow);
-    EXPECT_EQ(picture.pixel(362, 192), kYellow);
-    EXPECT_EQ(picture.pixel(236, 192), kBlack);
-    EXPECT_EQ(picture.pixel(363, 192), kBlack);
+    constexpr Rgb kHalfYellow{128, 128, 0};
+    for (const int x : {238, 300, 363}) {
+        EXPECT_EQ(picture.pixel(x, 192), kHalfYellow) << x;
+        EXPECT_EQ(picture.pixel(x, 193), kHalfYellow) << x;
+    }
+    EXPECT_EQ(picture.pixel(237, 192), kBlack);
+    EXPECT_EQ(picture.pixel(364, 192), kBlack);
     EXPECT_EQ(picture.pixel(300, 191), kBlack);
-    EXPECT_EQ(picture.pixel(300, 193), kBlack);
+    EXPECT_EQ(picture.pixel(300, 194), kBlack);
 
     // What the screen shows is the image, also after the window was covered.
     InvalidateRect(picture.hwnd(), nullptr, TRUE);
     UpdateWindow(picture.hwnd());
     HDC dc = GetDC(picture.hwnd());
-    EXPECT_EQ(GetPixel(dc, 300, 192), RGB(255, 255, 0));
+    EXPECT_EQ(GetPixel(dc, 300, 192), RGB(128, 128, 0));
     EXPECT_EQ(GetPixel(dc, 300, 100), RGB(0, 0, 0));
     ReleaseDC(picture.hwnd(), dc);
 
@@ -395,9 +399,10 @@ TEST_F(MainWindow, ATickDrawsTheSceneIntoThePictureAndTheScreen)
     tick();
     int whiteRow = -1;
     for (int y = 0; y < 360; ++y) {
-        if (picture.pixel(300, y) == kWhite)
+        const Rgb p = picture.pixel(300, y);
+        if (p.r > 0 && p.r == p.g && p.g == p.b)
             whiteRow = y;
-        EXPECT_NE(picture.pixel(300, y), kYellow);
+        EXPECT_TRUE(p.r == p.g && p.g == p.b) << "no yellow left at " << y;
     }
     EXPECT_GT(whiteRow, 180);
     EXPECT_LT(whiteRow, 192);

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, PictureLines,
     ::testing::Values(
         LineRow{"both ends lit", 100.0f, 50.0f, 110.0f, 50.0f, 110, 50, 111, 50, 11},
-        LineRow{"a point lights its pixel", 5.5f, 6.9f, 5.5f, 6.9f, 5, 6, 6, 6, 1},
+        LineRow{"a point lights its nearest pixel", 5.5f, 6.9f, 5.5f, 6.9f, 6, 7, 5, 6, 1},
         LineRow{"far outside on both sides", -kHuge, 180.0f, kHuge, 180.0f, 0, 180, 0, 181, 600},
         LineRow{"billions across the corner", -5.0e9f, -5.0e9f, 5.0e9f, 5.0e9f, 100, 100, 100, 101,
                 -1},
