@@ -27,6 +27,28 @@ inline void lay(std::uint32_t& pixel, std::uint32_t coverage, std::uint32_t colo
     pixel = kOpaqueBlack | outer | middle;
 }
 
+// The two pixels across one step of a line, sharing its light: `share` (in
+// 256ths) goes to the far one and the rest to the near one, each laid as
+// lay() does. The ink's products for the far pixel follow from the near
+// one's, which saves a third of the multiplications of a step.
+inline void layPair(std::uint32_t& nearPixel, std::uint32_t& farPixel, std::uint32_t share,
+                    std::uint32_t outerInk, std::uint32_t middleInk)
+{
+    constexpr std::uint32_t kOuter = 0x00FF00FFU;
+    constexpr std::uint32_t kMiddle = 0x0000FF00U;
+    const std::uint32_t nearShare = 256U - share;
+    const std::uint32_t outerNear = outerInk * nearShare;
+    const std::uint32_t middleNear = middleInk * nearShare;
+    const std::uint32_t outerFar = (outerInk << 8) - outerNear;
+    const std::uint32_t middleFar = (middleInk << 8) - middleNear;
+    const std::uint32_t n = nearPixel;
+    const std::uint32_t f = farPixel;
+    nearPixel = kOpaqueBlack | ((((n & kOuter) * share + outerNear + 0x00800080U) >> 8) & kOuter)
+        | ((((n & kMiddle) * share + middleNear + 0x00008000U) >> 8) & kMiddle);
+    farPixel = kOpaqueBlack | ((((f & kOuter) * nearShare + outerFar + 0x00800080U) >> 8) & kOuter)
+        | ((((f & kMiddle) * nearShare + middleFar + 0x00008000U) >> 8) & kMiddle);
+}
+
 // The nearest whole number, halves away from zero as lround rounds them,
 // without a call into the maths library for every line.
 inline int nearest(float v)
@@ -105,14 +127,15 @@ void LineRaster::pixel(float x, float y, Rgb colour)
 
 // Wu's line: along the line's longer axis one step per pixel, its light
 // shared between the two pixels across it by how near their centres lie.
-void LineRaster::line(float x1, float y1, float x2, float y2, Rgb colour)
+void LineRaster::line(float x1, float y1, float x2, float y2, Rgb colour, bool fromJoint)
 {
     const bool steep = std::fabs(y2 - y1) > std::fabs(x2 - x1);
     if (steep) {
         std::swap(x1, y1);
         std::swap(x2, y2);
     }
-    if (x1 > x2) {
+    const bool reversed = x1 > x2;
+    if (reversed) {
         std::swap(x1, x2);
         std::swap(y1, y2);
     }
@@ -123,8 +146,15 @@ void LineRaster::line(float x1, float y1, float x2, float y2, Rgb colour)
     const int acrossSize = steep ? m_width : m_height;
     const std::ptrdiff_t alongStride = steep ? m_width : 1;
     const std::ptrdiff_t acrossStride = steep ? 1 : m_width;
-    const int first = std::max(nearest(x1), 0);
-    const int last = std::min(nearest(x2), along - 1);
+    int first = std::max(nearest(x1), 0);
+    int last = std::min(nearest(x2), along - 1);
+    if (fromJoint) {
+        // The step at the line's start was the last one of the line before.
+        if (reversed && last == nearest(x2))
+            --last;
+        else if (!reversed && first == nearest(x1))
+            ++first;
+    }
     if (first > last)
         return;
     // The position across in 1/65536 pixel, its last 16 bits the share of
@@ -135,6 +165,22 @@ void LineRaster::line(float x1, float y1, float x2, float y2, Rgb colour)
     const std::int64_t step = nearest64(static_cast<double>(slope) * kOne);
     const std::uint32_t ink = packed(colour);
     std::uint32_t* row = m_data + first * alongStride;
+    // Most lines lie wholly inside, both pixels of every step too: the
+    // position across moves one way only, so its two ends tell.
+    const auto inside = [acrossSize](std::int64_t position) {
+        const std::int64_t w = position >> 16;
+        return w >= 0 && w + 1 < acrossSize;
+    };
+    if (inside(across) && inside(across + step * (last - first))) {
+        const std::uint32_t outerInk = ink & 0x00FF00FFU;
+        const std::uint32_t middleInk = ink & 0x0000FF00U;
+        for (int u = first; u <= last; ++u, across += step, row += alongStride) {
+            std::uint32_t* nearPixel = row + static_cast<std::ptrdiff_t>(across >> 16) * acrossStride;
+            layPair(nearPixel[0], nearPixel[acrossStride],
+                    static_cast<std::uint32_t>((across >> 8) & 0xFF), outerInk, middleInk);
+        }
+        return;
+    }
     for (int u = first; u <= last; ++u, across += step, row += alongStride) {
         const int w = static_cast<int>(across >> 16);
         const auto share = static_cast<std::uint32_t>((across >> 8) & 0xFF);

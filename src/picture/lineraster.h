@@ -31,7 +31,9 @@ public:
     void useMemory(std::uint32_t* pixels, int width, int height);
     void clear(); // opaque black
 
-    void line(float x1, float y1, float x2, float y2, Rgb colour);
+    // fromJoint: the line goes on from the end of the line before, whose
+    // last step lit the pixels at the joint: they are not lit twice.
+    void line(float x1, float y1, float x2, float y2, Rgb colour, bool fromJoint = false);
     // The pixel nearest to the point, lit whole: what a line lights that
     // stays within one pixel.
     void pixel(float x, float y, Rgb colour);

@@ -65,7 +65,7 @@ void RasterPicture::rasterise() const
         if (chain.count == 1)
             m_raster.pixel(v[0].x, v[0].y, chain.colour);
         for (std::size_t i = 1; i < chain.count; ++i)
-            m_raster.line(v[i - 1].x, v[i - 1].y, v[i].x, v[i].y, chain.colour);
+            m_raster.line(v[i - 1].x, v[i - 1].y, v[i].x, v[i].y, chain.colour, i > 1);
     }
     m_chains.clear();
     m_vertices.clear();

@@ -214,6 +214,26 @@ TEST(RasterPicture, GatheredLinesKeepTheirOrderAndColour)
     EXPECT_EQ(raster.colourAt(400, 325), kWhite);
 }
 
+// A chain's joints are lit once, as the rest of it: a line half way between
+// two rows lights both at half strength, at its joints too, where a second
+// coat would make a brighter bead.
+TEST(RasterPicture, AChainLightsItsJointsOnce)
+{
+    RasterPicture picture;
+    picture.setForeColor(kWhite);
+    const PictureLine chain[] = {{10, 20.5f, 20, 20.5f}, {20, 20.5f, 30, 20.5f}, {30, 20.5f, 30, 40.5f},
+                                 {30, 40.5f, 10, 40.5f}};
+    picture.drawLines(chain, static_cast<int>(std::size(chain)));
+    const LineRaster& raster = picture.pixels();
+    constexpr Rgb kHalf{128, 128, 128};
+    for (const int x : {15, 20, 25}) {
+        EXPECT_EQ(raster.colourAt(x, 20), kHalf) << x;
+        EXPECT_EQ(raster.colourAt(x, 21), kHalf) << x;
+    }
+    EXPECT_EQ(raster.colourAt(20, 40), kHalf);
+    EXPECT_EQ(raster.colourAt(20, 41), kHalf);
+}
+
 // A serpentine of 2-pixel steps over 20 rows, some 6000 connected lines: a
 // single one lost leaves a dark pixel.
 TEST(RasterPicture, LongChainOfConnectedLinesIsDrawnWhole)
