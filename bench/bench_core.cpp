@@ -5,20 +5,13 @@
 #include "render/piececolours.h"
 #include "render/relativistic.h"
 #include "shared/interfaces.h"
+#include "shared/vectorclones.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
-
-// The floor is built for the same instruction sets as the tick's own loops.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
-#define ORVANE_VECTOR_CLONES \
-    __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
-#else
-#define ORVANE_VECTOR_CLONES
-#endif
 
 namespace {
 
@@ -116,7 +109,8 @@ FloorSamples floorSamples(const SceneModel& scene)
 
 // What a tick cannot do without: every sample moved, its square root and its
 // division, its place in the picture's floats, in one loop over contiguous
-// arrays that the compiler vectorises.
+// arrays that the compiler vectorises, built for the same instruction sets
+// as the tick's own loops.
 ORVANE_VECTOR_CLONES
 void floorPass(FloorSamples& s, double step, double beta, double invGamma)
 {

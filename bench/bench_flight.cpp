@@ -1,17 +1,14 @@
+#include "guibenchmain.h"
 #include "worstscene.h"
 
 #include "animationwriter.h"
 #include "framerenderer.h"
 #include "parallelframes.h"
-#include "toolkitmessages.h"
 
 #include "shared/picturesize.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -109,14 +106,5 @@ BENCHMARK(BM_Mp4Flight)
 
 int main(int argc, char** argv)
 {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    InstallToolkitMessageFilter();
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGuiBenchmarks(argc, argv);
 }

@@ -1,16 +1,14 @@
+#include "guibenchmain.h"
 #include "worstscene.h"
 
 #include "animationwriter.h"
 #include "framerenderer.h"
 #include "parallelframes.h"
-#include "toolkitmessages.h"
 
 #include "scene/scenereader.h"
 #include "shared/picturesize.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QGuiApplication>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -19,7 +17,6 @@ extern "C" {
 }
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -195,14 +192,5 @@ BENCHMARK(BM_Mp4AgainstBareX264)
 
 int main(int argc, char** argv)
 {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    InstallToolkitMessageFilter();
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGuiBenchmarks(argc, argv);
 }

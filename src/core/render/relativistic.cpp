@@ -7,6 +7,7 @@
 #include "shared/interfaces.h"
 #include "shared/picturesize.h"
 #include "shared/sharedstate.h"
+#include "shared/vectorclones.h"
 
 #include <algorithm>
 #include <array>
@@ -15,15 +16,6 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-
-// The projection loops are built again for AVX-512 and AVX2 and chosen at
-// load time: a frame projects up to 19,899 samples.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
-#define ORVANE_VECTOR_CLONES \
-    __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
-#else
-#define ORVANE_VECTOR_CLONES
-#endif
 
 namespace {
 
