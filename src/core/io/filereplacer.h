@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -13,7 +14,10 @@
 // socket is refused before anything is created (as is a Windows device name).
 // A symbolic link stays a link: the file it leads to is what gets replaced,
 // beside that file. A replaced file keeps its permissions; a new one gets
-// what the umask leaves of rw-rw-rw-.
+// what the umask leaves of rw-rw-rw-. A file made read-only (no write
+// permission for anyone on Linux, the read-only attribute on Windows) is not
+// replaced, whoever runs the program: the failure is the system's "access
+// denied" (EACCES, ERROR_ACCESS_DENIED).
 //
 // Every failure is a std::system_error whose what() names the file and ends
 // with code().message(): the system's own description (in UTF-8), or for a
@@ -50,17 +54,21 @@ public:
     void commit();
 
 private:
+    // Each system's own file: filereplacer_posix.cpp, filereplacer_win32.cpp.
+    void create();
+    void flushAndClose();
+    void moveOverTarget();
+    void closeFile() noexcept;
+
     void discard() noexcept;
 
     std::filesystem::path m_shown; // the target as the caller named it
     std::filesystem::path m_target; // the file that is replaced, past any link
     std::filesystem::path m_temporary;
     int m_pending = -1; // the slot that removes the temporary on an interrupt
-#ifdef _WIN32
-    void* m_handle = nullptr;
-#else
-    int m_fd = -1;
-#endif
+    // The open temporary: a descriptor on Linux, a HANDLE on Windows; -1 is
+    // none on both (INVALID_HANDLE_VALUE).
+    std::intptr_t m_file = -1;
     bool m_committed = false;
 };
 

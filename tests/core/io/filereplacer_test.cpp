@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -95,6 +96,40 @@ bool setAttributes(const fs::path& path, DWORD attributes)
 }
 #endif
 
+// As a user makes a file read-only: the read-only attribute on Windows, no
+// write permission for anyone on Linux.
+bool makeReadOnly(const fs::path& path, fs::perms mode = fs::perms::owner_read | fs::perms::group_read
+                                                          | fs::perms::others_read)
+{
+#ifdef _WIN32
+    (void)mode;
+    return setAttributes(path, FILE_ATTRIBUTE_READONLY);
+#else
+    std::error_code ec;
+    fs::permissions(path, mode, ec);
+    return !ec;
+#endif
+}
+
+void makeWritable(const fs::path& path)
+{
+#ifdef _WIN32
+    setAttributes(path, FILE_ATTRIBUTE_NORMAL);
+#else
+    std::error_code ec;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, ec);
+#endif
+}
+
+// The system's "access denied", in its own words.
+#ifdef _WIN32
+constexpr int kAccessDenied = ERROR_ACCESS_DENIED;
+const char* const kAccessDeniedWords = nullptr; // in the system's language
+#else
+constexpr int kAccessDenied = EACCES;
+const char* const kAccessDeniedWords = "Permission denied";
+#endif
+
 // True when this process may still create a file in the folder, as Windows
 // lets it in a folder marked read-only.
 bool canStillCreateIn(const fs::path& folder)
@@ -156,14 +191,12 @@ std::vector<FailedWrite> failedWrites()
          [](const TempDir&, const fs::path&) { g_sizeLimit.reset(); },
          "File too large"},
 #endif
-#ifdef _WIN32
+        // Root too: the file's own mark is what refuses it.
         {"the target is read-only",
-         [](const TempDir&, const fs::path& target) {
-             return setAttributes(target, FILE_ATTRIBUTE_READONLY);
-         },
-         [](const TempDir&, const fs::path& target) {
-             setAttributes(target, FILE_ATTRIBUTE_NORMAL);
-         }},
+         [](const TempDir&, const fs::path& target) { return makeReadOnly(target); },
+         [](const TempDir&, const fs::path& target) { makeWritable(target); },
+         kAccessDeniedWords},
+#ifdef _WIN32
         {"another program holds the target open without sharing",
          [](const TempDir&, const fs::path& target) { return HeldFile::shared().hold(target); },
          [](const TempDir&, const fs::path&) { HeldFile::shared().release(); }},
@@ -236,6 +269,76 @@ TEST_P(FailedWriteTest, ReportsTheSystemsWordsAndKeepsTheOldFileWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, FailedWriteTest, ::testing::ValuesIn(failedWrites()), RowName());
+
+// ---- read-only files ---------------------------------------------------------
+
+void expectAccessDenied(const std::optional<std::system_error>& failure, const fs::path& target)
+{
+    ASSERT_TRUE(failure.has_value()) << "the read-only file was replaced";
+    EXPECT_EQ(failure->code().value(), kAccessDenied) << failure->what();
+    EXPECT_EQ(std::string(failure->what()), "cannot replace " + PathToUtf8(target) + ": "
+                                                 + failure->code().message());
+}
+
+#ifdef __unix__
+// Whatever else the mode allows, a file no one may write is left alone,
+// by the check before any work and by the save itself.
+TEST(ReadOnly, AFileNoOneMayWriteIsNotReplacedWhateverElseItsModeAllows)
+{
+    TempDir dir;
+    const auto target = dir.write("frame.png", "old");
+    for (const mode_t mode : {0444, 0400, 0555, 0000}) {
+        ASSERT_EQ(chmod(target.c_str(), mode), 0);
+        expectAccessDenied(failureOf([&] { CheckReplaceable(target); }), target);
+        expectAccessDenied(failureOf([&] { WriteFileReplacing(target, "new"); }), target);
+        ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+        EXPECT_EQ(TempDir::read(target), "old") << std::oct << mode;
+    }
+    EXPECT_EQ(namesIn(dir), std::vector<fs::path>{"frame.png"});
+}
+#endif
+
+// Made read-only while the new content was being written: the commit refuses.
+TEST(ReadOnly, AFileMadeReadOnlyDuringTheWriteIsNotReplaced)
+{
+    TempDir dir;
+    const auto target = dir.write("flight.mp4", "old");
+    std::optional<std::system_error> failure;
+    {
+        FileReplacer file(target);
+        file.write("new");
+        ASSERT_TRUE(makeReadOnly(target));
+        failure = failureOf([&] { file.commit(); });
+    }
+    makeWritable(target);
+    expectAccessDenied(failure, target);
+    EXPECT_EQ(TempDir::read(target), "old");
+    EXPECT_EQ(namesIn(dir), std::vector<fs::path>{"flight.mp4"}) << "a temporary was left";
+}
+
+// ---- temporaries that an interrupt removes -------------------------------------
+
+// A committed file gives up its place in the table of pending temporaries
+// once: given up again when it is destroyed, the place would by then be the
+// next writer's, whose temporary an interrupt would then leave behind (and
+// whose half-written content a commit would then bring in).
+TEST(PendingTemporaries, AFileCommittedBeforeAnotherStartsLeavesTheOthersTemporaryToBeRemoved)
+{
+    TempDir dir;
+    const auto target = dir.write("sheet.png", "old");
+    auto first = std::make_optional<FileReplacer>(dir.file("frame.png"));
+    first->write("frame");
+    first->commit();
+    FileReplacer second(target);
+    second.write("half a sheet");
+    first.reset();
+
+    RemovePendingTemporaries();
+    EXPECT_TRUE(failureOf([&] { second.commit(); }).has_value())
+        << "the interrupted sheet's temporary was not removed";
+    EXPECT_EQ(TempDir::read(target), "old");
+    EXPECT_EQ(namesIn(dir), (std::vector<fs::path>{"frame.png", "sheet.png"}));
+}
 
 #ifdef _WIN32
 // Opening one would write to the device (NUL swallows it, COM1 may wait for
@@ -366,7 +469,7 @@ TEST(Permissions, AReplacedFileKeepsItsModeAndANewOneGetsTheUmasks)
 {
     const mode_t mask = umask(022);
     TempDir dir;
-    for (const mode_t mode : {0600, 0640, 0444, 0755}) {
+    for (const mode_t mode : {0600, 0640, 0644, 0755}) {
         const auto path = dir.write("frame.png", "old");
         ASSERT_EQ(chmod(path.c_str(), mode), 0);
         WriteFileReplacing(path, "new");
