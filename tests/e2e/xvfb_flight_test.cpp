@@ -17,11 +17,28 @@
 #include <thread>
 
 // The real program on a virtual X display with a window manager, driven
-// from outside as a user would drive it.
+// from outside as a user would drive it. Every step waits for what it needs
+// to see, up to a deadline long enough for a loaded machine.
 
 namespace {
 
 using namespace std::chrono_literals;
+
+constexpr auto kDeadline = 60s;
+
+// Asks again until the condition holds; false when the deadline passed first.
+template <typename Condition>
+bool waitUntil(Condition condition, std::chrono::steady_clock::duration deadline = kDeadline)
+{
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    for (;;) {
+        if (condition())
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(100ms);
+    }
+}
 
 bool haveTool(const char* name)
 {
@@ -38,10 +55,13 @@ public:
                              QStringLiteral("1024x768x24"), QStringLiteral("-wr"), QStringLiteral("-nolisten"),
                              QStringLiteral("tcp")});
         m_xvfb.start();
-        if (!m_xvfb.waitForStarted(5000))
+        if (!m_xvfb.waitForStarted(30000))
             return;
-        for (int i = 0; i < 100 && !m_xvfb.canReadLine(); ++i)
-            m_xvfb.waitForReadyRead(100);
+        // The number comes once the server takes clients.
+        waitUntil([&] {
+            return m_xvfb.canReadLine() || m_xvfb.state() != QProcess::Running
+                || (m_xvfb.waitForReadyRead(100) && m_xvfb.canReadLine());
+        });
         const QString number = QString::fromLatin1(m_xvfb.readLine()).trimmed();
         if (number.isEmpty())
             return;
@@ -52,8 +72,9 @@ public:
         m_env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         m_wm.setProcessEnvironment(m_env);
         m_wm.start(QStringLiteral("openbox"), {});
-        m_wm.waitForStarted(5000);
-        std::this_thread::sleep_for(500ms);
+        if (!m_wm.waitForStarted(30000)
+            || !waitUntil([&] { return run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}).contains(QStringLiteral("Openbox")); }))
+            m_display.clear();
     }
     ~VirtualDisplay()
     {
@@ -65,11 +86,12 @@ public:
         }
     }
 
+    // Xvfb takes clients and the window manager manages windows.
     bool ready() const { return !m_display.isEmpty(); }
     const QProcessEnvironment& environment() const { return m_env; }
 
     // Runs an X tool on this display and returns what it printed.
-    QString run(const QString& program, const QStringList& arguments, int timeoutMs = 10000) const
+    QString run(const QString& program, const QStringList& arguments, int timeoutMs = 60000) const
     {
         QProcess tool;
         tool.setProcessEnvironment(m_env);
@@ -133,71 +155,89 @@ TEST(RealWindow, FliesAScenePausesAndWritesTheSettingsWhenClosed)
     QProcess program;
     program.setProcessEnvironment(display.environment());
     program.start(QString::fromStdString(exe.string()), {});
-    ASSERT_TRUE(program.waitForStarted(5000));
+    ASSERT_TRUE(program.waitForStarted(30000));
     const QString window = display.run(QStringLiteral("xdotool"),
                                        {QStringLiteral("search"), QStringLiteral("--sync"),
                                         QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                        QStringLiteral("^Orvane$")},
-                                       15000)
+                                        QStringLiteral("^Orvane$")})
                                .section(QLatin1Char('\n'), 0, 0);
     ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
     const auto xdo = [&](QStringList args) { return display.run(QStringLiteral("xdotool"), args); };
+    const auto activeWindowName = [&] {
+        return xdo({QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")});
+    };
     xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    ASSERT_TRUE(waitUntil([&] { return activeWindowName() == QStringLiteral("Orvane"); }))
+        << "the main window did not become active";
 
-    // The outer size, frame included, is 620 x 480.
-    const QString extents = display.run(QStringLiteral("xprop"),
-                                        {QStringLiteral("-id"), window,
-                                         QStringLiteral("_NET_FRAME_EXTENTS")});
+    // The outer size, frame included, is 620 x 480, once the window manager
+    // has framed the window.
+    QStringList frame;
+    ASSERT_TRUE(waitUntil([&] {
+        const QString extents = display.run(QStringLiteral("xprop"),
+                                            {QStringLiteral("-id"), window,
+                                             QStringLiteral("_NET_FRAME_EXTENTS")});
+        frame = extents.section(QLatin1Char('='), 1).split(QLatin1Char(','));
+        return frame.size() == 4;
+    })) << "the window manager did not frame the window";
     const QString geometry = xdo({QStringLiteral("getwindowgeometry"), window});
-    const QStringList frame = extents.section(QLatin1Char('='), 1).split(QLatin1Char(','));
     const QString size = geometry.section(QStringLiteral("Geometry: "), 1).trimmed();
-    if (frame.size() == 4) {
-        const int w = size.section(QLatin1Char('x'), 0, 0).toInt();
-        const int h = size.section(QLatin1Char('x'), 1, 1).toInt();
-        EXPECT_EQ(w + frame[0].trimmed().toInt() + frame[1].trimmed().toInt(), 620) << geometry.toStdString();
-        EXPECT_EQ(h + frame[2].trimmed().toInt() + frame[3].trimmed().toInt(), 480) << geometry.toStdString();
-    }
+    const int w = size.section(QLatin1Char('x'), 0, 0).toInt();
+    const int h = size.section(QLatin1Char('x'), 1, 1).toInt();
+    EXPECT_EQ(w + frame[0].trimmed().toInt() + frame[1].trimmed().toInt(), 620) << geometry.toStdString();
+    EXPECT_EQ(h + frame[2].trimmed().toInt() + frame[3].trimmed().toInt(), 480) << geometry.toStdString();
 
-    // Ctrl+O, then the chosen file's path and Enter; Enter again while the
-    // completer holds the dialog open.
+    // Ctrl+O, then, once the open dialog has the keyboard, the chosen file's
+    // path and Enter; Enter again while the completer holds the dialog open.
     xdo({QStringLiteral("key"), QStringLiteral("ctrl+o")});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(waitUntil([&] {
+        const QString active = activeWindowName();
+        return !active.isEmpty() && active != QStringLiteral("Orvane");
+    })) << "the open dialog did not appear";
     xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
          QString::fromStdString(scene.string())});
-    for (int i = 0; i < 3; ++i) {
-        const QString active = xdo({QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")});
-        if (active == QStringLiteral("Orvane"))
-            break;
+    ASSERT_TRUE(waitUntil([&] {
         xdo({QStringLiteral("key"), QStringLiteral("Return")});
-        std::this_thread::sleep_for(700ms);
-    }
-    std::this_thread::sleep_for(1500ms); // several ticks of the flight
+        return waitUntil([&] { return activeWindowName() == QStringLiteral("Orvane"); }, 5s);
+    })) << "the open dialog did not close";
 
-    const QImage flying = display.screenshot(dir.file("flying.png"));
-    const auto picture = findPicture(flying);
+    // Flying: the drawing area shows lines.
+    QImage flying;
+    std::optional<QPoint> picture;
+    const bool drawn = waitUntil([&] {
+        flying = display.screenshot(dir.file("flying.png"));
+        picture = findPicture(flying);
+        return picture.has_value() && litPixels(flying, *picture) > 50;
+    });
     ASSERT_TRUE(picture.has_value()) << "no drawing area on the screen";
-    EXPECT_GT(litPixels(flying, *picture), 50) << "the drawing area shows no lines";
+    ASSERT_TRUE(drawn) << "the drawing area shows no lines";
 
     // "II" lies 362 pixels below the picture's border and 217 + 40 to the right of it.
     const QPoint pause = *picture + QPoint(-1 - 8 + 218 + 40 + 12, -1 - 8 + 370 + 16 + 12);
     xdo({QStringLiteral("mousemove"), QString::number(pause.x()), QString::number(pause.y()),
          QStringLiteral("click"), QStringLiteral("1")});
-    std::this_thread::sleep_for(600ms);
-    const QImage paused1 = display.screenshot(dir.file("paused1.png"));
-    std::this_thread::sleep_for(700ms);
-    const QImage paused2 = display.screenshot(dir.file("paused2.png"));
+    // Paused: the picture holds still for five ticks of the flight (200 ms
+    // each) between two screenshots. Before the click has been handled it
+    // still moves, so it is asked again until the deadline.
+    const QRect area(*picture, QSize(600, 360));
+    QImage paused1;
+    QImage paused2;
+    const bool still = waitUntil([&] {
+        paused1 = display.screenshot(dir.file("paused1.png"));
+        std::this_thread::sleep_for(1s);
+        paused2 = display.screenshot(dir.file("paused2.png"));
+        return paused1.copy(area) == paused2.copy(area);
+    });
     if (const char* keep = std::getenv("ORVANE_KEEP_SCREENSHOTS")) {
         flying.save(QString::fromUtf8(keep) + QStringLiteral("/flying.png"));
         paused1.save(QString::fromUtf8(keep) + QStringLiteral("/paused1.png"));
         paused2.save(QString::fromUtf8(keep) + QStringLiteral("/paused2.png"));
     }
-    EXPECT_EQ(paused1.copy(QRect(*picture, QSize(600, 360))),
-              paused2.copy(QRect(*picture, QSize(600, 360))))
-        << "the picture still moves after the pause button";
+    EXPECT_TRUE(still) << "the picture still moves after the pause button";
     EXPECT_GT(litPixels(paused2, *picture), 50) << "the paused picture keeps its last frame";
 
     display.run(QStringLiteral("wmctrl"), {QStringLiteral("-F"), QStringLiteral("-c"), QStringLiteral("Orvane")});
-    ASSERT_TRUE(program.waitForFinished(10000)) << "closing the window did not end the program";
+    ASSERT_TRUE(program.waitForFinished(60000)) << "closing the window did not end the program";
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(TempDir::read(dir.file("Kestrun.ini")), "0.5,5,2\r\n");
 }

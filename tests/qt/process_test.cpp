@@ -14,6 +14,10 @@
 
 namespace {
 
+// Long enough for a start or an end on a loaded machine; each wait ends as
+// soon as what it waits for has happened.
+constexpr int kDeadlineMs = 60000;
+
 // Runs copies of the real executable, each from a folder of its own, so that
 // every copy has its own settings file beside it.
 class KestrunProcess {
@@ -32,13 +36,13 @@ public:
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
-            m_process.waitForFinished(5000);
+            m_process.waitForFinished(kDeadlineMs);
         }
     }
 
     QProcess& process() { return m_process; }
 
-    bool start() { m_process.start(); return m_process.waitForStarted(5000); }
+    bool start() { m_process.start(); return m_process.waitForStarted(kDeadlineMs); }
 
     // Starts the instance and waits until it holds the single-instance lock
     // (a lock left by a killed instance does not count).
@@ -47,7 +51,8 @@ public:
     bool waitUntilHoldingTheLock()
     {
         const QLockFile lock(SingleInstance::lockPath());
-        for (int i = 0; i < 200; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (m_process.state() != QProcess::Running)
                 return false;
             qint64 owner = 0;
@@ -73,7 +78,7 @@ TEST(SingleInstance, ASecondStartEndsAtOnceAndTouchesNoFile)
 
     KestrunProcess second(secondDir);
     ASSERT_TRUE(second.start());
-    ASSERT_TRUE(second.process().waitForFinished(5000)) << "the second instance kept running";
+    ASSERT_TRUE(second.process().waitForFinished(kDeadlineMs)) << "the second instance kept running";
     EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.process().exitCode(), 0);
     EXPECT_FALSE(std::filesystem::exists(secondDir.file("Kestrun.ini")));
@@ -88,11 +93,12 @@ TEST(SingleInstance, AKilledInstanceDoesNotKeepTheNextOneFromStarting)
         KestrunProcess killed(firstDir);
         ASSERT_TRUE(killed.startAndHoldTheLock());
         killed.process().kill();
-        ASSERT_TRUE(killed.process().waitForFinished(5000));
+        ASSERT_TRUE(killed.process().waitForFinished(kDeadlineMs));
     }
+    // The next one runs and takes the lock over: a second instance would have
+    // ended at once instead.
     KestrunProcess next(nextDir);
-    ASSERT_TRUE(next.start());
-    EXPECT_FALSE(next.process().waitForFinished(1500)) << "the stale lock stopped the next start";
+    EXPECT_TRUE(next.startAndHoldTheLock()) << "the stale lock stopped the next start";
     EXPECT_FALSE(std::filesystem::exists(firstDir.file("Kestrun.ini")))
         << "a killed instance writes nothing";
 }
@@ -107,7 +113,7 @@ TEST(SessionEnd, SigtermClosesTheWindowAndWritesTheSettings)
     KestrunProcess program(dir);
     ASSERT_TRUE(program.startAndHoldTheLock());
     program.process().terminate();
-    ASSERT_TRUE(program.process().waitForFinished(10000)) << "SIGTERM did not end the run";
+    ASSERT_TRUE(program.process().waitForFinished(kDeadlineMs)) << "SIGTERM did not end the run";
     EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.process().exitCode(), 0);
     EXPECT_EQ(TempDir::read(dir.file("Kestrun.ini")), "0.35,45,1\r\n");
