@@ -1,15 +1,32 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine in a throwaway prefix of the build's own:
 #   wine-run.sh PREFIX_DIR PROGRAM.exe [ARGS...]
+#   wine-run.sh --start-server PREFIX_DIR
+#   wine-run.sh --stop-server PREFIX_DIR
 # Without DISPLAY the program runs with no window system; tests that show a
 # window run under an X server of their own (xvfb-run).
 # The prefix is made on first use, once even when many tests start at the
 # same moment, and gets font replacements so that Japanese text shows in
 # IPAPGothic. The program's exit status is passed on.
+#
+# A prefix's wineserver ends a few seconds after its last program; a program
+# that starts just as it ends loses it before running any code of its own
+# ("wine client error:0: recvmsg: Connection reset by peer"). --start-server
+# therefore makes the prefix and starts a server that stays until
+# --stop-server ends it (and whatever still runs in the prefix): CTest does
+# both around the tests, so that every test finds the one server running.
 set -euo pipefail
 
-if [ $# -lt 2 ]; then
+mode=run
+case ${1-} in
+--start-server | --stop-server)
+    mode=$1
+    shift
+    ;;
+esac
+if [ "$mode" = run ] && [ $# -lt 2 ] || [ $# -lt 1 ]; then
     echo "usage: $0 PREFIX_DIR PROGRAM [ARGS...]" >&2
+    echo "       $0 --start-server|--stop-server PREFIX_DIR" >&2
     exit 2
 fi
 prefix=$1
@@ -57,6 +74,11 @@ winepath_of() {
     printf 'Z:%s' "${1//\//\\}"
 }
 
+if [ "$mode" = --stop-server ]; then
+    [ -d "$prefix" ] && "$wineserver" -k 2>/dev/null || true
+    exit 0
+fi
+
 mkdir -p "$prefix"
 stamp=$prefix/.orvane-ready
 if [ ! -e "$stamp" ]; then
@@ -70,14 +92,26 @@ if [ ! -e "$stamp" ]; then
     exec 9>&-
 fi
 
-# A program that starts just as the prefix's idle server is ending loses its
-# server before it has run any code of its own ("wine client error:0: recvmsg:
-# Connection reset by peer"); it is then started once more, and only then.
+if [ "$mode" = --start-server ]; then
+    # An idle server of an earlier program may still be running: it is let
+    # end first (-w), then one is started that stays (-p). A server that
+    # does not end by itself is already one that stays.
+    for _ in $(seq 20); do
+        status=0
+        "$wineserver" -p </dev/null >/dev/null 2>&1 || status=$?
+        [ "$status" = 0 ] && exit 0
+        if [ "$status" != 2 ]; then
+            echo "wine-run.sh: the wineserver of $prefix did not start (status $status)" >&2
+            exit 1
+        fi
+        timeout 20 "$wineserver" -w 2>/dev/null || exit 0
+    done
+    echo "wine-run.sh: another wineserver of $prefix keeps starting" >&2
+    exit 1
+fi
+
 errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT
-lost_server() {
-    grep -q 'wine client error' "$errors"
-}
 
 # The C runtime ends lines with CR LF; CTest reads a test list line by line
 # and would keep the CR in every name.
@@ -88,22 +122,11 @@ done
 
 # The program's errors go to a file, not a pipe: Wine's own processes, started
 # by the first program, would hold a pipe open for as long as they run.
-run_once() {
-    local status=0
-    if [ "$listing" = 1 ]; then
-        "$wine" "$@" 2>"$errors" | tr -d '\r' || status=$?
-    else
-        "$wine" "$@" 2>"$errors" || status=$?
-    fi
-    cat "$errors" >&2
-    return "$status"
-}
-
 status=0
-run_once "$@" || status=$?
-if [ "$status" -ne 0 ] && lost_server; then
-    echo "wine-run.sh: the program lost its Wine server at start; starting it again" >&2
-    status=0
-    run_once "$@" || status=$?
+if [ "$listing" = 1 ]; then
+    "$wine" "$@" 2>"$errors" | tr -d '\r' || status=$?
+else
+    "$wine" "$@" 2>"$errors" || status=$?
 fi
+cat "$errors" >&2
 exit "$status"

@@ -5,8 +5,10 @@
 #   display.sh stop  STATE_FILE PREFIX_DIR
 # start runs Xvfb on a free display number, writes the number and the
 # server's process id to STATE_FILE and has Wine draw its windows' frames
-# itself (no window manager runs). stop ends the prefix's wineserver, then
-# the X server. CTest runs them as the setup and cleanup of a fixture.
+# itself (no window manager runs), and starts the prefix's wineserver to stay
+# until stop, so that no test starts just as an idle server ends. stop ends
+# the wineserver, then the X server. CTest runs them as the setup and cleanup
+# of a fixture.
 set -euo pipefail
 
 action=$1
@@ -37,8 +39,8 @@ start)
     setsid Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp \
         9>"$number_file" </dev/null >/dev/null 2>&1 &
     pid=$!
-    for _ in $(seq 100); do
-        [ -s "$number_file" ] && break
+    deadline=$((SECONDS + 60))
+    until [ -s "$number_file" ] || [ $SECONDS -ge $deadline ] || ! kill -0 "$pid" 2>/dev/null; do
         sleep 0.1
     done
     number=$(tr -dc '0-9' <"$number_file")
@@ -59,6 +61,7 @@ start)
     if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
         cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
     fi
+    "$wine_run" --start-server "$prefix"
     echo "X display :$number for the Win32 tests"
     ;;
 stop)

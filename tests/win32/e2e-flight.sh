@@ -51,6 +51,24 @@ picture_brightness() {
     convert "$work/picture.png" -colorspace gray -format '%[fx:mean]' info:
 }
 
+# True when the window with the keyboard has one of these captions (an
+# extended regular expression).
+foreground_is() {
+    [[ "$(probe --foreground)" =~ ^($1)$ ]]
+}
+
+# True when the picture's brightness is 0, or is not when $1 is "lit".
+picture_is() {
+    local brightness
+    brightness=$(picture_brightness) || return 1
+    if [ "$1" = lit ]; then [ "$brightness" != 0 ]; else [ "$brightness" = 0 ]; fi
+}
+
+# True when the picture on the screen differs from the one in $1.
+picture_differs_from() {
+    picture_brightness >/dev/null && ! cmp -s "$work/picture.png" "$1"
+}
+
 click_control() {
     local place
     place=$(probe Orvane "$1") || fail "no control $1"
@@ -70,31 +88,23 @@ dark=$(picture_brightness) || fail "no picture"
 window=$(xdotool search --name '^Orvane$' | head -1)
 xdotool windowfocus --sync "$window" || true
 xdotool key --clearmodifiers ctrl+o
-wait_for 30 xdotool search --name '^(Open|開く)$' || fail "the open dialog did not appear"
-sleep 0.5
+wait_for 60 foreground_is 'Open|開く' || fail "the open dialog did not take the keyboard"
 scene="Z:$(printf '%s' "$work/scenes/tunnel.txt" | tr '/' '\\')"
 xdotool type --delay 15 "$scene"
 xdotool key Return
-wait_for 20 bash -c '! xdotool search --name "^(Open|開く)$"' || fail "the open dialog stayed"
+wait_for 60 bash -c '! xdotool search --name "^(Open|開く)$"' || fail "the open dialog stayed"
 
-deadline=$((SECONDS + 10))
-until brightness=$(picture_brightness) && [ "$brightness" != 0 ]; do
-    [ $SECONDS -lt $deadline ] || fail "nothing was drawn after the scene was opened"
-    sleep 0.3
-done
+wait_for 60 picture_is lit || fail "nothing was drawn after the scene was opened"
 cp "$work/picture.png" "$work/flying-1.png"
-sleep 1
-picture_brightness >/dev/null
-cmp -s "$work/picture.png" "$work/flying-1.png" && fail "the picture does not move"
+wait_for 60 picture_differs_from "$work/flying-1.png" || fail "the picture does not move"
 echo "the scene flies"
 
 # A second start ends at once and shows no window of its own.
-timeout 60 "$wine_run" "$prefix" "$work/Kestrun.exe" || fail "the second start failed"
+timeout 120 "$wine_run" "$prefix" "$work/Kestrun.exe" || fail "the second start failed"
 [ "$(xdotool search --name '^Orvane$' | wc -l)" = 1 ] || fail "a second window appeared"
 
 click_control "■"
-sleep 0.5
-[ "$(picture_brightness)" = 0 ] || fail "the picture is not black after stop"
+wait_for 60 picture_is black || fail "the picture is not black after stop"
 echo "stopped"
 
 xdotool windowfocus --sync "$window" || true
@@ -103,11 +113,7 @@ xdotool key --clearmodifiers alt+F4
 # Waits for the program to end by itself; fails on a status other than 0 or
 # on a settings file other than $2 (without its CR LF).
 expect_ended_with_settings() {
-    for _ in $(seq 150); do
-        kill -0 "$program_pid" 2>/dev/null || break
-        sleep 0.2
-    done
-    kill -0 "$program_pid" 2>/dev/null && fail "the program did not end $1"
+    wait_for 120 bash -c "! kill -0 $program_pid" || fail "the program did not end $1"
     local status=0
     wait "$program_pid" || status=$?
     program_pid=
@@ -125,6 +131,11 @@ wait_for 60 probe Orvane || fail "the main window did not appear again"
 window=$(xdotool search --name '^Orvane$' | head -1)
 xdotool windowfocus --sync "$window" || true
 xdotool key --clearmodifiers ctrl+b
-sleep 0.5
+# Keys are handled in turn: once the open dialog that Ctrl+O opens is there,
+# Ctrl+B before it has been handled too. Esc closes the dialog again.
+xdotool key --clearmodifiers ctrl+o
+wait_for 60 foreground_is 'Open|開く' || fail "the open dialog did not appear after Ctrl+B"
+xdotool key Escape
+wait_for 60 bash -c '! xdotool search --name "^(Open|開く)$"' || fail "Esc did not close the open dialog"
 "$wine_run" "$prefix" wineboot.exe --end-session || fail "wineboot --end-session failed"
 expect_ended_with_settings "with the session" 0.5,20,2

@@ -35,12 +35,10 @@ export DISPLAY=$display
 # Shortcuts stay inside the prefix: no menu entry is made on the host.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d"
 
-wineserver=/usr/lib/wine/wineserver
-[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
 source "$(dirname "$0")/e2e-steps.sh"
 cleanup() {
     end_program
-    WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
+    "$wine_run" --stop-server "$prefix"
 }
 trap cleanup EXIT
 
@@ -82,8 +80,11 @@ value_of() {
     in_prefix reg.exe query "$key" /v "$1" | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"
 }
 
-# A prefix of its own, made anew, so that nothing from an earlier run counts.
+# A prefix of its own, made anew, so that nothing from an earlier run counts,
+# with a server that stays until the end (the cleanup's -k), so that no step
+# starts just as an idle server ends.
 rm -rf "$prefix"
+"$wine_run" --start-server "$prefix" || fail "no Wine server for $prefix"
 programs=$(folder_of LOCALAPPDATA)/Programs
 installed=$programs/Orvane
 temp=$(folder_of TEMP)
@@ -158,11 +159,16 @@ fi
 echo "upgraded once the program was closed"
 
 # The apps entry's silent uninstall returns its own status; what removes the
-# uninstaller itself after it has ended is waited for with every other
-# process of the prefix.
+# uninstaller itself after it has ended runs on, and is waited for by what it
+# leaves.
 run_command_line "$(value_of QuietUninstallString)" ||
     fail "the silent uninstall ended with status $?"
-timeout 120 env WINEPREFIX="$prefix" "$wineserver" -w || fail "the uninstaller did not end"
+uninstalled() {
+    [ ! -e "$installed" ] && [ ! -e "$shortcut" ] && [ -z "$(uninstaller_copies)" ] &&
+        { [ "$programs_before" = yes ] || [ ! -e "$programs" ]; } &&
+        ! in_prefix reg.exe query "$key" >/dev/null 2>&1
+}
+wait_for 120 uninstalled || echo "the uninstall has not finished after 120 s" >&2
 [ ! -e "$installed" ] ||
     fail "left behind in $installed: $(cd "$installed" && find . -mindepth 1 | tr '\n' ' ')"
 [ ! -e "$shortcut" ] || fail "the Start-menu entry is left behind"

@@ -6,6 +6,8 @@
 //   windowprobe.exe --close TOP_CAPTION
 // sends the top-level window WM_CLOSE, as its close box does, and returns
 // once the window has handled it.
+//   windowprobe.exe --foreground
+// prints the caption of the window that has the keyboard.
 
 #include "wingui/utf.h"
 #include "wingui/winapi.h"
@@ -42,6 +44,14 @@ int wmain(int argc, wchar_t* argv[])
 {
     if (argc < 2)
         return 2;
+    if (std::wstring(argv[1]) == L"--foreground") {
+        HWND window = GetForegroundWindow();
+        wchar_t caption[256] = {};
+        if (!window || GetWindowTextW(window, caption, 256) == 0)
+            return 1;
+        std::printf("%s\n", Narrow(caption).c_str());
+        return 0;
+    }
     if (std::wstring(argv[1]) == L"--close") {
         HWND window = argc == 3 ? FindWindowW(nullptr, argv[2]) : nullptr;
         if (!window)
