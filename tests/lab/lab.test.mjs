@@ -6,6 +6,23 @@ import { address, agreement, canvasPixels, open, pageUrl, renderedFrame, sceneFi
 const nextFrames = (page) =>
   page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 
+// Waits until the page has drawn frames over at least this many milliseconds
+// of its own clock: a paused page must not have moved in them.
+const framesOver = (page, ms) =>
+  page.evaluate(
+    (span) =>
+      new Promise((done) => {
+        let first;
+        const step = (now) => {
+          first ??= now;
+          if (now - first >= span) done();
+          else requestAnimationFrame(step);
+        };
+        requestAnimationFrame(step);
+      }),
+    ms,
+  );
+
 const still = (view) => ({ colour: "plain", play: "0", size: "600x360", ...view });
 
 test.describe("opening the page from a file", () => {
@@ -28,7 +45,7 @@ test.describe("the page's manners", () => {
   test("with reduced motion asked for, it starts paused", async ({ page }) => {
     await page.emulateMedia({ reducedMotion: "reduce" });
     await open(page, pageUrl + "#scene=tunnel&play=1");
-    await page.waitForTimeout(300);
+    await framesOver(page, 300);
     await expect(page.locator("#play")).toHaveAttribute("aria-pressed", "false");
     await expect(page.locator("#at-value")).toHaveText("0");
     await expect.poll(() => page.url()).toContain("play=0");
