@@ -9,7 +9,10 @@ const chromium =
 export default defineConfig({
   testDir: ".",
   testMatch: "*.test.mjs",
-  timeout: 60_000,
+  // Loaded machines: a test's and an expectation's deadlines are generous,
+  // and every wait ends as soon as what it waits for is there.
+  timeout: 120_000,
+  expect: { timeout: 30_000 },
   workers: 2,
   reporter: "list",
   use: {

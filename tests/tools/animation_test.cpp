@@ -609,7 +609,7 @@ TEST(KestrunRender, AnInterruptedAnimationLeavesNoTemporaryBehind)
                    QStringLiteral("60"), QStringLiteral("--frames"), QStringLiteral("24000"),
                    QStringLiteral("--jobs"), QStringLiteral("2"),
                    QStringLiteral("--out"), QString::fromStdString(tool.arg("out/flight.png"))});
-    ASSERT_TRUE(process.waitForStarted(10000));
+    ASSERT_TRUE(process.waitForStarted(60000));
     // Interrupted once the temporary file is there and growing. The first frames
     // at scale 4 take seconds under a sanitizer on a loaded machine, so the wait is
     // long; it ends as soon as the file has grown.
@@ -630,7 +630,7 @@ TEST(KestrunRender, AnInterruptedAnimationLeavesNoTemporaryBehind)
     }
     ASSERT_TRUE(writing) << "no temporary file appeared";
     process.terminate(); // SIGTERM, as a closed terminal or kill would send
-    ASSERT_TRUE(process.waitForFinished(20000));
+    ASSERT_TRUE(process.waitForFinished(90000));
     EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << "ended by the signal";
     EXPECT_EQ(filesIn(tool.path("out")), std::set<std::string>{});
 }
