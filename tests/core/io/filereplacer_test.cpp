@@ -98,15 +98,13 @@ bool setAttributes(const fs::path& path, DWORD attributes)
 
 // As a user makes a file read-only: the read-only attribute on Windows, no
 // write permission for anyone on Linux.
-bool makeReadOnly(const fs::path& path, fs::perms mode = fs::perms::owner_read | fs::perms::group_read
-                                                          | fs::perms::others_read)
+bool makeReadOnly(const fs::path& path)
 {
 #ifdef _WIN32
-    (void)mode;
     return setAttributes(path, FILE_ATTRIBUTE_READONLY);
 #else
     std::error_code ec;
-    fs::permissions(path, mode, ec);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, ec);
     return !ec;
 #endif
 }
