@@ -35,7 +35,7 @@ std::unique_ptr<SharedState> whiteFlight(bool worst)
     auto state = makeWorstCaseState();
     state->settings.StepDx = 5;
     state->settings.DisplayMode = DisplayMode::Relativistic;
-    if (!worst && !ReadSceneFile(std::string(ORVANE_SHIPPED_SCENE_DIR) + "/corridor.txt", state->scene).ok)
+    if (!worst && !ReadSceneFile(std::string(ORVANE_SHIPPED_SCENE_DIR) + "/corridor.txt", state->scene).ok())
         return {};
     return state;
 }

@@ -51,7 +51,7 @@ const World& world(const std::string& name)
 {
     static std::map<std::string, World> worlds;
     World& w = worlds[name];
-    if (w.segments.empty() && !ReadWorld(objText(name), WorldFormat::Obj, w).ok)
+    if (w.segments.empty() && !ReadWorld(objText(name), WorldFormat::Obj, w).ok())
         std::abort();
     return w;
 }
@@ -74,7 +74,7 @@ void BM_ReadWorld(benchmark::State& st)
     std::size_t segments = 0;
     for (auto _ : st) {
         World w;
-        ReadWorld(text, WorldFormat::Obj, w);
+        (void)ReadWorld(text, WorldFormat::Obj, w);
         segments = w.segments.size();
     }
     st.counters["segments"] = static_cast<double>(segments);
@@ -93,7 +93,7 @@ void BM_ReadWorldFile(benchmark::State& st)
     }
     for (auto _ : st) {
         World w;
-        ReadWorldFile(path.string(), w);
+        (void)ReadWorldFile(path.string(), w);
         benchmark::DoNotOptimize(w.segments.data());
     }
     std::filesystem::remove(path);

@@ -51,7 +51,7 @@ struct Models {
     Models()
     {
         std::istringstream earlier("1,1,0,1,1,3000\r\n-2,2,0,-2,2,50\r\n3,-3,7,3,3,5\r\n");
-        ReadScene(earlier, *current);
+        (void)ReadScene(earlier, *current);
     }
     std::unique_ptr<SceneModel> current = std::make_unique<SceneModel>();
     std::unique_ptr<SceneModel> before = std::make_unique<SceneModel>();
@@ -66,10 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     *models.before = scene;
 
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    const SceneReadResult result = ReadScene(in, scene);
+    const Status result = ReadScene(in, scene);
 
-    FuzzCheck(result.ok == result.reason.empty(), "a reason exactly when refused");
-    if (result.ok)
+    FuzzCheck(result.ok() == result.reason().empty(), "a reason exactly when refused");
+    if (result.ok())
         checkAccepted(scene, *models.before);
     else
         FuzzCheck(scene == *models.before, "a refused file leaves the model untouched");

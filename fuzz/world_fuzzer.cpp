@@ -25,9 +25,9 @@ void readAs(std::string_view text, WorldFormat format, World& world)
     const World before = world;
     WorldLimits limits;
     limits.maxSegments = 100'000;
-    const WorldReadResult result = ReadWorld(text, format, world, limits);
-    FuzzCheck(result.ok == result.reason.empty(), "a reason exactly when refused");
-    if (!result.ok) {
+    const Status result = ReadWorld(text, format, world, limits);
+    FuzzCheck(result.ok() == result.reason().empty(), "a reason exactly when refused");
+    if (!result.ok()) {
         FuzzCheck(world.segments == before.segments, "a refused world leaves the old one");
         return;
     }

@@ -20,9 +20,9 @@ LabFlight::LabFlight()
 SceneOpened LabFlight::openScene(const std::string& text)
 {
     std::istringstream in(text);
-    const SceneReadResult read = ReadScene(in, *m_start);
-    if (!read.ok)
-        return {false, kSceneReadFailedMessage, read.reason};
+    const Status read = ReadScene(in, *m_start);
+    if (!read)
+        return {false, kSceneReadFailedMessage, read.reason()};
     *m_scene = *m_start;
     m_placed = false;
     return {true, {}, {}};

@@ -20,10 +20,9 @@ WorldFlight::WorldFlight()
 SceneOpened WorldFlight::openWorld(const std::string& text, bool obj)
 {
     World read;
-    const WorldReadResult result =
-        ReadWorld(text, obj ? WorldFormat::Obj : WorldFormat::SceneText, read);
-    if (!result.ok)
-        return {false, result.reason, result.reason};
+    const Status result = ReadWorld(text, obj ? WorldFormat::Obj : WorldFormat::SceneText, read);
+    if (!result)
+        return {false, result.reason(), result.reason()};
     m_world = read;
     m_read = std::move(read);
     m_placement = {};
@@ -34,14 +33,13 @@ SceneOpened WorldFlight::placeWorld(double scale, bool ahead, const std::string&
 {
     if (!(scale > 0.0 && std::isfinite(scale)))
         return {false, "the scale must be a number above 0", {}};
-    const std::optional<Vec3> by = ParseLabMove(move);
+    const Result<Vec3> by = ParseLabMove(move);
     if (!by)
         return {false, "the move must be three numbers X,Y,Z", {}};
     const WorldPlacement placement{scale, ahead, *by};
     World placed = m_read;
-    const std::string refused = PlaceWorld(placed, placement);
-    if (!refused.empty())
-        return {false, refused, refused};
+    if (const Status refused = PlaceWorld(placed, placement); !refused)
+        return {false, refused.reason(), refused.reason()};
     m_world = std::move(placed);
     m_placement = placement;
     return {true, {}, {}};

@@ -39,7 +39,7 @@ std::unique_ptr<SharedState> largestScene()
                  << 30 * k - 147 << ",2120\r\n";
     auto state = std::make_unique<SharedState>();
     std::istringstream in(text.str());
-    EXPECT_TRUE(ReadScene(in, state->scene).ok);
+    EXPECT_TRUE(ReadScene(in, state->scene).ok());
     state->settings.Beta = 0.5;
     state->settings.InvGamma = InvGammaOf(state->settings.Beta);
     state->settings.StepDx = 50;

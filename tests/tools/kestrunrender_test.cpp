@@ -421,12 +421,12 @@ TEST_P(RefusedScenes, AreRefusedWithTheReadersReasonAndExitTwo)
     RenderTool tool;
     const fs::path scene = c.text ? tool.dir().write("scene.txt", *c.text) : tool.path("none.txt");
     auto model = std::make_unique<SceneModel>();
-    const SceneReadResult expected = ReadSceneFile(scene.string(), *model);
-    ASSERT_FALSE(expected.ok);
+    const Status expected = ReadSceneFile(scene.string(), *model);
+    ASSERT_FALSE(expected.ok());
 
     const ToolRun run = tool.run({scene.string(), "--frames", "3", "--out", tool.arg("out")});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.err.find(": " + expected.reason + "\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(": " + expected.reason() + "\n"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(tool.path("out")));
 }
 

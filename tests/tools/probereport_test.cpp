@@ -14,9 +14,9 @@ namespace {
 
 ProbeReport reportOf(const char* point, double beta)
 {
-    const ProbeResult result = ProbePoint(point, speed(beta), 5800.0);
-    EXPECT_TRUE(result.report) << result.error;
-    return result.report.value_or(ProbeReport{});
+    const Result<ProbeReport> report = ProbePoint(point, speed(beta), 5800.0);
+    EXPECT_TRUE(report) << report.reason();
+    return report.value_or(ProbeReport{});
 }
 
 TEST(ProbeText, IsOneNameAndValuePerLine)

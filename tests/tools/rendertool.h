@@ -126,8 +126,8 @@ public:
     WindowFlight(const fs::path& scene, double beta, int step, int mode, int direction)
         : m_state(std::make_unique<SharedState>())
     {
-        const SceneReadResult read = ReadSceneFile(scene.string(), m_state->scene);
-        EXPECT_TRUE(read.ok) << read.reason;
+        const Status read = ReadSceneFile(scene.string(), m_state->scene);
+        EXPECT_TRUE(read.ok()) << read.reason();
         SimulationSettings& s = m_state->settings;
         s.Beta = beta;
         s.InvGamma = InvGammaOf(beta);

@@ -63,8 +63,8 @@ TEST(SampleScenes, EveryShippedSceneIsAcceptedByTheProgramsReader)
         SCOPED_TRACE(row.file);
         listed.insert(row.file);
         auto model = std::make_unique<SceneModel>();
-        const SceneReadResult read = ReadSceneFile((shipped / row.file).string(), *model);
-        ASSERT_TRUE(read.ok) << read.reason;
+        const Status read = ReadSceneFile((shipped / row.file).string(), *model);
+        ASSERT_TRUE(read.ok()) << read.reason();
         EXPECT_EQ(model->SegmentCount, row.segments);
 
         double nearest = std::numeric_limits<double>::max();
@@ -117,8 +117,8 @@ TEST(SampleWorlds, EveryShippedWorldIsReadAndLarge)
         const std::filesystem::path file = shipped / (built.name + ".obj");
         EXPECT_EQ(TempDir::read(file), ObjFileText(built)) << file << " is not its builder's";
         World world;
-        const WorldReadResult read = ReadWorldFile(file.string(), world);
-        ASSERT_TRUE(read.ok) << built.name << ": " << read.reason;
+        const Status read = ReadWorldFile(file.string(), world);
+        ASSERT_TRUE(read.ok()) << built.name << ": " << read.reason();
         std::printf("%s: %zu segments\n", built.name.c_str(), world.segments.size());
         EXPECT_GE(world.segments.size(), 5000u) << built.name;
         EXPECT_LE(world.segments.size(), 100000u) << built.name;

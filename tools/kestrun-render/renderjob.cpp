@@ -365,24 +365,24 @@ int RunRender(const RenderOptions& options, const std::string& settingsPath)
     std::unique_ptr<World> world;
     if (options.world) {
         world = std::make_unique<World>();
-        const WorldReadResult read = ReadWorldFile(options.scenePath, *world);
-        if (!read.ok) {
+        const Status read = ReadWorldFile(options.scenePath, *world);
+        if (!read) {
             std::fprintf(stderr, "kestrun-render: the world \"%s\" cannot be read: %s\n",
-                         options.scenePath.c_str(), read.reason.c_str());
+                         options.scenePath.c_str(), read.reason().c_str());
             return kExitRefused;
         }
         // Read fine, but placed where its points leave the usable range.
-        if (const std::string refused = PlaceWorld(*world, options.placement); !refused.empty()) {
+        if (const Status refused = PlaceWorld(*world, options.placement); !refused) {
             std::fprintf(stderr, "kestrun-render: the world \"%s\" was read, but its placement "
                                  "(--world-scale, --world-move, --world-ahead) is refused: %s\n",
-                         options.scenePath.c_str(), refused.c_str());
+                         options.scenePath.c_str(), refused.reason().c_str());
             return kExitRefused;
         }
     } else {
-        const SceneReadResult read = ReadSceneFile(options.scenePath, state->scene);
-        if (!read.ok) {
+        const Status read = ReadSceneFile(options.scenePath, state->scene);
+        if (!read) {
             std::fprintf(stderr, "kestrun-render: the scene \"%s\" cannot be read: %s\n",
-                         options.scenePath.c_str(), read.reason.c_str());
+                         options.scenePath.c_str(), read.reason().c_str());
             return kExitRefused;
         }
     }
@@ -416,12 +416,12 @@ int RunProbe(const RenderOptions& options, const std::string& settingsPath)
     LoadSettings(settings, settingsPath);
     ApplyRenderOptions(options, settings);
     noteUnusedOptions(options, settings.DisplayMode);
-    const ProbeResult result = ProbePoint(options.probe, settings, options.temperature);
-    if (!result.report) {
-        std::fprintf(stderr, "kestrun-render: %s\n", result.error.c_str());
+    const Result<ProbeReport> report = ProbePoint(options.probe, settings, options.temperature);
+    if (!report) {
+        std::fprintf(stderr, "kestrun-render: %s\n", report.reason().c_str());
         return kExitRefused;
     }
-    const std::string text = options.json ? ProbeJson(*result.report) : ProbeText(*result.report);
+    const std::string text = options.json ? ProbeJson(*report) : ProbeText(*report);
     std::fputs(text.c_str(), stdout);
     return kExitOk;
 }

@@ -393,12 +393,11 @@ const OptionRow kOptionRows[] = {
      }},
     {"world-move", nullptr, "X,Y,Z", "move the world by X,Y,Z scene units",
      [](RenderOptions& o, std::string_view v) {
-         const ThreeNumbersRead read = ReadThreeNumbers(v);
-         if (!read.outOfRange.empty())
-             return read.outOfRange + " is out of range";
-         if (!read.numbers)
-             return std::string("must be three numbers X,Y,Z");
-         const std::array<double, 3>& xyz = *read.numbers;
+         const Result<std::array<double, 3>> read = ReadThreeNumbers(v);
+         if (!read)
+             return read.reason() == kNotThreeNumbers ? std::string("must be three numbers X,Y,Z")
+                                                      : read.reason();
+         const std::array<double, 3>& xyz = *read;
          o.placement.move = {xyz[0], xyz[1], xyz[2]};
          return kOk;
      }},

@@ -73,18 +73,21 @@ FieldReader::FieldReader(std::istream& in)
     m_text.reserve(kMaxFieldLength);
 }
 
-bool FieldReader::atEnd()
+Result<bool> FieldReader::atEnd()
 {
     const bool end = m_in.peek() == std::char_traits<char>::eof();
     if (m_in.bad())
-        throw FieldReadError("the file cannot be read");
+        return Refusal("the file cannot be read");
     return end;
 }
 
-Field FieldReader::read()
+Result<Field> FieldReader::read()
 {
-    if (atEnd())
-        throw FieldReadError("input past the end of the file");
+    const Result<bool> end = atEnd();
+    if (!end)
+        return Refusal(end.reason());
+    if (*end)
+        return Refusal("input past the end of the file");
 
     m_text.clear();
     std::size_t consumed = 0;
@@ -93,17 +96,17 @@ Field FieldReader::read()
     int c = m_in.get();
     while (isBlank(c)) {
         if (tooLong())
-            throw FieldReadError("field too long");
+            return Refusal("field too long");
         c = m_in.get();
     }
     while (c != std::char_traits<char>::eof() && c != ',' && c != '\r' && c != '\n') {
         if (tooLong())
-            throw FieldReadError("field too long");
+            return Refusal("field too long");
         m_text.push_back(static_cast<char>(c));
         c = m_in.get();
     }
     if (m_in.bad())
-        throw FieldReadError("the file cannot be read");
+        return Refusal("the file cannot be read");
     if (c == '\r' && m_in.peek() == '\n')
         m_in.get();
     m_in.clear(m_in.rdstate() & ~std::ios::failbit & ~std::ios::eofbit);

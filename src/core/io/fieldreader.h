@@ -1,16 +1,10 @@
 #pragma once
 
+#include "io/result.h"
+
 #include <cstddef>
 #include <iosfwd>
-#include <stdexcept>
 #include <string>
-
-// Thrown when a field cannot be read: nothing is left, the stream fails, or
-// the field is longer than any sane number (which also ends endless input).
-class FieldReadError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 struct Field {
     // OutOfRange: written as a number, but beyond a double's range (1e400).
@@ -31,11 +25,12 @@ public:
 
     explicit FieldReader(std::istream& in);
 
-    // True when no byte is left. Throws FieldReadError when the stream fails.
-    bool atEnd();
+    // True when no byte is left; refused when the stream fails.
+    Result<bool> atEnd();
 
-    // Throws FieldReadError when nothing is left or the field is too long.
-    Field read();
+    // Refused when nothing is left, the stream fails, or the field is longer
+    // than any sane number (which also ends endless input).
+    Result<Field> read();
 
 private:
     std::istream& m_in;

@@ -182,16 +182,16 @@ bool IsOrdinaryFile(const std::filesystem::path& path)
 #endif
 }
 
-std::string OpenOrdinaryFile(const std::filesystem::path& path, std::ifstream& in)
+Status OpenOrdinaryFile(const std::filesystem::path& path, std::ifstream& in)
 {
     if (!IsOrdinaryFile(path)) {
         std::error_code ec;
         const auto type = std::filesystem::status(path, ec).type();
         if (type == std::filesystem::file_type::not_found)
-            return "no such file";
+            return Refusal("no such file");
         if (type == std::filesystem::file_type::directory)
-            return "a directory, not a file";
-        return "not an ordinary file";
+            return Refusal("a directory, not a file");
+        return Refusal("not an ordinary file");
     }
     errno = 0;
     in.open(SystemFilePath(path), std::ios::binary);
@@ -201,7 +201,7 @@ std::string OpenOrdinaryFile(const std::filesystem::path& path, std::ifstream& i
     std::string reason = "cannot open file";
     if (errno != 0)
         reason += ": " + std::generic_category().message(errno);
-    return reason;
+    return Refusal(std::move(reason));
 }
 
 bool IsListedOrdinaryFile(const std::filesystem::path& path)

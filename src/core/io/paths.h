@@ -1,5 +1,7 @@
 #pragma once
 
+#include "io/result.h"
+
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -26,11 +28,11 @@ bool NamesWindowsDevice(std::string_view utf8Path);
 // nor on Windows a device name. Never blocks and never opens the file.
 bool IsOrdinaryFile(const std::filesystem::path& path);
 
-// Opens an ordinary file for reading in binary. Returns nothing on success,
-// else why not in a few words for a message ("no such file", "a directory,
+// Opens an ordinary file for reading in binary, or says why not in a few
+// words for a message ("no such file", "a directory,
 // not a file", "not an ordinary file", "cannot open file: ..."). A FIFO or a
 // device is never opened, so this never blocks.
-std::string OpenOrdinaryFile(const std::filesystem::path& path, std::ifstream& in);
+Status OpenOrdinaryFile(const std::filesystem::path& path, std::ifstream& in);
 
 // An ordinary file that a directory listing shows: on Windows a file marked
 // hidden or system does not count.

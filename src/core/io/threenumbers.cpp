@@ -19,26 +19,26 @@ std::string_view trimmed(std::string_view text)
 
 } // namespace
 
-ThreeNumbersRead ReadThreeNumbers(std::string_view text)
+Result<std::array<double, 3>> ReadThreeNumbers(std::string_view text)
 {
     std::array<double, 3> numbers{};
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         const std::size_t comma = text.find(',');
         const bool last = i + 1 == numbers.size();
         if ((comma == std::string_view::npos) != last)
-            return {};
+            return Refusal(kNotThreeNumbers);
         const std::string_view field = trimmed(text.substr(0, comma));
         const char* end = field.data() + field.size();
         bool outOfRange = false;
         double value = 0.0;
         if (field.empty() || ParseDecimal(field.data(), end, value, outOfRange) != end)
-            return {};
+            return Refusal(kNotThreeNumbers);
         if (outOfRange)
-            return {std::nullopt, std::string(field)};
+            return Refusal(std::string(field) + " is out of range");
         if (!std::isfinite(value))
-            return {};
+            return Refusal(kNotThreeNumbers);
         numbers[i] = value;
         text = last ? std::string_view() : text.substr(comma + 1);
     }
-    return {numbers, {}};
+    return numbers;
 }

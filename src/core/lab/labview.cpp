@@ -170,11 +170,11 @@ LabDevicePicture LabDevicePictureOf(double cssWidth, double cssHeight, double ra
             static_cast<int>(std::max(1.0, std::floor(h * shrink))), true};
 }
 
-std::optional<Vec3> ParseLabMove(std::string_view text)
+Result<Vec3> ParseLabMove(std::string_view text)
 {
-    const std::optional<std::array<double, 3>> xyz = ReadThreeNumbers(text).numbers;
+    const Result<std::array<double, 3>> xyz = ReadThreeNumbers(text);
     if (!xyz)
-        return std::nullopt;
+        return Refusal(xyz.reason());
     return Vec3{(*xyz)[0], (*xyz)[1], (*xyz)[2]};
 }
 

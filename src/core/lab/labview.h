@@ -1,5 +1,6 @@
 #pragma once
 
+#include "io/result.h"
 #include "light/lightscale.h"
 #include "render/camera.h"
 #include "shared/sharedstate.h"
@@ -101,6 +102,6 @@ std::string LabViewHash(const LabView& view);
 double LabBeta(double beta);
 
 // A world's move as the address and the page's control write it, "X,Y,Z"
-// as ReadThreeNumbers takes it (and --world-move); nothing otherwise.
-std::optional<Vec3> ParseLabMove(std::string_view text);
+// as ReadThreeNumbers takes it (and --world-move), or its refusal.
+Result<Vec3> ParseLabMove(std::string_view text);
 std::string LabMoveText(const Vec3& move);

@@ -15,21 +15,14 @@ namespace {
 
 constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
 
-struct ParsedPoint {
-    std::optional<Vec3> point;
-    std::string error;
-};
-
-ParsedPoint parsePoint(std::string_view text)
+Result<Vec3> parsePoint(std::string_view text)
 {
     const std::string shown = "the point \"" + std::string(text) + "\"";
-    const ThreeNumbersRead read = ReadThreeNumbers(text);
-    if (!read.outOfRange.empty())
-        return {std::nullopt, shown + ": " + read.outOfRange + " is out of range"};
-    if (!read.numbers)
-        return {std::nullopt, shown + " is not three numbers X,Y,Z separated by commas"};
-    const std::array<double, 3>& xyz = *read.numbers;
-    return {Vec3{xyz[0], xyz[1], xyz[2]}, {}};
+    const Result<std::array<double, 3>> read = ReadThreeNumbers(text);
+    if (!read)
+        return Refusal(shown + (read.reason() == kNotThreeNumbers ? " is " : ": ") + read.reason());
+    const std::array<double, 3>& xyz = *read;
+    return Vec3{xyz[0], xyz[1], xyz[2]};
 }
 
 bool withinLimit(double x, double y) { return x <= kMaxCoordinate && y <= kMaxCoordinate; }
@@ -76,21 +69,21 @@ ProbeImage classicalImage(const Vec3& p)
 
 } // namespace
 
-ProbeResult ProbePoint(std::string_view text, const SimulationSettings& settings,
+Result<ProbeReport> ProbePoint(std::string_view text, const SimulationSettings& settings,
                        double temperature)
 {
-    const ParsedPoint parsed = parsePoint(text);
-    if (!parsed.point)
-        return {std::nullopt, parsed.error};
-    const Vec3& p = *parsed.point;
+    const Result<Vec3> parsed = parsePoint(text);
+    if (!parsed)
+        return Refusal(parsed.reason());
+    const Vec3& p = *parsed;
     const double r = std::sqrt(p.x * p.x + p.y * p.y);
     const double R = std::sqrt(r * r + p.z * p.z);
     if (!std::isfinite(R))
-        return {std::nullopt, "the point \"" + std::string(text) + "\" is too far away"};
+        return Refusal("the point \"" + std::string(text) + "\" is too far away");
     if (r == 0.0)
-        return {std::nullopt, "the point \"" + std::string(text)
-                                  + "\" lies on the z axis, where no line of a scene lies: "
-                                    "it has no direction across the picture"};
+        return Refusal("the point \"" + std::string(text)
+                       + "\" lies on the z axis, where no line of a scene lies: "
+                         "it has no direction across the picture");
 
     ProbeReport report;
     report.R = R;
@@ -103,7 +96,7 @@ ProbeResult ProbePoint(std::string_view text, const SimulationSettings& settings
     report.searchlight = SearchlightFactor(report.doppler);
     report.relativistic = relativisticImage(p, r, R, settings);
     report.classical = classicalImage(p);
-    return {report, {}};
+    return report;
 }
 
 ViewProbe ProbeView(const Camera& camera, const SimulationSettings& settings, double x, double y)

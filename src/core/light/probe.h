@@ -1,11 +1,10 @@
 #pragma once
 
+#include "io/result.h"
 #include "shared/sharedstate.h"
 
 class Camera;
 
-#include <optional>
-#include <string>
 #include <string_view>
 
 // What the traveller sees of one scene point, without drawing anything.
@@ -38,15 +37,10 @@ struct ProbeReport {
     ProbeImage classical;
 };
 
-struct ProbeResult {
-    std::optional<ProbeReport> report;
-    std::string error; // why the point is refused, when there is no report
-};
-
 // "X,Y,Z" as ReadThreeNumbers takes it (a number beyond a double's range is
 // refused as out of range). A point on the z axis is refused: the program's
 // scenes never hold one, and it has no direction across the picture.
-ProbeResult ProbePoint(std::string_view point, const SimulationSettings& settings,
+Result<ProbeReport> ProbePoint(std::string_view point, const SimulationSettings& settings,
                        double temperature);
 
 // What the picture shows at one of its pixels: the angle from the direction

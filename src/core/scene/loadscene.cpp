@@ -32,7 +32,7 @@ void LoadSceneFile(SharedState& state, TimerSwitch& timer, FileChooser& chooser,
         return;
     }
 
-    if (ReadSceneFile(fileName(*chosen), state.scene).ok) {
+    if (ReadSceneFile(fileName(*chosen), state.scene).ok()) {
         timer.setEnabled(true);
         state.playback.SceneLoaded = true;
         return;

@@ -20,7 +20,8 @@ constexpr double kSampleLength = 10.0;
 // The piece count is a 16-bit value before it is capped.
 constexpr double kMaxPieceCount = 32767.0;
 
-// Carries the reason a scene is refused from deep in the read to its result.
+// Carries the reason a scene is refused from deep in the read to its status;
+// it never leaves this file.
 class SceneError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -38,15 +39,17 @@ Endpoints readSegment(FieldReader& reader, int s)
 {
     Endpoints e{};
     for (int f = 0; f < kFieldsPerSegment; ++f) {
-        Field field;
-        try {
-            field = reader.read();
-        } catch (const FieldReadError& error) {
-            if (reader.atEnd())
+        const Result<Field> read = reader.read();
+        if (!read) {
+            const Result<bool> end = reader.atEnd();
+            if (!end)
+                throw SceneError(end.reason());
+            if (*end)
                 throw SceneError("file ends within " + segmentLabel(s));
             throw SceneError(segmentLabel(s) + ", field " + std::to_string(f + 1) + ": "
-                             + error.what());
+                             + read.reason());
         }
+        const Field& field = *read;
         if (field.kind == Field::Kind::Text || field.kind == Field::Kind::OutOfRange)
             throw SceneError(segmentLabel(s) + ", field " + std::to_string(f + 1)
                              + (field.kind == Field::Kind::Text ? ": not a number" : ": out of range"));
@@ -113,31 +116,34 @@ void commit(const SceneModel& read, int count, SceneModel& model)
 
 } // namespace
 
-SceneReadResult ReadScene(std::istream& in, SceneModel& model)
+Status ReadScene(std::istream& in, SceneModel& model)
 {
     try {
         auto scratch = std::make_unique<SceneModel>();
         FieldReader reader(in);
         int count = 0;
-        while (count < SceneModel::kSegmentsRead && !reader.atEnd()) {
+        while (count < SceneModel::kSegmentsRead) {
+            const Result<bool> end = reader.atEnd();
+            if (!end)
+                return Refusal(end.reason());
+            if (*end)
+                break;
             sampleSegment(*scratch, count, readSegment(reader, count));
             ++count;
         }
         commit(*scratch, count, model);
-        return {true, {}};
+        return {};
     } catch (const SceneError& error) {
-        return {false, error.what()};
-    } catch (const FieldReadError& error) {
-        return {false, error.what()};
+        return Refusal(error.what());
     } catch (const std::bad_alloc&) {
-        return {false, "out of memory"};
+        return Refusal("out of memory");
     }
 }
 
-SceneReadResult ReadSceneFile(const std::string& path, SceneModel& model)
+Status ReadSceneFile(const std::string& path, SceneModel& model)
 {
     std::ifstream in;
-    if (std::string reason = OpenOrdinaryFile(PathFromUtf8(path), in); !reason.empty())
-        return {false, std::move(reason)};
+    if (const Status opened = OpenOrdinaryFile(PathFromUtf8(path), in); !opened)
+        return opened;
     return ReadScene(in, model);
 }

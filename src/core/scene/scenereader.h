@@ -1,22 +1,19 @@
 #pragma once
 
+#include "io/result.h"
+
 #include <iosfwd>
 #include <string>
 
 struct SceneModel;
 
-struct SceneReadResult {
-    bool ok = false;
-    std::string reason; // why the file was refused, in plain English; empty when ok
-};
-
 // Reads up to 99 segments (six numbers each) and samples every segment into
-// at most 200 equal pieces. When the file cannot be read the result is not ok
-// and gives the reason, and the model is left untouched: the scene is read
+// at most 200 equal pieces. When the file cannot be read the status gives the
+// reason, and the model is left untouched: the scene is read
 // into scratch storage and committed to the model only once the whole read
 // has succeeded.
-SceneReadResult ReadScene(std::istream& in, SceneModel& model);
+Status ReadScene(std::istream& in, SceneModel& model);
 
 // The same for a file at a UTF-8 path. Anything but an ordinary file (a
 // directory, a FIFO, a device) is refused without being opened.
-SceneReadResult ReadSceneFile(const std::string& path, SceneModel& model);
+Status ReadSceneFile(const std::string& path, SceneModel& model);

@@ -57,18 +57,27 @@ DisplayMode modeFrom(const Field& f)
 }
 
 // Each value keeps the default that setDefaults gave it when the file ends
-// before its field.
-void readFields(SimulationSettings& s, FieldReader& reader)
+// before its field. Refused when the file is broken.
+Status readFields(SimulationSettings& s, FieldReader& reader)
 {
-    if (reader.atEnd())
-        return;
-    s.Beta = betaFrom(reader.read());
-    if (reader.atEnd())
-        return;
-    s.StepDx = stepFrom(reader.read());
-    if (reader.atEnd())
-        return;
-    s.DisplayMode = modeFrom(reader.read());
+    using Store = void (*)(SimulationSettings&, const Field&);
+    const Store stores[] = {
+        [](SimulationSettings& to, const Field& f) { to.Beta = betaFrom(f); },
+        [](SimulationSettings& to, const Field& f) { to.StepDx = stepFrom(f); },
+        [](SimulationSettings& to, const Field& f) { to.DisplayMode = modeFrom(f); },
+    };
+    for (const Store store : stores) {
+        const Result<bool> end = reader.atEnd();
+        if (!end)
+            return Refusal(end.reason());
+        if (*end)
+            return {};
+        const Result<Field> field = reader.read();
+        if (!field)
+            return Refusal(field.reason());
+        store(s, *field);
+    }
+    return {};
 }
 
 } // namespace
@@ -88,12 +97,9 @@ void LoadSettings(SimulationSettings& settings, const std::string& settingsPath)
 void LoadSettingsFrom(SimulationSettings& settings, std::istream& in)
 {
     setDefaults(settings);
-    try {
-        FieldReader reader(in);
-        readFields(settings, reader);
-    } catch (const FieldReadError&) {
+    FieldReader reader(in);
+    if (!readFields(settings, reader))
         setDefaults(settings); // a broken file yields the defaults for all three
-    }
 }
 
 std::string FormatSettingsLine(const SimulationSettings& settings)

@@ -94,16 +94,16 @@ class Checker {
 public:
     explicit Checker(std::string_view text) : m_text(text) {}
 
-    ObjCheck run()
+    Result<ObjCheck> run()
     {
         std::size_t start = 0;
-        while (start < m_text.size() && m_result.reason.empty()) {
+        while (start < m_text.size() && m_reason.empty()) {
             ++m_line;
             std::size_t end = start;
             while (end < m_text.size() && m_text[end] != '\n' && m_text[end] != '\r') {
                 if (isControl(static_cast<unsigned char>(m_text[end]))) {
                     fail("a control byte: this is not a text file");
-                    return std::move(m_result);
+                    return Refusal(std::move(m_reason));
                 }
                 ++end;
             }
@@ -116,19 +116,21 @@ public:
                     ++start;
             }
         }
-        if (m_result.reason.empty() && m_largestIndex > m_result.vertices) {
+        if (m_reason.empty() && m_largestIndex > m_result.vertices) {
             m_line = m_largestIndexLine;
             fail("vertex " + std::to_string(m_largestIndex) + ", but the file has "
                  + std::to_string(m_result.vertices) + " vertices");
         }
+        if (!m_reason.empty())
+            return Refusal(std::move(m_reason));
         return std::move(m_result);
     }
 
 private:
     void fail(const std::string& why)
     {
-        if (m_result.reason.empty())
-            m_result.reason = "line " + std::to_string(m_line) + ": " + why;
+        if (m_reason.empty())
+            m_reason = "line " + std::to_string(m_line) + ": " + why;
     }
 
     void checkLine(std::string_view line)
@@ -265,6 +267,7 @@ private:
 
     std::string_view m_text;
     ObjCheck m_result;
+    std::string m_reason; // the first line's failure; empty while every line is sound
     std::size_t m_line = 0;
     std::size_t m_largestIndex = 0;
     std::size_t m_largestIndexLine = 0;
@@ -279,7 +282,7 @@ std::string_view WithoutByteOrderMark(std::string_view text)
     return text;
 }
 
-ObjCheck CheckObjText(std::string_view text)
+Result<ObjCheck> CheckObjText(std::string_view text)
 {
     return Checker(WithoutByteOrderMark(text)).run();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "io/result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,8 +16,9 @@
 // takes, with an exponent tinyobjloader can hold. The check reads the lines
 // as tinyobjloader does: a line ends at LF, CR LF or CR; blanks are spaces
 // and tabs; a keyword is followed by a blank.
+
+// What the check counts of a sound model.
 struct ObjCheck {
-    std::string reason;           // empty when every line is sound
     std::size_t vertices = 0;     // the v lines
     std::size_t faceEdges = 0;    // the edges of the f lines, shared ones counted twice
     // tinyobjloader's streaming reader skips the l lines, so the check keeps
@@ -24,7 +27,7 @@ struct ObjCheck {
 };
 
 // The text is read from after a UTF-8 byte-order mark, if it has one.
-ObjCheck CheckObjText(std::string_view text);
+Result<ObjCheck> CheckObjText(std::string_view text);
 
 // The text without a UTF-8 byte-order mark.
 std::string_view WithoutByteOrderMark(std::string_view text);

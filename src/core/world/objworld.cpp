@@ -80,13 +80,13 @@ Vec3 turned(const double* p) { return {p[0], -p[1], -p[2]}; }
 
 } // namespace
 
-std::string ReadObjWorld(std::string_view text, const WorldLimits& limits,
-                         std::vector<WorldSegment>& out)
+Result<std::vector<WorldSegment>> ReadObjWorld(std::string_view text, const WorldLimits& limits)
 {
     try {
-        ObjCheck check = CheckObjText(text);
-        if (!check.reason.empty())
-            return check.reason;
+        Result<ObjCheck> checked = CheckObjText(text);
+        if (!checked)
+            return Refusal(checked.reason());
+        ObjCheck& check = *checked;
 
         ObjModel model;
         model.coordinates.reserve(check.vertices * 3);
@@ -99,14 +99,14 @@ std::string ReadObjWorld(std::string_view text, const WorldLimits& limits,
         std::string errors;
         const bool read = tinyobj::LoadObjWithCallback(in, callbacks, &model, nullptr, &warnings, &errors);
         if (!read || model.indexOutOfRange || model.vertexCount() != check.vertices)
-            return "the model cannot be read" + (errors.empty() ? std::string() : ": " + errors);
+            return Refusal("the model cannot be read" + (errors.empty() ? std::string() : ": " + errors));
 
         model.edges.insert(model.edges.end(), check.lineEdges.begin(), check.lineEdges.end());
         check.lineEdges = {};
         KeepEachEdgeOnce(model.edges);
         if (model.edges.size() > limits.maxSegments)
-            return "the model has " + std::to_string(model.edges.size()) + " segments, more than "
-                + std::to_string(limits.maxSegments);
+            return Refusal("the model has " + std::to_string(model.edges.size())
+                           + " segments, more than " + std::to_string(limits.maxSegments));
 
         std::vector<WorldSegment> segments;
         segments.reserve(model.edges.size());
@@ -115,17 +115,16 @@ std::string ReadObjWorld(std::string_view text, const WorldLimits& limits,
             const std::uint32_t a = EdgeFirst(edge);
             const std::uint32_t b = EdgeSecond(edge);
             if (a >= vertices || b >= vertices)
-                return "the model cannot be read: a vertex index out of range";
+                return Refusal("the model cannot be read: a vertex index out of range");
             const WorldSegment s{turned(&model.coordinates[3 * std::size_t{a}]),
                                  turned(&model.coordinates[3 * std::size_t{b}])};
             if (!IsWorldPointUsable(s.a) || !IsWorldPointUsable(s.b))
-                return "vertex " + std::to_string((IsWorldPointUsable(s.a) ? b : a) + 1)
-                    + ": coordinates too large";
+                return Refusal("vertex " + std::to_string((IsWorldPointUsable(s.a) ? b : a) + 1)
+                               + ": coordinates too large");
             segments.push_back(s);
         }
-        out = std::move(segments);
-        return {};
+        return segments;
     } catch (const std::bad_alloc&) {
-        return "out of memory";
+        return Refusal("out of memory");
     }
 }

@@ -28,7 +28,7 @@ std::optional<WorldBounds> BoundsOf(const World& world)
     return b;
 }
 
-std::string PlaceWorld(World& world, const WorldPlacement& placement)
+Status PlaceWorld(World& world, const WorldPlacement& placement)
 {
     const double k = placement.scale;
     Vec3 shift = placement.move;
@@ -45,7 +45,7 @@ std::string PlaceWorld(World& world, const WorldPlacement& placement)
     };
     for (const WorldSegment& s : world.segments)
         if (!IsWorldPointUsable(place(s.a)) || !IsWorldPointUsable(place(s.b)))
-            return "placed there, the world's coordinates are too large";
+            return Refusal("placed there, the world's coordinates are too large");
     for (WorldSegment& s : world.segments)
         s = {place(s.a), place(s.b)};
     return {};

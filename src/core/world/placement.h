@@ -1,5 +1,6 @@
 #pragma once
 
+#include "io/result.h"
 #include "world/world.h"
 
 #include <optional>
@@ -23,6 +24,6 @@ struct WorldBounds {
 // Nothing for a world of no segments.
 std::optional<WorldBounds> BoundsOf(const World& world);
 
-// Returns the reason, and leaves the world as it was, when a point would be
-// moved out of the usable range; an empty string when placed.
-std::string PlaceWorld(World& world, const WorldPlacement& placement);
+// Refused, with the world left as it was, when a point would be moved out of
+// the usable range.
+Status PlaceWorld(World& world, const WorldPlacement& placement);

@@ -23,48 +23,53 @@ bool IsWorldPointUsable(const Vec3& p)
     return std::isfinite(p.x * p.x + p.y * p.y + p.z * p.z);
 }
 
-std::string ReadSceneTextWorld(std::string_view text, const WorldLimits& limits,
-                               std::vector<WorldSegment>& out)
+Result<std::vector<WorldSegment>> ReadSceneTextWorld(std::string_view text,
+                                                     const WorldLimits& limits)
 {
     TextViewStream in(text);
     FieldReader reader(in);
     std::vector<WorldSegment> segments;
+    const auto unreadable = [&](const std::string& why) {
+        return Refusal(lineLabel(text, in.offset()) + ": " + why);
+    };
     try {
-        while (!reader.atEnd()) {
+        while (true) {
+            const Result<bool> end = reader.atEnd();
+            if (!end)
+                return unreadable(end.reason());
+            if (*end)
+                break;
             if (segments.size() >= limits.maxSegments)
-                return lineLabel(text, in.offset()) + ": more than "
-                    + std::to_string(limits.maxSegments) + " segments";
+                return Refusal(lineLabel(text, in.offset()) + ": more than "
+                               + std::to_string(limits.maxSegments) + " segments");
             double v[kFieldsPerSegment];
             std::size_t segmentStart = in.offset();
             for (int f = 0; f < kFieldsPerSegment; ++f) {
                 const std::size_t start = in.offset();
                 // The end is on the line of the text's last byte.
-                if (reader.atEnd())
-                    return lineLabel(text, start - 1) + ": the file ends within segment "
-                        + std::to_string(segments.size() + 1);
-                Field field;
-                try {
-                    field = reader.read();
-                } catch (const FieldReadError& error) {
-                    return lineLabel(text, start) + ": " + error.what();
-                }
-                if (field.kind == Field::Kind::Text)
-                    return lineLabel(text, start) + ": field " + std::to_string(f + 1)
-                        + " of segment " + std::to_string(segments.size() + 1)
-                        + " is not a number";
-                v[f] = field.value;
+                const Result<bool> fieldEnd = reader.atEnd();
+                if (!fieldEnd)
+                    return unreadable(fieldEnd.reason());
+                if (*fieldEnd)
+                    return Refusal(lineLabel(text, start - 1) + ": the file ends within segment "
+                                   + std::to_string(segments.size() + 1));
+                const Result<Field> field = reader.read();
+                if (!field)
+                    return Refusal(lineLabel(text, start) + ": " + field.reason());
+                if (field->kind == Field::Kind::Text)
+                    return Refusal(lineLabel(text, start) + ": field " + std::to_string(f + 1)
+                                   + " of segment " + std::to_string(segments.size() + 1)
+                                   + " is not a number");
+                v[f] = field->value;
             }
             const WorldSegment s{{v[0], v[1], v[2]}, {v[3], v[4], v[5]}};
             if (!IsWorldPointUsable(s.a) || !IsWorldPointUsable(s.b))
-                return lineLabel(text, segmentStart) + ": coordinates too large";
+                return Refusal(lineLabel(text, segmentStart) + ": coordinates too large");
             segments.push_back(s);
         }
-    } catch (const FieldReadError& error) {
-        return lineLabel(text, in.offset()) + ": " + error.what();
     } catch (const std::bad_alloc&) {
-        return "out of memory";
+        return Refusal("out of memory");
     }
     segments.shrink_to_fit();
-    out = std::move(segments);
-    return {};
+    return segments;
 }

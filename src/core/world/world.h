@@ -34,7 +34,3 @@ struct WorldLimits {
     std::size_t maxSegments = 4'000'000;
 };
 
-struct WorldReadResult {
-    bool ok = false;
-    std::string reason; // why the world was refused, naming the line; empty when ok
-};

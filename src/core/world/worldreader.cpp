@@ -32,44 +32,42 @@ WorldFormat WorldFormatOf(std::string_view path)
     return obj ? WorldFormat::Obj : WorldFormat::SceneText;
 }
 
-WorldReadResult ReadWorld(std::string_view text, WorldFormat format, World& world,
-                          const WorldLimits& limits)
+Status ReadWorld(std::string_view text, WorldFormat format, World& world, const WorldLimits& limits)
 {
     if (text.size() > limits.maxFileBytes)
-        return {false, "the file is larger than " + megabytes(limits.maxFileBytes)};
-    std::vector<WorldSegment> segments;
-    const std::string reason = format == WorldFormat::Obj
-        ? ReadObjWorld(text, limits, segments)
-        : ReadSceneTextWorld(text, limits, segments);
-    if (!reason.empty())
-        return {false, reason};
-    world.segments = std::move(segments);
-    return {true, {}};
+        return Refusal("the file is larger than " + megabytes(limits.maxFileBytes));
+    Result<std::vector<WorldSegment>> segments = format == WorldFormat::Obj
+        ? ReadObjWorld(text, limits)
+        : ReadSceneTextWorld(text, limits);
+    if (!segments)
+        return Refusal(segments.reason());
+    world.segments = std::move(segments).value();
+    return {};
 }
 
-WorldReadResult ReadWorldFile(const std::string& path, World& world, const WorldLimits& limits)
+Status ReadWorldFile(const std::string& path, World& world, const WorldLimits& limits)
 {
     const auto file = PathFromUtf8(path);
     std::ifstream in;
-    if (std::string reason = OpenOrdinaryFile(file, in); !reason.empty())
-        return {false, std::move(reason)};
+    if (const Status opened = OpenOrdinaryFile(file, in); !opened)
+        return opened;
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec)
-        return {false, "cannot read the file: " + ec.message()};
+        return Refusal("cannot read the file: " + ec.message());
     if (size > limits.maxFileBytes)
-        return {false, "the file is larger than " + megabytes(limits.maxFileBytes)};
+        return Refusal("the file is larger than " + megabytes(limits.maxFileBytes));
     try {
         // A file that grew since it was measured is read only as far as the limit.
         std::string text(static_cast<std::size_t>(size), '\0');
         in.read(text.data(), static_cast<std::streamsize>(text.size()));
         text.resize(static_cast<std::size_t>(in.gcount()));
         if (in.bad())
-            return {false, "cannot read the file"};
+            return Refusal("cannot read the file");
         if (in.peek() != std::char_traits<char>::eof())
-            return {false, "the file grew while it was read"};
+            return Refusal("the file grew while it was read");
         return ReadWorld(text, WorldFormatOf(path), world, limits);
     } catch (const std::bad_alloc&) {
-        return {false, "out of memory"};
+        return Refusal("out of memory");
     }
 }

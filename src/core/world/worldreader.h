@@ -1,5 +1,6 @@
 #pragma once
 
+#include "io/result.h"
 #include "world/world.h"
 
 #include <string>
@@ -8,15 +9,15 @@
 // .obj in any case is OBJ; every other name is the scene format.
 WorldFormat WorldFormatOf(std::string_view path);
 
-// Reads a world from its text. Returns false, with the reason, and leaves
-// the world untouched when the text is refused. OBJ models are turned from
+// Reads a world from its text. When the text is refused the status gives the
+// reason, naming the line, and the world is left untouched. OBJ models are turned from
 // their y-up axes into the picture's (x right, y down, z ahead): the model's
 // up is up on the screen and its front faces the traveller.
-WorldReadResult ReadWorld(std::string_view text, WorldFormat format, World& world,
-                          const WorldLimits& limits = {});
+Status ReadWorld(std::string_view text, WorldFormat format, World& world,
+                const WorldLimits& limits = {});
 
 // The same for a file at a UTF-8 path, in the format its name gives. Anything
 // but an ordinary file is refused without being opened, and so is a file
 // larger than the limits allow, before it is read.
-WorldReadResult ReadWorldFile(const std::string& path, World& world,
-                              const WorldLimits& limits = {});
+Status ReadWorldFile(const std::string& path, World& world,
+                    const WorldLimits& limits = {});

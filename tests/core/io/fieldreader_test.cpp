@@ -50,8 +50,8 @@ std::vector<double> readAll(const std::string& bytes)
     std::istringstream in(bytes);
     FieldReader reader(in);
     std::vector<double> values;
-    while (!reader.atEnd())
-        values.push_back(reader.read().value);
+    while (!reader.atEnd().value())
+        values.push_back(reader.read().value().value);
     return values;
 }
 
@@ -75,9 +75,9 @@ TEST(FieldReader, ReadingPastTheEndFails)
 {
     std::istringstream in("5\r\n");
     FieldReader reader(in);
-    EXPECT_EQ(reader.read().value, 5.0);
-    EXPECT_TRUE(reader.atEnd());
-    EXPECT_THROW(reader.read(), FieldReadError);
+    EXPECT_EQ(reader.read().value().value, 5.0);
+    EXPECT_TRUE(reader.atEnd().value());
+    EXPECT_EQ(reader.read().reason(), "input past the end of the file");
 }
 
 TEST(FieldReader, EndlessFieldsOrBlanksAreCutOffAtTheLengthBound)
@@ -88,11 +88,11 @@ TEST(FieldReader, EndlessFieldsOrBlanksAreCutOffAtTheLengthBound)
     for (const std::string& bytes : {digits, blanks + "1", nuls}) {
         std::istringstream in(bytes);
         FieldReader reader(in);
-        EXPECT_THROW(reader.read(), FieldReadError);
+        EXPECT_EQ(reader.read().reason(), "field too long");
     }
     std::istringstream fits(std::string(FieldReader::kMaxFieldLength, '1'));
     FieldReader reader(fits);
-    EXPECT_NO_THROW(reader.read());
+    EXPECT_TRUE(reader.read().ok());
 }
 
 } // namespace

@@ -46,9 +46,12 @@ TEST(ThreeNumbers, TakeThreeFiniteNumbersWithBlanksAboutEachAndRefuseTheRest)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.text + "\"");
-        const ThreeNumbersRead read = ReadThreeNumbers(c.text);
-        EXPECT_EQ(read.numbers, c.numbers);
-        EXPECT_EQ(read.outOfRange, c.outOfRange);
+        const Result<Numbers> read = ReadThreeNumbers(c.text);
+        EXPECT_EQ(read ? std::optional<Numbers>(*read) : std::nullopt, c.numbers);
+        const std::string refusal = !c.numbers && *c.outOfRange == '\0'
+            ? std::string(kNotThreeNumbers)
+            : *c.outOfRange ? std::string(c.outOfRange) + " is out of range" : std::string();
+        EXPECT_EQ(read.reason(), refusal);
     }
 }
 

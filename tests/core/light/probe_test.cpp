@@ -44,9 +44,9 @@ void expectImage(const ProbeImage& got, const ImageCase& want, double tolerance)
 TEST_P(ProbePointTest, GivesWhatTheTravellerSeesOfThePoint)
 {
     const ProbeCase& c = GetParam();
-    const ProbeResult result = ProbePoint(c.point, speed(c.beta), 5800.0);
-    ASSERT_TRUE(result.report) << result.error;
-    const ProbeReport& r = *result.report;
+    const Result<ProbeReport> result = ProbePoint(c.point, speed(c.beta), 5800.0);
+    ASSERT_TRUE(result) << result.reason();
+    const ProbeReport& r = *result;
     EXPECT_NEAR(r.R, c.R, c.tolerance * c.R);
     EXPECT_NEAR(r.thetaDeg, c.thetaDeg, 5e-3);
     EXPECT_NEAR(r.thetaSeenDeg, c.thetaSeenDeg, 5e-3);
@@ -103,11 +103,11 @@ class InThePicture : public ::testing::TestWithParam<PictureCase> {};
 TEST_P(InThePicture, IsSaidOfEachImageThatIsDrawn)
 {
     const PictureCase& c = GetParam();
-    const ProbeResult result = ProbePoint(c.point, speed(c.beta), 5800.0);
-    ASSERT_TRUE(result.report) << result.error;
-    EXPECT_EQ(result.report->relativistic.inPicture, c.relativisticInPicture);
-    EXPECT_EQ(result.report->classical.inPicture, c.classicalInPicture);
-    for (const ProbeImage* image : {&result.report->relativistic, &result.report->classical})
+    const Result<ProbeReport> result = ProbePoint(c.point, speed(c.beta), 5800.0);
+    ASSERT_TRUE(result) << result.reason();
+    EXPECT_EQ(result->relativistic.inPicture, c.relativisticInPicture);
+    EXPECT_EQ(result->classical.inPicture, c.classicalInPicture);
+    for (const ProbeImage* image : {&result->relativistic, &result->classical})
         if (image->inPicture) {
             EXPECT_TRUE(image->drawn());
             EXPECT_GE(image->pictureX, 0.0);
@@ -149,19 +149,19 @@ TEST_P(PictureCorner, SeesTheLeastDopplerFactorInView)
     const auto probeAt = [&](double theta) {
         const std::string point = std::to_string(300 * std::sin(theta)) + ","
             + std::to_string(180 * std::sin(theta)) + "," + std::to_string(corner * std::cos(theta));
-        return ProbePoint(point, speed(GetParam().beta), 5800.0).report;
+        return ProbePoint(point, speed(GetParam().beta), 5800.0);
     };
     double nearer = 1e-3;
     double farther = 3.14159;
     for (int i = 0; i < 60; ++i) {
         const double theta = (nearer + farther) / 2;
-        const std::optional<ProbeReport> r = probeAt(theta);
+        const Result<ProbeReport> r = probeAt(theta);
         ASSERT_TRUE(r);
         const bool beyond = !r->relativistic.exists
             || std::hypot(r->relativistic.x, r->relativistic.y) > corner;
         (beyond ? farther : nearer) = theta;
     }
-    const std::optional<ProbeReport> r = probeAt(nearer);
+    const Result<ProbeReport> r = probeAt(nearer);
     ASSERT_TRUE(r);
     EXPECT_NEAR(std::hypot(r->relativistic.x, r->relativistic.y), corner, 1e-3);
     EXPECT_NEAR(r->doppler, GetParam().doppler, 5e-4);
@@ -183,10 +183,10 @@ class RefusedPoints : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedPoints, AreRefusedWithAClearMessage)
 {
-    const ProbeResult result = ProbePoint(GetParam().point, speed(0.5), 5800.0);
-    EXPECT_FALSE(result.report);
-    EXPECT_NE(result.error.find(GetParam().reason), std::string::npos) << result.error;
-    EXPECT_NE(result.error.find(GetParam().point), std::string::npos) << result.error;
+    const Result<ProbeReport> result = ProbePoint(GetParam().point, speed(0.5), 5800.0);
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.reason().find(GetParam().reason), std::string::npos) << result.reason();
+    EXPECT_NE(result.reason().find(GetParam().point), std::string::npos) << result.reason();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -207,9 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProbePoint, TakesSpacesAroundTheNumbers)
 {
-    const ProbeResult result = ProbePoint(" 3, 4 ,12 ", speed(0.6), 5800.0);
-    ASSERT_TRUE(result.report) << result.error;
-    EXPECT_DOUBLE_EQ(result.report->R, 13.0);
+    const Result<ProbeReport> result = ProbePoint(" 3, 4 ,12 ", speed(0.6), 5800.0);
+    ASSERT_TRUE(result) << result.reason();
+    EXPECT_DOUBLE_EQ(result->R, 13.0);
 }
 
 } // namespace

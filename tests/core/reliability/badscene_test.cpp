@@ -283,19 +283,19 @@ TEST_P(EndlessSceneStream, EndsByTheFieldBoundOrTheSegmentLimit)
     const EndlessCase& c = GetParam();
     auto scene = std::make_unique<SceneModel>();
     std::istringstream earlier("20,0,0,20,0,10");
-    ASSERT_TRUE(ReadScene(earlier, *scene).ok);
+    ASSERT_TRUE(ReadScene(earlier, *scene).ok());
     const auto before = std::make_unique<SceneModel>(*scene);
 
     EndlessStream endless(c.pattern);
     std::istream in(&endless);
-    const SceneReadResult result = ReadScene(in, *scene);
+    const Status result = ReadScene(in, *scene);
 
     EXPECT_LE(endless.served(), c.mostBytes);
     if (c.segmentsRead >= 0) {
-        EXPECT_TRUE(result.ok) << result.reason;
+        EXPECT_TRUE(result.ok()) << result.reason();
         EXPECT_EQ(scene->SegmentCount, c.segmentsRead);
     } else {
-        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.ok());
         EXPECT_TRUE(*scene == *before);
     }
 }

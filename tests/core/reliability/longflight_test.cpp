@@ -75,7 +75,7 @@ std::unique_ptr<SharedState> largestFlight()
 {
     auto state = std::make_unique<SharedState>();
     std::istringstream in(largestSceneText());
-    EXPECT_TRUE(ReadScene(in, state->scene).ok);
+    EXPECT_TRUE(ReadScene(in, state->scene).ok());
     SetBeta(state->settings, 0.5);
     state->settings.StepDx = kStepDx;
     state->settings.DisplayMode = DisplayMode::Both;

@@ -118,7 +118,7 @@ std::unique_ptr<SceneModel> earlierScene()
 {
     auto scene = std::make_unique<SceneModel>();
     std::istringstream in("20,0,0,20,0,10");
-    EXPECT_TRUE(ReadScene(in, *scene).ok);
+    EXPECT_TRUE(ReadScene(in, *scene).ok());
     return scene;
 }
 
@@ -127,18 +127,18 @@ TEST_P(SceneRead, FillsTheModelOrRefusesTheWholeFile)
     const SceneCase& c = GetParam();
     auto scene = earlierScene();
     std::istringstream in(c.text);
-    const SceneReadResult result = ReadScene(in, *scene);
+    const Status result = ReadScene(in, *scene);
 
-    ASSERT_EQ(result.ok, c.ok) << result.reason;
+    ASSERT_EQ(result.ok(), c.ok) << result.reason();
     if (!c.ok) {
-        EXPECT_NE(result.reason.find(c.reasonPart), std::string::npos) << result.reason;
+        EXPECT_NE(result.reason().find(c.reasonPart), std::string::npos) << result.reason();
         EXPECT_EQ(scene->SegmentCount, 1);
         EXPECT_EQ(scene->SegmentDivisions[0], 2);
         EXPECT_EQ(scene->ScenePoints[0][1].x, 20.0);
         EXPECT_EQ(scene->ScenePoints[0][1].z, 5.0);
         return;
     }
-    EXPECT_TRUE(result.reason.empty());
+    EXPECT_TRUE(result.reason().empty());
     ASSERT_EQ(scene->SegmentCount, static_cast<int>(c.divisions.size()));
     for (std::size_t s = 0; s < c.divisions.size(); ++s)
         EXPECT_EQ(scene->SegmentDivisions[s], c.divisions[s]) << "segment " << s;
@@ -161,7 +161,7 @@ TEST(SceneRead, EndpointsAreTheFileNumbersExactly)
 {
     auto scene = std::make_unique<SceneModel>();
     std::istringstream in("0.1,0.7,1234.567,-3.3,98.6,-0.001");
-    ASSERT_TRUE(ReadScene(in, *scene).ok);
+    ASSERT_TRUE(ReadScene(in, *scene).ok());
     const int n = scene->SegmentDivisions[0];
     const Vec3& first = scene->ScenePoints[0][0];
     const Vec3& last = scene->ScenePoints[0][n];
@@ -177,12 +177,12 @@ TEST(SceneRead, AFailedReadAfterASuccessfulOneLeavesTheOldSceneWhole)
 {
     auto scene = std::make_unique<SceneModel>();
     std::istringstream good("1,1,0,1,1,3000\r\n2,2,0,2,2,50\r\n3,3,0,3,3,5\r\n");
-    ASSERT_TRUE(ReadScene(good, *scene).ok);
+    ASSERT_TRUE(ReadScene(good, *scene).ok());
     const auto before = std::make_unique<SceneModel>(*scene);
 
     // Two complete segments that differ from the old ones, then one that fails late.
     std::istringstream bad("7,7,0,7,7,70\r\n8,8,0,8,8,80\r\n-5,0,100,5,0,100\r\n");
-    EXPECT_FALSE(ReadScene(bad, *scene).ok);
+    EXPECT_FALSE(ReadScene(bad, *scene).ok());
 
     EXPECT_EQ(scene->SegmentCount, 3);
     EXPECT_TRUE(*scene == *before);
@@ -192,11 +192,11 @@ TEST(SceneRead, AShorterSceneReplacesTheFirstRowsOnly)
 {
     auto scene = std::make_unique<SceneModel>();
     std::istringstream first("1,1,0,1,1,30\r\n2,2,0,2,2,50\r\n");
-    ASSERT_TRUE(ReadScene(first, *scene).ok);
+    ASSERT_TRUE(ReadScene(first, *scene).ok());
     const auto before = std::make_unique<SceneModel>(*scene);
 
     std::istringstream second("4,4,0,4,4,10\r\n");
-    ASSERT_TRUE(ReadScene(second, *scene).ok);
+    ASSERT_TRUE(ReadScene(second, *scene).ok());
 
     EXPECT_EQ(scene->SegmentCount, 1);
     EXPECT_EQ(scene->SegmentDivisions[0], 2);
@@ -212,18 +212,18 @@ TEST(SceneReadFile, ReadsAnOrdinaryFileAndNamesWhyOthersAreRefused)
     auto scene = std::make_unique<SceneModel>();
 
     const auto good = dir.write("scene.txt", kExample);
-    const SceneReadResult read = ReadSceneFile(good.string(), *scene);
-    EXPECT_TRUE(read.ok) << read.reason;
+    const Status read = ReadSceneFile(good.string(), *scene);
+    EXPECT_TRUE(read.ok()) << read.reason();
     EXPECT_EQ(scene->SegmentCount, 2);
 
     std::filesystem::create_directory(dir.file("folder"));
-    EXPECT_EQ(ReadSceneFile(dir.file("folder").string(), *scene).reason,
+    EXPECT_EQ(ReadSceneFile(dir.file("folder").string(), *scene).reason(),
               "a directory, not a file");
-    EXPECT_EQ(ReadSceneFile(dir.file("missing.txt").string(), *scene).reason, "no such file");
+    EXPECT_EQ(ReadSceneFile(dir.file("missing.txt").string(), *scene).reason(), "no such file");
 #ifdef __unix__
     // Opening a FIFO would wait for a writer: the test would hang.
     ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
-    EXPECT_EQ(ReadSceneFile(dir.file("fifo").string(), *scene).reason, "not an ordinary file");
+    EXPECT_EQ(ReadSceneFile(dir.file("fifo").string(), *scene).reason(), "not an ordinary file");
 #endif
     EXPECT_EQ(scene->SegmentCount, 2);
 }

@@ -70,8 +70,8 @@ ReadCost measure(const std::string& text, WorldFormat format)
     World world;
     const long long before = g_current.load();
     g_peak = before;
-    const WorldReadResult result = ReadWorld(text, format, world);
-    EXPECT_TRUE(result.ok) << result.reason;
+    const Status result = ReadWorld(text, format, world);
+    EXPECT_TRUE(result.ok()) << result.reason();
     return {world.segments.size(), g_peak.load() - before, g_current.load() - before};
 }
 

@@ -171,13 +171,13 @@ TEST_P(WorldRead, ReadsOrRefusesNamingTheLine)
     const ReadCase& c = GetParam();
     World world;
     world.segments = {{{7, 7, 7}, {8, 8, 8}}};
-    const WorldReadResult result = ReadWorld(c.text, c.format, world);
+    const Status result = ReadWorld(c.text, c.format, world);
     if (c.reasonPart.empty()) {
-        ASSERT_TRUE(result.ok) << result.reason;
+        ASSERT_TRUE(result.ok()) << result.reason();
         EXPECT_EQ(normalised(world.segments), normalised(c.segments));
     } else {
-        EXPECT_FALSE(result.ok);
-        EXPECT_NE(result.reason.find(c.reasonPart), std::string::npos) << result.reason;
+        EXPECT_FALSE(result.ok());
+        EXPECT_NE(result.reason().find(c.reasonPart), std::string::npos) << result.reason();
         ASSERT_EQ(world.segments.size(), 1u) << "a refused world leaves the old one";
     }
 }
@@ -189,15 +189,15 @@ TEST(WorldRead, LimitsOfSizeAndSegmentsAreRefused)
     World world;
     WorldLimits limits;
     limits.maxSegments = 4;
-    EXPECT_TRUE(ReadWorld(kSquare + "f 1 2 3 4\n", WorldFormat::Obj, world, limits).ok);
-    const WorldReadResult five = ReadWorld(kSquare + "f 1 2 3 4\nl 1 3\n", WorldFormat::Obj, world, limits);
-    EXPECT_FALSE(five.ok);
-    EXPECT_NE(five.reason.find("5 segments, more than 4"), std::string::npos) << five.reason;
-    const WorldReadResult scene = ReadWorld(std::string(5, '\n') + "1,1,1,1,1,1\n", WorldFormat::SceneText,
+    EXPECT_TRUE(ReadWorld(kSquare + "f 1 2 3 4\n", WorldFormat::Obj, world, limits).ok());
+    const Status five = ReadWorld(kSquare + "f 1 2 3 4\nl 1 3\n", WorldFormat::Obj, world, limits);
+    EXPECT_FALSE(five.ok());
+    EXPECT_NE(five.reason().find("5 segments, more than 4"), std::string::npos) << five.reason();
+    const Status scene = ReadWorld(std::string(5, '\n') + "1,1,1,1,1,1\n", WorldFormat::SceneText,
                                             world, {64, 0});
-    EXPECT_NE(scene.reason.find("more than 0 segments"), std::string::npos) << scene.reason;
-    const WorldReadResult large = ReadWorld(std::string(65, ' '), WorldFormat::Obj, world, {64, 10});
-    EXPECT_NE(large.reason.find("larger than"), std::string::npos) << large.reason;
+    EXPECT_NE(scene.reason().find("more than 0 segments"), std::string::npos) << scene.reason();
+    const Status large = ReadWorld(std::string(65, ' '), WorldFormat::Obj, world, {64, 10});
+    EXPECT_NE(large.reason().find("larger than"), std::string::npos) << large.reason();
 }
 
 TEST(WorldRead, FilesByTheirExtension)
@@ -205,16 +205,16 @@ TEST(WorldRead, FilesByTheirExtension)
     TempDir dir;
     World world;
     const auto obj = dir.write("model.OBJ", "v 0 0 0\nv 1 0 0\nl 1 2\n");
-    ASSERT_TRUE(ReadWorldFile(obj.string(), world).ok);
+    ASSERT_TRUE(ReadWorldFile(obj.string(), world).ok());
     EXPECT_EQ(world.segments.size(), 1u);
     const auto scene = dir.write("model.txt", "1,2,3,4,5,6\n1,2,3,4,5,6\n1,2,3,4,5,6");
-    ASSERT_TRUE(ReadWorldFile(scene.string(), world).ok);
+    ASSERT_TRUE(ReadWorldFile(scene.string(), world).ok());
     EXPECT_EQ(world.segments.size(), 3u);
 
-    EXPECT_EQ(ReadWorldFile(dir.path().string(), world).reason, "a directory, not a file");
-    EXPECT_EQ(ReadWorldFile(dir.file("none.obj").string(), world).reason, "no such file");
+    EXPECT_EQ(ReadWorldFile(dir.path().string(), world).reason(), "a directory, not a file");
+    EXPECT_EQ(ReadWorldFile(dir.file("none.obj").string(), world).reason(), "no such file");
     const auto big = dir.write("big.obj", std::string(2000, '#'));
-    EXPECT_NE(ReadWorldFile(big.string(), world, {1000, 10}).reason.find("larger than"), std::string::npos);
+    EXPECT_NE(ReadWorldFile(big.string(), world, {1000, 10}).reason().find("larger than"), std::string::npos);
     EXPECT_EQ(world.segments.size(), 3u);
 }
 
@@ -222,22 +222,22 @@ TEST(WorldPlace, ScaleThenMoveAndAhead)
 {
     const World box{{{{-1, 2, 4}, {3, 4, 10}}}};
     World world = box;
-    ASSERT_EQ(PlaceWorld(world, {2.0, false, {10, 0, -1}}), "");
+    ASSERT_EQ(PlaceWorld(world, {2.0, false, {10, 0, -1}}).reason(), "");
     EXPECT_EQ(world.segments[0], (WorldSegment{{8, 4, 7}, {16, 8, 19}}));
 
     // Centred on the axis, the near face as far ahead as the box is deep (12).
     world = box;
-    ASSERT_EQ(PlaceWorld(world, {2.0, true, {}}), "");
+    ASSERT_EQ(PlaceWorld(world, {2.0, true, {}}).reason(), "");
     EXPECT_EQ(world.segments[0], (WorldSegment{{-4, -2, 12}, {4, 2, 24}}));
     world = box;
-    ASSERT_EQ(PlaceWorld(world, {2.0, true, {0, 0, 5}}), "");
+    ASSERT_EQ(PlaceWorld(world, {2.0, true, {0, 0, 5}}).reason(), "");
     EXPECT_EQ(world.segments[0].a, (Vec3{-4, -2, 17}));
 
     world = box;
-    EXPECT_NE(PlaceWorld(world, {1e160, false, {}}), "");
+    EXPECT_NE(PlaceWorld(world, {1e160, false, {}}).reason(), "");
     EXPECT_EQ(world.segments[0], box.segments[0]);
     World empty;
-    EXPECT_EQ(PlaceWorld(empty, {2.0, true, {1, 1, 1}}), "");
+    EXPECT_EQ(PlaceWorld(empty, {2.0, true, {1, 1, 1}}).reason(), "");
 }
 
 } // namespace
@@ -257,7 +257,7 @@ TEST(WorldRead, EveryNumberTheCheckAcceptsIsReadAsItsValue)
     for (const auto& [text, value] : numbers) {
         World world;
         const std::string obj = "v " + text + " 0 0\nv 0 0 0\nl 1 2\n";
-        ASSERT_TRUE(ReadWorld(obj, WorldFormat::Obj, world).ok) << text;
+        ASSERT_TRUE(ReadWorld(obj, WorldFormat::Obj, world).ok()) << text;
         ASSERT_EQ(world.segments.size(), 1u);
         const WorldSegment& s = world.segments[0];
         const double x = s.a.x != 0.0 ? s.a.x : s.b.x;
