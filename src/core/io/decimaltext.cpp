@@ -9,12 +9,19 @@
 // there it is musl, whose conversions know no locale.
 #if defined(__cpp_lib_to_chars)
 
-const char* ParseDecimal(const char* first, const char* last, double& value, bool& outOfRange)
+namespace {
+
+// The longest prefix of [first, last) that is a decimal number: the end of
+// what was read, `first` when nothing was. A number beyond a double's range
+// is read to its end with outOfRange set and `value` left alone.
+const char* scanDecimal(const char* first, const char* last, double& value, bool& outOfRange)
 {
     const auto [end, ec] = std::from_chars(first, last, value);
     outOfRange = ec == std::errc::result_out_of_range;
     return ec == std::errc() || outOfRange ? end : first;
 }
+
+} // namespace
 
 std::string ShortestDecimal(double value)
 {
@@ -75,9 +82,7 @@ bool startsAsDecimal(std::string_view text)
     return c == '.' || c == 'i' || c == 'I' || c == 'n' || c == 'N';
 }
 
-} // namespace
-
-const char* ParseDecimal(const char* first, const char* last, double& value, bool& outOfRange)
+const char* scanDecimal(const char* first, const char* last, double& value, bool& outOfRange)
 {
     outOfRange = false;
     const std::string_view view(first, static_cast<std::size_t>(last - first));
@@ -104,6 +109,8 @@ const char* ParseDecimal(const char* first, const char* last, double& value, boo
     value = v;
     return first + (end - text.c_str());
 }
+
+} // namespace
 
 namespace {
 
@@ -168,9 +175,14 @@ std::string GeneralDecimal(double value, int significant)
 
 #endif
 
-const char* ParseDecimal(const char* first, const char* last, double& value)
+Result<double> ParseDecimal(std::string_view text)
 {
+    const char* last = text.data() + text.size();
+    double value = 0.0;
     bool outOfRange = false;
-    const char* end = ParseDecimal(first, last, value, outOfRange);
-    return outOfRange ? first : end;
+    if (text.empty() || scanDecimal(text.data(), last, value, outOfRange) != last)
+        return Refusal(kNotADecimal);
+    if (outOfRange)
+        return Refusal(kDecimalOutOfRange);
+    return value;
 }

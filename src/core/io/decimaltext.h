@@ -1,18 +1,20 @@
 #pragma once
 
+#include "io/result.h"
+
 #include <string>
+#include <string_view>
 
 // Decimal numbers in the C notation (a point, never a comma) whatever the
 // user's locale, for files, labels and reports.
 
-// The longest prefix of [first, last) that is a decimal number, as
-// std::from_chars reads it (no leading '+', no blanks). Returns the end of
-// what was read, `first` when nothing was; `value` is left alone then. Out of
-// range values are not read either.
-const char* ParseDecimal(const char* first, const char* last, double& value);
-// The same, telling a number beyond a double's range apart: then it returns
-// the end of the number, sets outOfRange and leaves `value` alone.
-const char* ParseDecimal(const char* first, const char* last, double& value, bool& outOfRange);
+// The whole text as one decimal number, as std::from_chars reads it (no
+// leading '+', no blanks, "inf" and "nan" taken). Refused with kNotADecimal
+// when it is not one, with kDecimalOutOfRange when it is a number beyond a
+// double's range ("1e400", "1e-400").
+inline constexpr const char* kNotADecimal = "not a number";
+inline constexpr const char* kDecimalOutOfRange = "out of range";
+Result<double> ParseDecimal(std::string_view text);
 
 // The shortest text that reads back as the same value.
 std::string ShortestDecimal(double value);

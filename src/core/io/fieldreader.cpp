@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <istream>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -54,17 +55,13 @@ Field ClassifyField(const std::string& text)
         return {Field::Kind::Text, 0.0};
 
     // from_chars takes no leading '+'.
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (*first == '+')
-        ++first;
-    double value = 0.0;
-    bool outOfRange = false;
-    if (ParseDecimal(first, last, value, outOfRange) != last)
-        return {Field::Kind::Text, 0.0};
-    if (outOfRange)
-        return {Field::Kind::OutOfRange, 0.0};
-    return {Field::Kind::Number, value};
+    std::string_view number(text);
+    if (number.front() == '+')
+        number.remove_prefix(1);
+    const Result<double> value = ParseDecimal(number);
+    if (!value)
+        return {value.reason() == kDecimalOutOfRange ? Field::Kind::OutOfRange : Field::Kind::Text, 0.0};
+    return {Field::Kind::Number, *value};
 }
 
 FieldReader::FieldReader(std::istream& in)

@@ -3,6 +3,7 @@
 #include "io/decimaltext.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -28,16 +29,14 @@ Result<std::array<double, 3>> ReadThreeNumbers(std::string_view text)
         if ((comma == std::string_view::npos) != last)
             return Refusal(kNotThreeNumbers);
         const std::string_view field = trimmed(text.substr(0, comma));
-        const char* end = field.data() + field.size();
-        bool outOfRange = false;
-        double value = 0.0;
-        if (field.empty() || ParseDecimal(field.data(), end, value, outOfRange) != end)
+        const Result<double> value = ParseDecimal(field);
+        if (!value)
+            return Refusal(value.reason() == kDecimalOutOfRange
+                               ? std::string(field) + " is out of range"
+                               : std::string(kNotThreeNumbers));
+        if (!std::isfinite(*value))
             return Refusal(kNotThreeNumbers);
-        if (outOfRange)
-            return Refusal(std::string(field) + " is out of range");
-        if (!std::isfinite(value))
-            return Refusal(kNotThreeNumbers);
-        numbers[i] = value;
+        numbers[i] = *value;
         text = last ? std::string_view() : text.substr(comma + 1);
     }
     return numbers;

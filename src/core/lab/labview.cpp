@@ -13,11 +13,10 @@ namespace {
 
 std::optional<double> numberOf(std::string_view text)
 {
-    double v = 0.0;
-    const char* end = text.data() + text.size();
-    if (text.empty() || ParseDecimal(text.data(), end, v) != end || !std::isfinite(v))
+    const Result<double> v = ParseDecimal(text);
+    if (!v || !std::isfinite(*v))
         return std::nullopt;
-    return v;
+    return *v;
 }
 
 double clamped(std::string_view text, double low, double high, double fallback)

@@ -3,33 +3,40 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace {
 
 // The same rows hold for the standard library's conversions and for the C
 // library's that stand in for them where the former are missing.
-TEST(DecimalText, ReadsTheLongestDecimalPrefixAsFromCharsDoes)
+TEST(DecimalText, ReadsAWholeDecimalNumberAsFromCharsDoes)
 {
     const struct {
         const char* text;
-        std::size_t read; // characters taken; 0: nothing
+        const char* refusal; // nullptr: read
         double value;
     } cases[] = {
-        {"12.5", 4, 12.5},      {"-0.25,", 5, -0.25},  {".5", 2, 0.5},
-        {"1e3x", 3, 1000},      {"1e", 1, 1},          {"0x10", 1, 0},
-        {"+1", 0, 0},           {" 1", 0, 0},          {"", 0, 0},
-        {"abc", 0, 0},          {"1e400", 0, 0},       {"-1e400", 0, 0},
-        {"1e-400", 0, 0},       {"inf", 3, std::numeric_limits<double>::infinity()},
-        {"4.9e-324", 8, 4.9e-324},
+        {"12.5", nullptr, 12.5},          {"-0.25", nullptr, -0.25},
+        {".5", nullptr, 0.5},             {"1e3", nullptr, 1000},
+        {"inf", nullptr, std::numeric_limits<double>::infinity()},
+        {"4.9e-324", nullptr, 4.9e-324},  {"-0.25,", kNotADecimal, 0},
+        {"1e3x", kNotADecimal, 0},        {"1e", kNotADecimal, 0},
+        {"0x10", kNotADecimal, 0},        {"0", nullptr, 0},
+        {"+1", kNotADecimal, 0},          {" 1", kNotADecimal, 0},
+        {"1 ", kNotADecimal, 0},          {"", kNotADecimal, 0},
+        {"abc", kNotADecimal, 0},         {"1e400", kDecimalOutOfRange, 0},
+        {"-1e400", kDecimalOutOfRange, 0}, {"1e-400", kDecimalOutOfRange, 0},
+        {"1e400x", kNotADecimal, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        double value = 42.0;
-        const char* end = ParseDecimal(c.text, c.text + std::strlen(c.text), value);
-        EXPECT_EQ(static_cast<std::size_t>(end - c.text), c.read);
-        EXPECT_EQ(value, c.read == 0 ? 42.0 : c.value);
+        const Result<double> read = ParseDecimal(c.text);
+        if (c.refusal) {
+            EXPECT_EQ(read.reason(), c.refusal);
+        } else {
+            ASSERT_TRUE(read) << read.reason();
+            EXPECT_EQ(*read, c.value);
+        }
     }
 }
 
