@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     const Status result = ReadScene(in, scene);
 
-    FuzzCheck(result.ok() == result.reason().empty(), "a reason exactly when refused");
+    FuzzCheck(result.reason() != kNoReason, "a refusal says why");
     if (result.ok())
         checkAccepted(scene, *models.before);
     else

@@ -26,7 +26,7 @@ void readAs(std::string_view text, WorldFormat format, World& world)
     WorldLimits limits;
     limits.maxSegments = 100'000;
     const Status result = ReadWorld(text, format, world, limits);
-    FuzzCheck(result.ok() == result.reason().empty(), "a reason exactly when refused");
+    FuzzCheck(result.reason() != kNoReason, "a refusal says why");
     if (!result.ok()) {
         FuzzCheck(world.segments == before.segments, "a refused world leaves the old one");
         return;

@@ -29,9 +29,9 @@ bool NamesWindowsDevice(std::string_view utf8Path);
 bool IsOrdinaryFile(const std::filesystem::path& path);
 
 // Opens an ordinary file for reading in binary, or says why not in a few
-// words for a message ("no such file", "a directory,
-// not a file", "not an ordinary file", "cannot open file: ..."). A FIFO or a
-// device is never opened, so this never blocks.
+// words for a message ("no such file", "a directory, not a file", "not an
+// ordinary file", "cannot open file: ..."). A FIFO or a device is never
+// opened, so this never blocks.
 Status OpenOrdinaryFile(const std::filesystem::path& path, std::ifstream& in);
 
 // An ordinary file that a directory listing shows: on Windows a file marked

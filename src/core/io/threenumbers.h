@@ -8,10 +8,9 @@
 // "X,Y,Z" as every part of the program takes a point or a move: the probe,
 // kestrun-render's --world-move and the lab's address. Three finite decimal
 // numbers separated by two commas, blanks (spaces, tabs) allowed around each
-// number, as people type them.
-// A text that is not three numbers at all is refused with kNotThreeNumbers;
-// one with a number beyond a double's range ("1e400") with that number as
-// written followed by " is out of range".
+// number, as people type them. A text that is not three numbers at all is
+// refused with kNotThreeNumbers; one with a number beyond a double's range
+// ("1e400") with that number as written followed by " is out of range".
 inline constexpr const char* kNotThreeNumbers = "not three numbers X,Y,Z separated by commas";
 
 Result<std::array<double, 3>> ReadThreeNumbers(std::string_view text);

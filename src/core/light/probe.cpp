@@ -70,7 +70,7 @@ ProbeImage classicalImage(const Vec3& p)
 } // namespace
 
 Result<ProbeReport> ProbePoint(std::string_view text, const SimulationSettings& settings,
-                       double temperature)
+                               double temperature)
 {
     const Result<Vec3> parsed = parsePoint(text);
     if (!parsed)

@@ -41,7 +41,7 @@ struct ProbeReport {
 // refused as out of range). A point on the z axis is refused: the program's
 // scenes never hold one, and it has no direction across the picture.
 Result<ProbeReport> ProbePoint(std::string_view point, const SimulationSettings& settings,
-                       double temperature);
+                               double temperature);
 
 // What the picture shows at one of its pixels: the angle from the direction
 // of travel the light is seen at (θ′), the scene-frame angle it comes from

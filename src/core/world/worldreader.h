@@ -10,14 +10,13 @@
 WorldFormat WorldFormatOf(std::string_view path);
 
 // Reads a world from its text. When the text is refused the status gives the
-// reason, naming the line, and the world is left untouched. OBJ models are turned from
-// their y-up axes into the picture's (x right, y down, z ahead): the model's
-// up is up on the screen and its front faces the traveller.
+// reason, naming the line, and the world is left untouched. OBJ models are
+// turned from their y-up axes into the picture's (x right, y down, z ahead):
+// the model's up is up on the screen and its front faces the traveller.
 Status ReadWorld(std::string_view text, WorldFormat format, World& world,
-                const WorldLimits& limits = {});
+                 const WorldLimits& limits = {});
 
 // The same for a file at a UTF-8 path, in the format its name gives. Anything
 // but an ordinary file is refused without being opened, and so is a file
 // larger than the limits allow, before it is read.
-Status ReadWorldFile(const std::string& path, World& world,
-                    const WorldLimits& limits = {});
+Status ReadWorldFile(const std::string& path, World& world, const WorldLimits& limits = {});
