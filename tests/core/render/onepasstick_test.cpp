@@ -149,8 +149,8 @@ std::unique_ptr<SceneModel> readShipped(const std::string& name)
 {
     auto scene = std::make_unique<SceneModel>();
     std::ifstream in(std::string(ORVANE_SHIPPED_SCENE_DIR) + "/" + name + ".txt");
-    const SceneReadResult read = ReadScene(in, *scene);
-    EXPECT_TRUE(read.ok) << read.reason;
+    const Status read = ReadScene(in, *scene);
+    EXPECT_TRUE(read.ok()) << read.reason();
     return scene;
 }
 
