@@ -17,7 +17,7 @@ endif()
 if(DESKTOP_FILE_VALIDATE)
     execute_process(COMMAND "${DESKTOP_FILE_VALIDATE}" "${DESKTOP}"
         RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-    if(NOT result EQUAL 0 OR output MATCHES "error")
+    if(NOT result EQUAL 0 OR output MATCHES ": error: ")
         message(FATAL_ERROR "desktop-file-validate refuses ${DESKTOP}:\n${output}")
     endif()
 endif()
