@@ -1,6 +1,7 @@
 // What kestrun-render writes, and where it refuses to: the display's
 // environment, nodes that are not files, links, permissions, full disks,
-// outputs checked before drawing, frames of an earlier run.
+// outputs checked before drawing, frames of an earlier run, one run at a
+// time in a frames folder.
 
 #include "outputfiles.h"
 #include "rendertool.h"
@@ -15,12 +16,15 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #ifndef _WIN32
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -403,6 +407,121 @@ TEST(KestrunRender, ATemporaryOfALiveRunAndLookAlikesAreKept)
     EXPECT_EQ(RemoveStaleTemporaries(target), std::vector<fs::path>{});
     EXPECT_EQ(filesIn(dir.path()), kept);
 }
+
+#ifndef _WIN32
+// --- one run at a time in a frames folder -----------------------------------------
+
+struct FolderLockRow {
+    const char* name;
+    std::function<void(const TempDir&)> before; // what is at the lock's name, or holds it
+    bool held;
+    bool busy;
+    const char* error; // part of the reason when neither
+};
+
+class FramesFolderLocks : public ::testing::TestWithParam<FolderLockRow> {};
+
+TEST_P(FramesFolderLocks, AreTakenOnceAndLeaveNothingBehind)
+{
+    const FolderLockRow& row = GetParam();
+    TempDir dir;
+    std::optional<FramesFolderLock> other;
+    if (row.before)
+        row.before(dir);
+    else
+        other.emplace(dir.path());
+    {
+        const FramesFolderLock lock(dir.path());
+        EXPECT_EQ(lock.held(), row.held);
+        EXPECT_EQ(lock.busy(), row.busy);
+        if (row.held) {
+            EXPECT_EQ(TempDir::read(dir.file(kFramesLockName)), std::to_string(getpid()) + "\n");
+        }
+        if (row.busy) {
+            EXPECT_EQ(lock.holder(), static_cast<long>(getpid()));
+        }
+        if (!row.held && !row.busy) {
+            EXPECT_NE(lock.error().find(row.error), std::string::npos) << lock.error();
+        }
+    }
+    if (row.held) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir.file(kFramesLockName))));
+    } else {
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir.file(kFramesLockName)))) << "what was there stays";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KestrunRender, FramesFolderLocks,
+    ::testing::Values(
+        FolderLockRow{"InAFolderNoRunHolds", [](const TempDir&) {}, true, false, ""},
+        // The file stays after SIGKILL, but its lock ended with the process.
+        FolderLockRow{"LeftByAKilledRun", [](const TempDir& d) { d.write(kFramesLockName, "999999\n"); }, true,
+                      false, ""},
+        FolderLockRow{"HeldByAnotherRun", nullptr, false, true, ""},
+        FolderLockRow{"ThatIsAFolder", [](const TempDir& d) { fs::create_directory(d.file(kFramesLockName)); },
+                      false, false, "\".kestrun-render.lock\" in it: Is a directory"},
+        FolderLockRow{"ThatIsALink",
+                      [](const TempDir& d) { fs::create_symlink("elsewhere", d.file(kFramesLockName)); }, false,
+                      false, "\".kestrun-render.lock\" in it: Too many levels of symbolic links"}),
+    RowName());
+
+// Every file in the folder with a hash of its bytes, which a failure shows
+// more briefly than the bytes.
+std::map<std::string, std::size_t> contentsOf(const fs::path& folder)
+{
+    std::map<std::string, std::size_t> files;
+    for (const std::string& name : filesIn(folder))
+        files[name] = std::hash<std::string>{}(TempDir::read(folder / name));
+    return files;
+}
+
+// A second run into the folder of a live run, with a sheet, refuses at once,
+// names the other run and leaves the folder as that run writes it. The first
+// run is stopped (SIGSTOP) meanwhile, so that nothing it does changes the
+// folder under the check.
+TEST(KestrunRender, ASecondRunIntoAFramesFolderALiveRunHoldsIsRefused)
+{
+    RenderTool tool;
+    const std::string out = tool.arg("out");
+    const std::string scene = tool.dir().write("two.txt", kTwoSegments).string();
+    QProcess first;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    first.setProcessEnvironment(env);
+    first.start(QString::fromStdString(tool.arg("kestrun-render")),
+                {QString::fromStdString(kHelix), QStringLiteral("--frames"), QStringLiteral("30000"),
+                 QStringLiteral("--jobs"), QStringLiteral("1"), QStringLiteral("-q"), QStringLiteral("--out"),
+                 QString::fromStdString(out)});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    // Its first frame is there once it holds the folder, however long a
+    // loaded machine takes to start the tool.
+    const fs::path firstFrame = tool.path("out") / "frame_00001.png";
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!fs::exists(firstFrame) && std::chrono::steady_clock::now() < giveUp
+           && first.state() == QProcess::Running)
+        first.waitForFinished(50);
+    ASSERT_TRUE(fs::exists(firstFrame)) << "the first run wrote no frame";
+    ASSERT_EQ(::kill(static_cast<pid_t>(first.processId()), SIGSTOP), 0);
+    const std::map<std::string, std::size_t> written = contentsOf(tool.path("out"));
+
+    const ToolRun second = tool.run({scene, "--frames", "3", "--out", out, "--sheet", tool.arg("sheet.png")});
+    EXPECT_EQ(second.exitCode, 1) << second.err;
+    EXPECT_NE(second.err.find("the output folder \"" + out + "\" is taken by another run of kestrun-render (process "
+                              + std::to_string(first.processId()) + ")"),
+              std::string::npos)
+        << second.err;
+    EXPECT_EQ(contentsOf(tool.path("out")), written) << "the second run wrote into the first's folder";
+    EXPECT_FALSE(fs::exists(tool.path("sheet.png")));
+
+    ::kill(static_cast<pid_t>(first.processId()), SIGCONT);
+    first.kill(); // SIGKILL: its lock file stays, its lock does not
+    ASSERT_TRUE(first.waitForFinished(20000));
+    const ToolRun next = tool.run({scene, "--frames", "3", "--out", out, "-q"});
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_FALSE(fs::exists(tool.path("out") / kFramesLockName)) << "the run that took the folder leaves no lock";
+}
+#endif
 
 #ifndef _WIN32
 // A run killed outright (SIGKILL) cannot remove its temporary; the next run

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <system_error>
 
@@ -124,6 +126,59 @@ LockedOutput::~LockedOutput()
     m_file.reset(); // the temporary goes, if it is still there, before its lock
     if (m_lock >= 0)
         ::close(m_lock);
+}
+
+FramesFolderLock::FramesFolderLock(const fs::path& folder) : m_path(folder / kFramesLockName)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        int fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EACCES) // another user's run left it: it can still be locked
+            fd = ::open(m_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            m_error = "\"" + std::string(kFramesLockName) + "\" in it: " + std::strerror(errno);
+            return;
+        }
+        struct stat held {};
+        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+            m_error = "\"" + std::string(kFramesLockName) + "\" in it is not a file";
+            ::close(fd);
+            return;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK) { // where the system has no such locks, the folder is taken unlocked
+                m_lock = fd;
+                return;
+            }
+            char text[32] = {};
+            if (::pread(fd, text, sizeof text - 1, 0) > 0)
+                m_holder = std::strtol(text, nullptr, 10);
+            ::close(fd);
+            m_busy = true;
+            return;
+        }
+        // A run that has just finished removed the file between its open
+        // and this lock: another one.
+        struct stat there {};
+        if (::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(m_path.c_str(), &there) == 0
+            && there.st_dev == held.st_dev && there.st_ino == held.st_ino) {
+            const std::string pid = std::to_string(::getpid()) + "\n";
+            // The process id only names this run to another; the lock holds without it.
+            [[maybe_unused]] const bool named = ::ftruncate(fd, 0) == 0
+                && ::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+            m_lock = fd;
+            return;
+        }
+        ::close(fd);
+    }
+    m_error = "its lock keeps being removed";
+}
+
+FramesFolderLock::~FramesFolderLock()
+{
+    if (m_lock < 0)
+        return;
+    ::unlink(m_path.c_str()); // before the lock ends, so that a run waiting for it makes a new one
+    ::close(m_lock);
 }
 
 bool WriteOutputFile(const fs::path& path, std::string_view bytes, std::string& error)

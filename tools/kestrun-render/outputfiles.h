@@ -33,6 +33,35 @@ private:
     int m_lock = -1;
 };
 
+// A frames folder taken by one run at a time: an flock on kFramesLockName
+// in the folder, held for as long as this lives and ended with the process
+// however it ends, so that a lock a killed run left stops nobody. The file
+// holds the process id of the run that has it, and goes when that run ends.
+inline constexpr const char* kFramesLockName = ".kestrun-render.lock";
+
+class FramesFolderLock {
+public:
+    explicit FramesFolderLock(const std::filesystem::path& folder);
+    ~FramesFolderLock();
+    FramesFolderLock(const FramesFolderLock&) = delete;
+    FramesFolderLock& operator=(const FramesFolderLock&) = delete;
+
+    bool held() const { return m_lock >= 0; }
+    // Not held, because another run holds it: that run's process id, or 0
+    // when it has not written it yet.
+    bool busy() const { return m_busy; }
+    long holder() const { return m_holder; }
+    // Not held and not busy: the system's reason.
+    const std::string& error() const { return m_error; }
+
+private:
+    std::filesystem::path m_path;
+    int m_lock = -1;
+    bool m_busy = false;
+    long m_holder = 0;
+    std::string m_error;
+};
+
 // False, with the reason in `error`, when the file cannot be written.
 bool WriteOutputFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 

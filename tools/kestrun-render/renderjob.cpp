@@ -156,6 +156,17 @@ int renderFrames(const Job& job)
                      outName.c_str(), why.c_str());
         return kExitOutputFailed;
     }
+    // One run at a time in a folder, held to the end, the sheet included: a
+    // second run refuses before it touches anything there.
+    const FramesFolderLock lock(outDir);
+    if (lock.busy()) {
+        const std::string who = lock.holder() > 0 ? " (process " + std::to_string(lock.holder()) + ")" : "";
+        std::fprintf(stderr,
+                     "kestrun-render: the output folder \"%s\" is taken by another run of kestrun-render%s "
+                     "writing its frames there; wait until it ends, or give another --out\n",
+                     outName.c_str(), who.c_str());
+        return kExitOutputFailed;
+    }
     noteRemoved(RemoveStaleFrameTemporaries(outDir, options.format), options);
     // Every output is known to be writable before the first frame is drawn.
     // The message names the frame, which may be what is wrong, not its folder.
@@ -167,6 +178,13 @@ int renderFrames(const Job& job)
                                   WithTrailingSeparator(outName, NativeSeparator()) + firstName)
                          .c_str(),
                      unwritable.c_str());
+        return kExitOutputFailed;
+    }
+    // Reported after the frame, whose message names what is wrong in an
+    // unwritable folder.
+    if (!lock.held()) {
+        std::fprintf(stderr, "kestrun-render: cannot take the output folder \"%s\" for this run: %s\n",
+                     outName.c_str(), lock.error().c_str());
         return kExitOutputFailed;
     }
 
