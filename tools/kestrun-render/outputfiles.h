@@ -47,9 +47,9 @@ public:
     FramesFolderLock& operator=(const FramesFolderLock&) = delete;
 
     bool held() const { return m_lock >= 0; }
-    // Not held, because another run holds it: that run's process id, or 0
-    // when it has not written it yet.
+    // Not held, because another run holds it.
     bool busy() const { return m_busy; }
+    // When busy: that run's process id, or 0 when it has not written it yet.
     long holder() const { return m_holder; }
     // Not held and not busy: the system's reason.
     const std::string& error() const { return m_error; }
