@@ -116,3 +116,25 @@ std::string Utf8FromWide(std::wstring_view wide)
     }
     return out;
 }
+
+std::string EscapeNonUtf8(std::string_view bytes)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::size_t start = at;
+        const char32_t c = decodeUtf8(bytes, at);
+        // A malformed sequence moves one byte; U+FFFD written out takes three.
+        if (c == kReplacement && at == start + 1) {
+            const auto byte = static_cast<unsigned char>(bytes[start]);
+            out += "\\x";
+            out.push_back(kHex[byte >> 4]);
+            out.push_back(kHex[byte & 0xF]);
+        } else {
+            out.append(bytes.substr(start, at - start));
+        }
+    }
+    return out;
+}

@@ -97,6 +97,28 @@ TEST(WideText, EachMalformedSequenceBecomesOneReplacementCharacter)
         << "lone low surrogate";
 }
 
+TEST(EscapeNonUtf8, WritesEachByteOutsideUtf8AsHexAndKeepsTheRest)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string shown;
+    } cases[] = {
+        {"Latin-1 name", "caf\xE9.gif", "caf\\xE9.gif"},
+        {"valid UTF-8 kept", "caf\xC3\xA9 \xE6\x97\xA5.gif", "caf\xC3\xA9 \xE6\x97\xA5.gif"},
+        {"written-out U+FFFD kept", "a\xEF\xBF\xBD" "b", "a\xEF\xBF\xBD" "b"},
+        {"sequence cut by the end", "a\xE6\x97", "a\\xE6\\x97"},
+        {"stray continuation byte", "\x80" "b", "\\x80" "b"},
+        {"overlong slash", "\xC0\xAF", "\\xC0\\xAF"},
+        {"encoded surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
+        {"byte that never starts a sequence", "\xFF", "\\xFF"},
+        {"good sequence after a bad byte", "\xE9\xC3\xA9", "\\xE9\xC3\xA9"},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EscapeNonUtf8(c.bytes), c.shown) << c.name;
+}
+
 // ---- paths in UTF-8 --------------------------------------------------------
 
 TEST(PathFromUtf8, AJapaneseNameReachesTheFileSystemAsItIs)
