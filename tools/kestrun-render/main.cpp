@@ -1,5 +1,6 @@
 #include "renderjob.h"
 #include "renderoptions.h"
+#include "saying.h"
 #include "toolkitmessages.h"
 
 #include "app/startup.h"
@@ -8,7 +9,6 @@
 #include "shared/sharedstate.h"
 
 #include <QGuiApplication>
-#include <QString>
 
 #include <csignal>
 #include <cstdio>
@@ -47,13 +47,13 @@ int main(int argc, char* argv[])
 #endif
     RemoveTemporariesOnInterrupt();
 
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i)
-        args.push_back(QString::fromLocal8Bit(argv[i]).toStdString());
+    // The arguments' bytes as they came: a file name that is not UTF-8 is
+    // the user's, and reaches the system unchanged.
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const ParsedOptions parsed = ParseRenderOptions(args);
     if (!parsed.options) {
-        std::fprintf(stderr, "kestrun-render: %s\n%s%s", parsed.error.c_str(),
-                     RenderUsageLine().c_str(), "kestrun-render --help lists the options.\n");
+        Say(stderr, "kestrun-render: %s\n%s%s", parsed.error.c_str(),
+            RenderUsageLine().c_str(), "kestrun-render --help lists the options.\n");
         return kExitRefused;
     }
     if (parsed.options->help) {

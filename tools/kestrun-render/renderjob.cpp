@@ -9,6 +9,7 @@
 #include "progressbar.h"
 #include "renderoptions.h"
 #include "outputfiles.h"
+#include "saying.h"
 
 #include "app/startup.h"
 #include "io/paths.h"
@@ -69,8 +70,8 @@ void noteRemoved(const std::vector<std::filesystem::path>& removed, const Render
     if (options.quiet)
         return;
     for (const std::filesystem::path& path : removed)
-        std::fprintf(stderr, "kestrun-render: note: removed \"%s\", left by a run that was ended before it finished\n",
-                     PathToUtf8(path).c_str());
+        Say(stderr, "kestrun-render: note: removed \"%s\", left by a run that was ended before it finished\n",
+            PathToUtf8(path).c_str());
 }
 
 // Before drawing: a sheet that cannot be written ends the run at once.
@@ -91,9 +92,9 @@ std::string quotedOutput(const std::filesystem::path& path, const std::string& s
 
 void sayUnwritableSheet(const RenderOptions& options, const std::string& error)
 {
-    std::fprintf(stderr, "kestrun-render: cannot write the contact sheet %s: %s\n",
-                 quotedOutput(PathFromUtf8(options.sheetPath), options.sheetPath).c_str(),
-                 error.c_str());
+    Say(stderr, "kestrun-render: cannot write the contact sheet %s: %s\n",
+        quotedOutput(PathFromUtf8(options.sheetPath), options.sheetPath).c_str(),
+        error.c_str());
 }
 
 bool sheetWritable(const RenderOptions& options)
@@ -116,10 +117,10 @@ void noteEarlierFrames(const std::filesystem::path& folder, const std::string& s
     if (left.empty())
         return;
     const std::string range = left.size() == 1 ? left.front() : left.front() + " to " + left.back();
-    std::fprintf(stderr,
-                 "kestrun-render: note: %zu frame%s in \"%s\" %s not from this run (%s), left as %s\n",
-                 left.size(), left.size() == 1 ? "" : "s", shownFolder.c_str(),
-                 left.size() == 1 ? "is" : "are", range.c_str(), left.size() == 1 ? "it was" : "they were");
+    Say(stderr,
+        "kestrun-render: note: %zu frame%s in \"%s\" %s not from this run (%s), left as %s\n",
+        left.size(), left.size() == 1 ? "" : "s", shownFolder.c_str(),
+        left.size() == 1 ? "is" : "are", range.c_str(), left.size() == 1 ? "it was" : "they were");
 }
 
 struct Job {
@@ -152,8 +153,8 @@ int renderFrames(const Job& job)
     std::filesystem::create_directories(outDir, ec);
     if (ec || !std::filesystem::is_directory(outDir)) {
         const std::string why = ec ? ec.message() : "not a folder";
-        std::fprintf(stderr, "kestrun-render: cannot write into the output folder \"%s\": %s\n",
-                     outName.c_str(), why.c_str());
+        Say(stderr, "kestrun-render: cannot write into the output folder \"%s\": %s\n",
+            outName.c_str(), why.c_str());
         return kExitOutputFailed;
     }
     // One run at a time in a folder, held to the end, the sheet included: a
@@ -173,11 +174,11 @@ int renderFrames(const Job& job)
     std::string unwritable;
     const std::string firstName = FrameFileName(options.every, options.format, job.frameCount);
     if (!CanWriteOutputFile(outDir / firstName, unwritable)) {
-        std::fprintf(stderr, "kestrun-render: cannot write %s: %s\n",
-                     quotedOutput(outDir / firstName,
-                                  WithTrailingSeparator(outName, NativeSeparator()) + firstName)
-                         .c_str(),
-                     unwritable.c_str());
+        Say(stderr, "kestrun-render: cannot write %s: %s\n",
+            quotedOutput(outDir / firstName,
+                         WithTrailingSeparator(outName, NativeSeparator()) + firstName)
+                .c_str(),
+            unwritable.c_str());
         return kExitOutputFailed;
     }
     // Reported after the frame, whose message names what is wrong in an
@@ -227,7 +228,7 @@ int renderFrames(const Job& job)
     const bool finished = RunFlight(job.work(options.every), make, take);
     progress.finish();
     if (!finished) {
-        std::fprintf(stderr, "kestrun-render: %s\n", failure.c_str());
+        Say(stderr, "kestrun-render: %s\n", failure.c_str());
         return kExitOutputFailed;
     }
     if (!options.quiet)
@@ -241,7 +242,7 @@ int renderFrames(const Job& job)
         }
     }
     if (!options.quiet)
-        std::printf("%d frame%s written to %s\n", written, written == 1 ? "" : "s",
+        Say(stdout, "%d frame%s written to %s\n", written, written == 1 ? "" : "s",
                     outName.c_str());
     return kExitOk;
 }
@@ -264,17 +265,17 @@ int renderAnimation(const Job& job)
         && !FitsH264Level(animation.width * animation.repeat, animation.height * animation.repeat)) {
         const std::string size = std::to_string(animation.width * animation.repeat) + " x "
             + std::to_string(animation.height * animation.repeat);
-        std::fprintf(stderr,
-                     "kestrun-render: --scale %d: an MP4 of %s%s would need H.264 level 6, which many "
-                     "players refuse; take a smaller --scale, or --out FILE.webm or FILE.png\n",
-                     options.scale, size.c_str(),
-                     animation.repeat > 1 ? " (a coloured picture's pixels shown as 2 x 2)" : "");
+        Say(stderr,
+            "kestrun-render: --scale %d: an MP4 of %s%s would need H.264 level 6, which many "
+            "players refuse; take a smaller --scale, or --out FILE.webm or FILE.png\n",
+            options.scale, size.c_str(),
+            animation.repeat > 1 ? " (a coloured picture's pixels shown as 2 x 2)" : "");
         return kExitRefused;
     }
 
     std::string error;
     const auto fail = [&] {
-        std::fprintf(stderr, "kestrun-render: %s\n", error.c_str());
+        Say(stderr, "kestrun-render: %s\n", error.c_str());
         return kExitOutputFailed;
     };
     // Before the first frame: a missing encoder or an unwritable place ends
@@ -341,7 +342,7 @@ int renderAnimation(const Job& job)
         return kExitOutputFailed;
     }
     if (!options.quiet)
-        std::printf("%s written: %d frames of %d x %d at %d per second, %.1f s (%s)\n",
+        Say(stdout, "%s written: %d frames of %d x %d at %d per second, %.1f s (%s)\n",
                     options.out.c_str(), job.frameCount, animation.width * animation.repeat,
                     animation.height * animation.repeat, animation.fps,
                     static_cast<double>(job.frameCount) / animation.fps, writer->encoderName().c_str());
@@ -364,7 +365,7 @@ void noteUnusedOptions(const RenderOptions& options, DisplayMode displayMode)
     if (options.quiet)
         return;
     for (const std::string& note : UnusedOptionNotes(options, displayMode))
-        std::fprintf(stderr, "kestrun-render: note: %s\n", note.c_str());
+        Say(stderr, "kestrun-render: note: %s\n", note.c_str());
 }
 
 } // namespace
@@ -385,22 +386,22 @@ int RunRender(const RenderOptions& options, const std::string& settingsPath)
         world = std::make_unique<World>();
         const Status read = ReadWorldFile(options.scenePath, *world);
         if (!read) {
-            std::fprintf(stderr, "kestrun-render: the world \"%s\" cannot be read: %s\n",
-                         options.scenePath.c_str(), read.reason().c_str());
+            Say(stderr, "kestrun-render: the world \"%s\" cannot be read: %s\n",
+                options.scenePath.c_str(), read.reason().c_str());
             return kExitRefused;
         }
         // Read fine, but placed where its points leave the usable range.
         if (const Status refused = PlaceWorld(*world, options.placement); !refused) {
-            std::fprintf(stderr, "kestrun-render: the world \"%s\" was read, but its placement "
-                                 "(--world-scale, --world-move, --world-ahead) is refused: %s\n",
-                         options.scenePath.c_str(), refused.reason().c_str());
+            Say(stderr, "kestrun-render: the world \"%s\" was read, but its placement "
+                        "(--world-scale, --world-move, --world-ahead) is refused: %s\n",
+                options.scenePath.c_str(), refused.reason().c_str());
             return kExitRefused;
         }
     } else {
         const Status read = ReadSceneFile(options.scenePath, state->scene);
         if (!read) {
-            std::fprintf(stderr, "kestrun-render: the scene \"%s\" cannot be read: %s\n",
-                         options.scenePath.c_str(), read.reason().c_str());
+            Say(stderr, "kestrun-render: the scene \"%s\" cannot be read: %s\n",
+                options.scenePath.c_str(), read.reason().c_str());
             return kExitRefused;
         }
     }
@@ -436,7 +437,7 @@ int RunProbe(const RenderOptions& options, const std::string& settingsPath)
     noteUnusedOptions(options, settings.DisplayMode);
     const Result<ProbeReport> report = ProbePoint(options.probe, settings, options.temperature);
     if (!report) {
-        std::fprintf(stderr, "kestrun-render: %s\n", report.reason().c_str());
+        Say(stderr, "kestrun-render: %s\n", report.reason().c_str());
         return kExitRefused;
     }
     const std::string text = options.json ? ProbeJson(*report) : ProbeText(*report);
