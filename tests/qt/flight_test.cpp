@@ -48,7 +48,7 @@ protected:
     {
         dir.write("Kestrun.ini", settings);
         scene = dir.write("two.txt", kTwoSegments).string();
-        program = StartProgram(QString::fromStdString(dir.path().string()));
+        program = StartProgram(dir.path().string());
         window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     }

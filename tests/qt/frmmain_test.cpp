@@ -28,7 +28,7 @@ protected:
     {
         if (settings != nullptr)
             dir.write("Kestrun.ini", settings);
-        program = StartProgram(QString::fromStdString(dir.path().string()));
+        program = StartProgram(dir.path().string());
         ASSERT_TRUE(program.window);
     }
     frmmain& window() { return *program.window; }
@@ -125,7 +125,7 @@ TEST_F(MainWindowAfterStart, TicksTheStoredDisplayModeOnly)
     for (const Case& c : {Case{"0.5,20,2\r\n", 2}, Case{"0.5,20,1\r\n", 1}, Case{"", 0}}) {
         TempDir here;
         here.write("Kestrun.ini", c.settings);
-        MainProgram p = StartProgram(QString::fromStdString(here.path().string()));
+        MainProgram p = StartProgram(here.path().string());
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(p.window->mnumode[static_cast<std::size_t>(i)]->isChecked(), i == c.ticked)
                 << c.settings << " item " << i;

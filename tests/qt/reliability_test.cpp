@@ -95,7 +95,7 @@ TEST(SettingsAtClose, AFolderThatCannotBeWrittenEndsTheRunAndKeepsTheOldFile)
 {
     TempDir dir;
     const auto settings = dir.write("Kestrun.ini", "0.3,45,1\r\n");
-    MainProgram program = StartProgram(QString::fromStdString(dir.path().string()));
+    MainProgram program = StartProgram(dir.path().string());
     ASSERT_TRUE(program.window);
     program.state->settings.Beta = 0.8;
 

@@ -68,7 +68,7 @@ frmmain::frmmain(SharedState& state, QWidget* parent)
     createControls();
     createMenus();
 
-    m_sceneChooser = std::make_unique<SceneFileDialog>(this, QString::fromStdString(ExecutableDirectory()));
+    m_sceneChooser = std::make_unique<SceneFileDialog>(this, ExecutableDirectory());
     m_messages = std::make_unique<MessageBoxSink>(this);
 }
 
@@ -256,7 +256,7 @@ void frmmain::mnuconfig_Click()
 
 void frmmain::mnuhelp_Click()
 {
-    OpenDocument(QString::fromStdString(m_state.paths.HelpPath));
+    OpenDocument(m_state.paths.HelpPath);
 }
 
 void frmmain::mnuversion_Click()

@@ -1,11 +1,13 @@
 #include "platform/fileopen.h"
 
+#include "platform/fileurl.h"
+
 #include "ui/uitext.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>
 
-SceneFileDialog::SceneFileDialog(QWidget* owner, QString initialDirectory)
+SceneFileDialog::SceneFileDialog(QWidget* owner, std::string initialDirectory)
     : m_owner(owner)
     , m_initialDirectory(std::move(initialDirectory))
 {
@@ -16,7 +18,7 @@ std::optional<std::string> SceneFileDialog::chooseFile()
     QFileDialog dialog(m_owner);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDirectory(m_initialDirectory);
+    dialog.setDirectoryUrl(FileUrlFromPath(m_initialDirectory));
     dialog.setNameFilter(QString::fromUtf8(kSceneFilterText));
     // kSceneFilterPattern, "*.*", stands for every file, also one without an
     // extension; Qt's own dialog would read it literally, so its model is
@@ -24,7 +26,7 @@ std::optional<std::string> SceneFileDialog::chooseFile()
     if (auto* model = dialog.findChild<QFileSystemModel*>())
         model->setNameFilters({QStringLiteral("*")});
     dialog.setWindowModality(Qt::WindowModal);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst().toStdString();
+    return PathOfFileUrl(dialog.selectedUrls().constFirst());
 }

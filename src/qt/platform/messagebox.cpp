@@ -1,6 +1,7 @@
 #include "platform/messagebox.h"
 
 #include "app/appinfo.h"
+#include "io/widetext.h"
 
 #include <QMessageBox>
 
@@ -13,5 +14,7 @@ void ShowMessage(QWidget* parent, const QString& text)
 
 void MessageBoxSink::showMessage(std::string_view text)
 {
-    ShowMessage(m_parent, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    // A path in the text may hold bytes that are not UTF-8; they are shown escaped.
+    const std::string shown = EscapeNonUtf8(text);
+    ShowMessage(m_parent, QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
 }

@@ -1,8 +1,9 @@
 #include "platform/shellexec.h"
 
+#include "io/paths.h"
+#include "platform/fileurl.h"
+
 #include <QDesktopServices>
-#include <QFileInfo>
-#include <QUrl>
 
 namespace {
 constexpr int kHandedOver = 33;
@@ -10,9 +11,9 @@ constexpr int kFileNotFound = 2;
 constexpr int kNoAssociation = 31;
 } // namespace
 
-int OpenDocument(const QString& path)
+int OpenDocument(std::string_view path)
 {
-    if (!QFileInfo(path).isFile())
+    if (!IsOrdinaryFile(PathFromUtf8(path)))
         return kFileNotFound;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path)) ? kHandedOver : kNoAssociation;
+    return QDesktopServices::openUrl(FileUrlFromPath(path)) ? kHandedOver : kNoAssociation;
 }

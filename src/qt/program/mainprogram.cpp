@@ -14,11 +14,11 @@ MainProgram::~MainProgram() = default;
 MainProgram::MainProgram(MainProgram&&) noexcept = default;
 MainProgram& MainProgram::operator=(MainProgram&&) noexcept = default;
 
-MainProgram StartProgram(const QString& exeDirectory)
+MainProgram StartProgram(const std::string& exeDirectory)
 {
     MainProgram program;
     program.state = std::make_unique<SharedState>();
-    program.state->paths = MakeAppPaths(exeDirectory.toStdString(), NativeSeparator());
+    program.state->paths = MakeAppPaths(exeDirectory, NativeSeparator());
     // InitSimulation ticks the mode menu, so the window exists (hidden) first.
     program.window = std::make_unique<frmmain>(*program.state);
     InitSimulation(*program.state, *program.window);
@@ -39,6 +39,6 @@ int Main()
         return 0;
     // The window's close handler ends the loop itself, after saving.
     QApplication::setQuitOnLastWindowClosed(false);
-    program = StartProgram(QString::fromStdString(ExecutableDirectory()));
+    program = StartProgram(ExecutableDirectory());
     return QApplication::exec();
 }

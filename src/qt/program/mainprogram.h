@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QString>
-
 #include <memory>
+#include <string>
 
 class frmmain;
 struct SharedState;
@@ -20,7 +19,8 @@ struct MainProgram {
 
 // Start-up after the single-instance check: the paths beside the executable,
 // the settings, the main window laid out and shown.
-MainProgram StartProgram(const QString& exeDirectory);
+// exeDirectory is the folder as the system names it, in bytes on Linux.
+MainProgram StartProgram(const std::string& exeDirectory);
 
 // The whole run: ends at once, silently, when another instance is running.
 int Main();
