@@ -9,6 +9,8 @@
 
 // Paths travel through the program as UTF-8 strings, on Windows too: the
 // conversions below are the only places where they meet the system's form.
+// On Linux a path is the system's bytes, UTF-8 or not, and passes unchanged
+// (EscapeNonUtf8 shows it in a message); on Windows it becomes UTF-16.
 std::filesystem::path PathFromUtf8(std::string_view utf8);
 std::string PathToUtf8(const std::filesystem::path& path);
 

@@ -144,6 +144,27 @@ TEST(PathFromUtf8, AJapaneseNameReachesTheFileSystemAsItIs)
     EXPECT_EQ(TempDir::read(PathFromUtf8(utf8)), "1,1,0,1,1,3000\r\n");
 }
 
+#ifndef _WIN32
+// On Linux a name is bytes: one that is not UTF-8 is the user's, kept as it is.
+TEST(PathFromUtf8, ANameThatIsNotUtf8ReachesTheFileSystemAsItsBytes)
+{
+    TempDir dir;
+    const std::string name = "caf\xE9.txt";
+    const std::string path = PathToUtf8(dir.path()) + "/" + name;
+    WriteFileReplacing(PathFromUtf8(path), "1,1,0,1,1,3000\r\n");
+
+    std::vector<std::string> listed;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        listed.push_back(entry.path().filename().native());
+        EXPECT_EQ(PathToUtf8(entry.path()), path);
+    }
+    EXPECT_EQ(listed, std::vector<std::string>{name});
+    std::ifstream in;
+    const Status opened = OpenOrdinaryFile(PathFromUtf8(path), in);
+    EXPECT_TRUE(opened) << opened.reason();
+}
+#endif
+
 // ---- device names ----------------------------------------------------------
 
 TEST(NamesWindowsDevice, KnowsEveryReservedNameInEveryDisguise)
