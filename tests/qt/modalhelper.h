@@ -11,10 +11,11 @@
 
 // Runs `act` on the modal widget once it is open. If that widget is still
 // open a while later (the action did not close it), it is rejected, so that a
-// failing test never hangs.
+// failing test never hangs. The poll belongs to the application, so that a
+// test in which no modal widget opens leaves nothing behind.
 inline void WhenModalOpens(std::function<void(QWidget*)> act, int fallbackMs = 3000)
 {
-    auto* poll = new QTimer;
+    auto* poll = new QTimer(qApp);
     poll->setInterval(10);
     auto waited = std::make_shared<int>(0);
     QObject::connect(poll, &QTimer::timeout, [poll, waited, act = std::move(act), fallbackMs] {
