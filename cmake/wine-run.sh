@@ -122,11 +122,28 @@ done
 
 # The program's errors go to a file, not a pipe: Wine's own processes, started
 # by the first program, would hold a pipe open for as long as they run.
-status=0
-if [ "$listing" = 1 ]; then
-    "$wine" "$@" 2>"$errors" | tr -d '\r' || status=$?
-else
-    "$wine" "$@" 2>"$errors" || status=$?
+run_once() {
+    status=0
+    if [ "$listing" = 1 ]; then
+        "$wine" "$@" 2>"$errors" | tr -d '\r' || status=$?
+    else
+        "$wine" "$@" 2>"$errors" || status=$?
+    fi
+}
+
+# On a loaded machine Wine's loader now and then aborts in the C library's
+# exit code after the program itself has ended ("Inconsistency detected by
+# ld.so: dl-fini.c"), whatever the program did. Only that abort, seen
+# whole, runs the program once more, and the first run's errors are kept.
+aborted_at_exit() {
+    [ "$status" != 0 ] && grep -q "Inconsistency detected by ld.so: dl-fini.c" "$errors"
+}
+
+run_once "$@"
+if aborted_at_exit; then
+    echo "wine-run.sh: Wine's loader aborted as the program ended; running it once more" >&2
+    cat "$errors" >&2
+    run_once "$@"
 fi
 cat "$errors" >&2
 exit "$status"
