@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <thread>
 
 // The real program on a virtual X display with a window manager, driven
 // from outside as a user would drive it. Every step waits for what it needs
@@ -27,6 +26,8 @@ using namespace std::chrono_literals;
 constexpr auto kDeadline = 60s;
 
 // Asks again until the condition holds; false when the deadline passed first.
+// Every condition asks the X server through a program of its own, which paces
+// the loop.
 template <typename Condition>
 bool waitUntil(Condition condition, std::chrono::steady_clock::duration deadline = kDeadline)
 {
@@ -36,7 +37,6 @@ bool waitUntil(Condition condition, std::chrono::steady_clock::duration deadline
             return true;
         if (std::chrono::steady_clock::now() >= end)
             return false;
-        std::this_thread::sleep_for(100ms);
     }
 }
 
@@ -216,17 +216,22 @@ TEST(RealWindow, FliesAScenePausesAndWritesTheSettingsWhenClosed)
     const QPoint pause = *picture + QPoint(-1 - 8 + 218 + 40 + 12, -1 - 8 + 370 + 16 + 12);
     xdo({QStringLiteral("mousemove"), QString::number(pause.x()), QString::number(pause.y()),
          QStringLiteral("click"), QStringLiteral("1")});
-    // Paused: the picture holds still for five ticks of the flight (200 ms
-    // each) between two screenshots. Before the click has been handled it
-    // still moves, so it is asked again until the deadline.
+    // Paused: the picture holds still over screenshots that span five ticks
+    // of the flight (200 ms each). Before the click has been handled it still
+    // moves, and each change starts the span again.
     const QRect area(*picture, QSize(600, 360));
-    QImage paused1;
+    QImage paused1 = display.screenshot(dir.file("paused1.png"));
+    auto stillSince = std::chrono::steady_clock::now();
     QImage paused2;
     const bool still = waitUntil([&] {
-        paused1 = display.screenshot(dir.file("paused1.png"));
-        std::this_thread::sleep_for(1s);
         paused2 = display.screenshot(dir.file("paused2.png"));
-        return paused1.copy(area) == paused2.copy(area);
+        const auto now = std::chrono::steady_clock::now();
+        if (paused2.copy(area) != paused1.copy(area)) {
+            paused1 = paused2;
+            stillSince = now;
+            return false;
+        }
+        return now - stillSince >= 1s;
     });
     if (const char* keep = std::getenv("ORVANE_KEEP_SCREENSHOTS")) {
         flying.save(QString::fromUtf8(keep) + QStringLiteral("/flying.png"));
