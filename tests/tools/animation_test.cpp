@@ -732,19 +732,16 @@ TEST(GifPalette, HoldsNoFrameItHasCounted)
 // accounts it for the finished child; -1 when it did not end with status 0.
 long peakResidentKiB(const RenderTool& tool, const std::vector<std::string>& args)
 {
-    std::vector<std::string> argStore{tool.arg("kestrun-render")};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argStore)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> all{tool.arg("kestrun-render")};
+    all.insert(all.end(), args.begin(), args.end());
+    ExecArguments argv(std::move(all));
     const pid_t child = fork();
     if (child == 0) {
         const int null = ::open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        execv(argv[0], argv.data());
+        execv(argv.argv()[0], argv.argv());
         _exit(127);
     }
     int status = 0;
@@ -789,12 +786,9 @@ std::string runOnATerminal(const RenderTool& tool, const std::vector<std::string
     if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
         return {};
     const std::string exe = tool.arg("kestrun-render");
-    std::vector<std::string> argStore{exe};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argStore)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> all{exe};
+    all.insert(all.end(), args.begin(), args.end());
+    ExecArguments argv(std::move(all));
     const pid_t child = fork();
     if (child == 0) {
         dup2(slave, 2);
@@ -802,7 +796,7 @@ std::string runOnATerminal(const RenderTool& tool, const std::vector<std::string
         dup2(null, 1);
         close(master);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        execv(exe.c_str(), argv.data());
+        execv(exe.c_str(), argv.argv());
         _exit(127);
     }
     close(slave);

@@ -40,10 +40,7 @@ std::string readAll(const fs::path& path)
 ToolRun runWithBytes(const TempDir& dir, std::vector<std::string> args)
 {
     args.insert(args.begin(), {KESTRUN_RENDER_EXECUTABLE, "--jobs", "2"});
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    ExecArguments argv(std::move(args));
     std::vector<char*> env;
     for (char** e = environ; *e != nullptr; ++e)
         if (std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0)
@@ -57,7 +54,7 @@ ToolRun runWithBytes(const TempDir& dir, std::vector<std::string> args)
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
+    const int spawned = posix_spawn(&pid, argv.argv()[0], &actions, nullptr, argv.argv(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     ToolRun run;
     if (spawned != 0)

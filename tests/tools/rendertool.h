@@ -162,4 +162,24 @@ private:
     Camera m_camera = Camera::Window();
 };
 
+// An argument vector for exec and posix_spawn: the strings kept, with the
+// pointers those calls take, ending in a null.
+class ExecArguments {
+public:
+    explicit ExecArguments(std::vector<std::string> args) : m_args(std::move(args))
+    {
+        for (std::string& a : m_args)
+            m_pointers.push_back(a.data());
+        m_pointers.push_back(nullptr);
+    }
+    ExecArguments(const ExecArguments&) = delete;
+    ExecArguments& operator=(const ExecArguments&) = delete;
+
+    char** argv() { return m_pointers.data(); }
+
+private:
+    std::vector<std::string> m_args;
+    std::vector<char*> m_pointers;
+};
+
 } // namespace rendertool
