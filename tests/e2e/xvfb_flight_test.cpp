@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 // The real program on a virtual X display with a window manager, driven
 // from outside as a user would drive it. Every step waits for what it needs
@@ -40,6 +41,12 @@ bool waitUntil(Condition condition, std::chrono::steady_clock::duration deadline
     }
 }
 
+// A process's state changes only when Qt looks at it; this looks.
+bool hasEnded(QProcess& process)
+{
+    return process.state() == QProcess::NotRunning || process.waitForFinished(0);
+}
+
 bool haveTool(const char* name)
 {
     return !QStandardPaths::findExecutable(QString::fromUtf8(name)).isEmpty();
@@ -47,47 +54,78 @@ bool haveTool(const char* name)
 
 class VirtualDisplay {
 public:
-    VirtualDisplay()
+    // The servers' messages go to files of their own, so that a pipe nobody
+    // reads never fills and stalls them, and so that a failure can show them.
+    explicit VirtualDisplay(const TempDir& logs)
+        : m_xvfbLog(logs.file("xvfb.log")), m_wmLog(logs.file("openbox.log"))
     {
         m_xvfb.setProgram(QStringLiteral("Xvfb"));
         m_xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
                              QStringLiteral("-screen"), QStringLiteral("0"),
                              QStringLiteral("1024x768x24"), QStringLiteral("-wr"), QStringLiteral("-nolisten"),
                              QStringLiteral("tcp")});
+        m_xvfb.setStandardErrorFile(QString::fromStdString(m_xvfbLog.string()));
         m_xvfb.start();
-        if (!m_xvfb.waitForStarted(30000))
+        if (!m_xvfb.waitForStarted(30000)) {
+            m_failure = "Xvfb could not be started";
             return;
+        }
         // The number comes once the server takes clients.
         waitUntil([&] {
-            return m_xvfb.canReadLine() || m_xvfb.state() != QProcess::Running
-                || (m_xvfb.waitForReadyRead(100) && m_xvfb.canReadLine());
+            return m_xvfb.canReadLine() || (m_xvfb.waitForReadyRead(100) && m_xvfb.canReadLine())
+                || hasEnded(m_xvfb);
         });
         const QString number = QString::fromLatin1(m_xvfb.readLine()).trimmed();
-        if (number.isEmpty())
+        if (number.isEmpty()) {
+            m_failure = hasEnded(m_xvfb) ? "Xvfb ended before it took clients" : "Xvfb gave no display number";
             return;
-        m_display = QLatin1Char(':') + number;
+        }
         m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert(QStringLiteral("DISPLAY"), m_display);
+        m_env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + number);
         m_env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         m_env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        m_env.remove(QStringLiteral("SESSION_MANAGER"));
         m_wm.setProcessEnvironment(m_env);
-        m_wm.start(QStringLiteral("openbox"), {});
-        if (!m_wm.waitForStarted(30000)
-            || !waitUntil([&] { return run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}).contains(QStringLiteral("Openbox")); }))
-            m_display.clear();
+        m_wm.setProcessChannelMode(QProcess::MergedChannels);
+        m_wm.setStandardOutputFile(QString::fromStdString(m_wmLog.string()));
+        m_wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!m_wm.waitForStarted(30000)) {
+            m_failure = "openbox could not be started";
+            return;
+        }
+        if (!waitUntil([&] {
+                return hasEnded(m_wm)
+                    || run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}).contains(QStringLiteral("Openbox"));
+            })
+            || hasEnded(m_wm)) {
+            m_failure = hasEnded(m_wm) ? "openbox ended at its start" : "openbox did not take the screen";
+            return;
+        }
+        m_ready = true;
     }
     ~VirtualDisplay()
     {
+        // Asked to end first, so that Xvfb takes its lock and socket with it.
         for (QProcess* p : {&m_wm, &m_xvfb}) {
-            if (p->state() != QProcess::NotRunning) {
+            if (p->state() == QProcess::NotRunning)
+                continue;
+            p->terminate();
+            if (!p->waitForFinished(10000)) {
                 p->kill();
                 p->waitForFinished(3000);
             }
         }
     }
 
+    // What went wrong, with what the two servers said.
+    std::string failure() const
+    {
+        return m_failure + "\n--- Xvfb said:\n" + TempDir::read(m_xvfbLog) + "\n--- openbox said:\n"
+            + (std::filesystem::exists(m_wmLog) ? TempDir::read(m_wmLog) : std::string());
+    }
+
     // Xvfb takes clients and the window manager manages windows.
-    bool ready() const { return !m_display.isEmpty(); }
+    bool ready() const { return m_ready; }
     const QProcessEnvironment& environment() const { return m_env; }
 
     // Runs an X tool on this display and returns what it printed.
@@ -109,10 +147,13 @@ public:
     }
 
 private:
+    std::filesystem::path m_xvfbLog;
+    std::filesystem::path m_wmLog;
     QProcess m_xvfb;
     QProcess m_wm;
-    QString m_display;
     QProcessEnvironment m_env;
+    bool m_ready = false;
+    std::string m_failure;
 };
 
 // The top left of the drawing area's image: the only black on a white screen.
@@ -142,10 +183,10 @@ TEST(RealWindow, FliesAScenePausesAndWritesTheSettingsWhenClosed)
     for (const char* tool : {"Xvfb", "openbox", "xdotool", "wmctrl", "import"})
         if (!haveTool(tool))
             GTEST_SKIP() << tool << " is not installed: the real-window run is skipped";
-    VirtualDisplay display;
-    ASSERT_TRUE(display.ready()) << "Xvfb did not start";
-
     TempDir dir;
+    VirtualDisplay display(dir);
+    ASSERT_TRUE(display.ready()) << display.failure();
+
     const auto exe = dir.file("Kestrun");
     std::filesystem::copy_file(KESTRUN_EXECUTABLE, exe);
     const auto scene = dir.write("two.txt", "-50,-50,400,50,-50,400\r\n50,-50,400,50,50,400\r\n");
