@@ -5,12 +5,23 @@ cmake_policy(VERSION 3.25)
 file(READ "${TEMPLATE}" html)
 file(READ "${STYLE}" style)
 file(READ "${CORE}" core)
-file(READ "${SCRIPT}" script)
+# The page's module is its scripts one after the other, in the order given.
+string(REPLACE "|" ";" script_files "${SCRIPTS}")
+set(script "")
+foreach(file IN LISTS script_files)
+    file(READ "${file}" part)
+    string(APPEND script "${part}\n")
+endforeach()
 
 # The page's module goes in without its comment lines and indentation, which
 # are for its readers here: the page must stay within its weight.
 string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" script "\n${script}")
 string(REGEX REPLACE "\n[ \t]+" "\n" script "${script}")
+
+# The style likewise, without its comments and indentation.
+string(REGEX REPLACE "/\\*[^*]*\\*+([^/*][^*]*\\*+)*/" "" style "${style}")
+string(REGEX REPLACE "\n[ \t]+" "\n" style "${style}")
+string(REGEX REPLACE "\n\n+" "\n" style "${style}")
 
 # A script's text must not end the element it stands in.
 foreach(part core script)

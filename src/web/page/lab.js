@@ -65,7 +65,7 @@ const TEXTS = {
     stop: "■ Stop",
     speed: "Speed (units/s)",
     at: "Distance flown",
-    light: "Speed of light",
+    light: "Ratio to the speed of light",
     mode: "Images",
     mode0: "Relativistic",
     mode1: "Classical",
@@ -104,6 +104,13 @@ const TEXTS = {
   },
 };
 
+// The page's features, each in a file of its own: their texts join the
+// table, and each is connected, told of the language, of keys on the
+// picture and of every picture painted.
+const PARTS = [screenPart, pointersPart, probePart, helpPart];
+for (const part of PARTS)
+  for (const language of Object.keys(TEXTS)) Object.assign(TEXTS[language], part.texts[language]);
+
 const TURN_STEP_DEG = 5; // one arrow key press
 const ADDRESS_INTERVAL_MS = 250; // the address follows the view at most this often
 const READOUT_INTERVAL_MS = 100; // and the readouts: every write costs the page a layout
@@ -124,7 +131,14 @@ const session = {
   speed: limits.defaultSpeed,
   direction: 1,
   language: navigator.language && navigator.language.startsWith("ja") ? "ja" : "en",
-  dirty: true,
+  // The picture must be painted again: a frame is asked for. Nothing else
+  // asks for frames but a flight playing, so a still page draws nothing.
+  repaint: true,
+  get dirty() { return this.repaint; },
+  set dirty(value) {
+    this.repaint = value;
+    if (value) requestFrame();
+  },
   lastTime: null,
   dragging: null,
   frameRequested: false,
@@ -177,6 +191,7 @@ function applyTexts() {
   fillSceneChooser();
   showTransport();
   session.pictureNote = null;
+  for (const part of PARTS) part.applyTexts?.();
   sizePicture();
 }
 
@@ -184,7 +199,10 @@ function fillSceneChooser() {
   const chooser = $("scene");
   const names = text("scenes");
   chooser.replaceChildren();
-  for (const name of shippedScenes.keys())
+  // The scene the page opens with comes first, the others as shipped.
+  const first = core.defaultView().scene;
+  const order = [first, ...[...shippedScenes.keys()].filter((name) => name !== first)];
+  for (const name of order.filter((name) => shippedScenes.has(name)))
     chooser.add(new Option(Object.hasOwn(names, name) ? names[name] : name, "scene=" + name));
   const group = document.createElement("optgroup");
   group.label = text("worlds");
@@ -225,6 +243,8 @@ function flown(kind, name) {
   $("at").min = String(range.low);
   $("at").max = String(range.high);
   fillSceneChooser();
+  // Said to screen readers: the scene flying changed.
+  $("announce").textContent = text("scene") + ": " + ($("scene").selectedOptions[0]?.textContent ?? name);
   session.dirty = true;
 }
 
@@ -473,6 +493,7 @@ function showTransport() {
   $("reverse").textContent = text("reverse");
   $("stop").textContent = text("stop");
   $("reverse").setAttribute("aria-pressed", String(session.direction < 0));
+  requestFrame(); // a flight set playing runs from the next frame on
 }
 
 // The page's controls take their ranges and steps from the core's limits.
@@ -652,34 +673,14 @@ function turnBy(dYaw, dPitch) {
   applyCamera();
 }
 
-// Dragging moves the world with the pointer: the view turns the other way.
-function degreesPerPixel() {
-  return 0.25 / view.camera.zoom;
-}
-
-function view_PointerDown(event) {
-  canvas.setPointerCapture(event.pointerId);
-  session.dragging = { x: event.clientX, y: event.clientY };
-  canvas.style.cursor = "grabbing";
-}
-
-function view_PointerMove(event) {
-  showProbe(event);
-  if (!session.dragging) return;
-  const dx = event.clientX - session.dragging.x;
-  const dy = event.clientY - session.dragging.y;
-  session.dragging = { x: event.clientX, y: event.clientY };
-  turnBy(-dx * degreesPerPixel(), dy * degreesPerPixel());
-}
-
-function view_PointerUp(event) {
-  if (canvas.hasPointerCapture(event.pointerId)) canvas.releasePointerCapture(event.pointerId);
-  if (session.dragging) settle();
-  session.dragging = null;
-  canvas.style.cursor = "";
-}
+// Keys that would scroll the page do not while the picture has the focus.
+const SCROLLING_KEYS = new Set([" ", "PageUp", "PageDown", "End"]);
 
 function view_KeyDown(event) {
+  if (PARTS.some((part) => part.keyDown?.(event))) {
+    event.preventDefault();
+    return;
+  }
   const turns = {
     ArrowLeft: [-TURN_STEP_DEG, 0],
     ArrowRight: [TURN_STEP_DEG, 0],
@@ -692,6 +693,7 @@ function view_KeyDown(event) {
     view.camera = core.defaultView().camera;
     applyCamera();
   } else {
+    if (SCROLLING_KEYS.has(event.key)) event.preventDefault();
     return;
   }
   settle();
@@ -733,16 +735,13 @@ async function copyLink_Click() {
 
 // --- The picture ---------------------------------------------------------
 
-// The canvas fills the page's width at 5 : 3, or the size the address fixes,
-// in device pixels as many as the core allows: beyond them it is drawn
-// smaller and shown stretched, and the page says so.
+// The canvas is as large as the window lets it be at 5 : 3, or the size the
+// address fixes, in device pixels as many as the core allows: beyond them it
+// is drawn smaller and shown stretched, and the page says so.
 function sizePicture() {
-  const fixed = view.width !== null && view.height !== null;
-  canvas.classList.toggle("fixed", fixed);
-  canvas.style.width = fixed ? view.width + "px" : "";
-  canvas.style.height = fixed ? view.height + "px" : "";
-  const cssWidth = fixed ? view.width : $("stage").clientWidth;
-  const cssHeight = fixed ? view.height : (cssWidth * 3) / 5;
+  const { width: cssWidth, height: cssHeight } = pictureCssSize();
+  canvas.style.width = cssWidth + "px";
+  canvas.style.height = cssHeight + "px";
   const picture = core.devicePicture(cssWidth, cssHeight, window.devicePixelRatio || 1);
   if (canvas.width !== picture.width || canvas.height !== picture.height) {
     canvas.width = picture.width;
@@ -787,23 +786,32 @@ function putPixels(pixels) {
 // painting its few hundred runs and its text every frame cost a frame's
 // time in garbage and text now and then.
 function legendImage() {
-  const key = `${flight().legendVersion()} ${canvas.width}x${canvas.height}`;
+  const key = `${flight().legendVersion()} ${canvas.width}x${canvas.height} ${canvas.clientWidth}`;
   const held = session.legend;
   if (held && held.flight === flight() && held.key === key) return held;
   const legend = flight().legend();
   const made = { flight: flight(), key, canvas: held?.canvas ?? null, shown: false, x: 0, y: 0 };
   session.legend = made;
   if (!legend) return made;
-  const scale = canvas.width / 600;
+  // On a small picture (a phone's) the legend keeps its words legible: no
+  // smaller than one CSS pixel a design pixel while it fits the picture's
+  // width, its bottom-right corner where the picture's scale puts it.
+  const fitted = canvas.width / 600;
+  const cssPixel = canvas.clientWidth > 0 ? canvas.width / canvas.clientWidth : 1;
+  const fitting = (canvas.width - 2 * (600 - legend.boxX - legend.boxWidth) * fitted) / legend.boxWidth;
+  const scale = Math.max(fitted, Math.min(cssPixel, fitting));
+  const right = (legend.boxX + legend.boxWidth) * fitted, bottom = (legend.boxY + legend.boxHeight) * fitted;
+  const originX = right - (legend.boxX + legend.boxWidth) * scale;
+  const originY = bottom - (legend.boxY + legend.boxHeight) * scale;
   // Its own canvas starts on a whole device pixel, so that laying it over
   // the frame moves no pixel by a fraction; one canvas, painted again.
-  made.x = Math.floor(legend.boxX * scale);
-  made.y = Math.floor(legend.boxY * scale);
+  made.x = Math.floor(originX + legend.boxX * scale);
+  made.y = Math.floor(originY + legend.boxY * scale);
   const own = made.canvas ?? document.createElement("canvas");
-  own.width = Math.max(1, Math.ceil((legend.boxX + legend.boxWidth) * scale) - made.x);
-  own.height = Math.max(1, Math.ceil((legend.boxY + legend.boxHeight) * scale) - made.y);
+  own.width = Math.max(1, Math.ceil(right) - made.x);
+  own.height = Math.max(1, Math.ceil(bottom) - made.y);
   const c = own.getContext("2d");
-  c.setTransform(scale, 0, 0, scale, -made.x, -made.y);
+  c.setTransform(scale, 0, 0, scale, originX - made.x, originY - made.y);
   c.fillStyle = rgb(legend.boxColour);
   c.globalAlpha = legend.boxOpacity / 255;
   c.fillRect(legend.boxX, legend.boxY, legend.boxWidth, legend.boxHeight);
@@ -862,6 +870,7 @@ function paint() {
   putPixels(pixels);
   paintLegend();
   paintTravelMarker();
+  for (const part of PARTS) part.paint?.();
   if (session.timing) {
     session.timing.core.push(drawn - started);
     session.timing.raster.push(rasterised - drawn);
@@ -876,15 +885,7 @@ function showReadouts(now) {
   $("distance").value = view.at.toFixed(0);
   const times = session.frameTimes;
   while (times.length > 0 && now - times[0] > 1000) times.shift();
-  $("fps").value = String(times.length);
-}
-
-function showProbe(event) {
-  const ratio = canvas.width / canvas.clientWidth;
-  const probe = flight().probe(event.offsetX * ratio, event.offsetY * ratio);
-  $("theta-seen").value = probe.thetaSeen.toFixed(1);
-  $("theta").value = probe.theta.toFixed(1);
-  $("doppler").value = probe.doppler.toFixed(3);
+  $("fps").value = view.play ? String(times.length) : "–";
 }
 
 // One frame asked for at a time, however often the tab is shown again.
@@ -894,25 +895,33 @@ function requestFrame() {
   requestAnimationFrame(frame);
 }
 
-// Each frame moves the flight on by the time since the last one.
+// Each frame moves the flight on by the time since the last one; at either
+// end of the flight it stops there, as the window does. Frames follow one
+// another while the flight plays; a still page asks for one only when
+// something changed.
 function frame(now) {
   session.frameRequested = false;
   if (view.play) {
     if (session.lastTime !== null) {
       view.at = flight().advance((now - session.lastTime) / 1000, session.speed, session.direction);
       session.dirty = true;
+      const range = flight().flownRange();
+      if (session.direction > 0 ? view.at >= range.high : view.at <= range.low) {
+        view.play = false;
+        showTransport();
+      }
       settle();
     }
     session.lastTime = now;
   }
   if (session.dirty) paint();
   session.frameTimes.push(now);
-  if (now - session.lastReadout > READOUT_INTERVAL_MS) {
+  if (!view.play || now - session.lastReadout > READOUT_INTERVAL_MS) {
     session.lastReadout = now;
     showFlown();
     showReadouts(now);
   }
-  if (!document.hidden) requestFrame();
+  if (!document.hidden && view.play) requestFrame();
 }
 
 function visibility_Change() {
@@ -946,16 +955,13 @@ function connect() {
   on("save-png", "click", savePng_Click);
   on("save-svg", "click", saveSvg_Click);
   on("copy-link", "click", copyLink_Click);
-  canvas.addEventListener("pointerdown", view_PointerDown);
-  canvas.addEventListener("pointermove", view_PointerMove);
-  canvas.addEventListener("pointerup", view_PointerUp);
-  canvas.addEventListener("pointercancel", view_PointerUp);
   canvas.addEventListener("keydown", view_KeyDown);
   canvas.addEventListener("dragover", (event) => event.preventDefault());
   canvas.addEventListener("drop", view_Drop);
   window.addEventListener("hashchange", readHash);
   document.addEventListener("visibilitychange", visibility_Change);
-  new ResizeObserver(sizePicture).observe($("stage"));
+  new ResizeObserver(() => sizePicture()).observe($("stage"));
+  for (const part of PARTS) part.connect?.();
 }
 
 connect();
