@@ -833,6 +833,7 @@ function legendImage() {
   c.fillText(legend.title, legend.titleX, legend.titleBaseline);
   made.canvas = own;
   made.shown = true;
+  made.fontCss = (legend.fontPixels * scale) / cssPixel;
   return made;
 }
 
@@ -906,7 +907,10 @@ function frame(now) {
       view.at = flight().advance((now - session.lastTime) / 1000, session.speed, session.direction);
       session.dirty = true;
       const range = flight().flownRange();
-      if (session.direction > 0 ? view.at >= range.high : view.at <= range.low) {
+      const end = session.direction > 0 ? range.high : range.low;
+      if (session.direction * (view.at - end) >= 0) {
+        view.at = end;
+        applyFlown();
         view.play = false;
         showTransport();
       }
@@ -985,6 +989,8 @@ window.orvaneLab = {
   },
   firstPicture: () => session.firstPicture,
   linesDrawn: () => flight().linesDrawn(),
+  // The legend's words as shown, in CSS pixels; null while there is no legend.
+  legendFont: () => (session.legend?.shown ? session.legend.fontCss : null),
   worldSegments: () => (flight() === flying.sceneFlight ? 0 : flight().segmentCount()),
   viewHash: () => core.viewHash(view),
   link,
