@@ -17,6 +17,8 @@ endforeach()
 # are for its readers here: the page must stay within its weight.
 string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" script "\n${script}")
 string(REGEX REPLACE "\n[ \t]+" "\n" script "${script}")
+# A comment after code on its line goes too, where it follows ; , { or (.
+string(REGEX REPLACE "([;,{(])[ \t]+// [^\n]*" "\\1" script "${script}")
 
 # The style likewise, without its comments and indentation.
 string(REGEX REPLACE "/\\*[^*]*\\*+([^/*][^*]*\\*+)*/" "" style "${style}")

@@ -114,7 +114,12 @@ test("a long random use leaves the page's memory and DOM where they were", async
     },
     button: async () => page.locator("#" + pick(["play", "reverse", "stop", "searchlight", "language", "copy-link"])).click(),
     address: async () => hashed(pick(hashes)),
-    resize: async () => page.setViewportSize({ width: 600 + Math.floor(random() * 700), height: 900 }),
+    // On a narrow page the controls fold away: a user unfolds them to use them.
+    resize: async () => {
+      await page.setViewportSize({ width: 600 + Math.floor(random() * 700), height: 900 });
+      if (await page.locator("#panel-toggle").isVisible() && await page.locator("#controls").isHidden())
+        await page.locator("#panel-toggle").click();
+    },
     file: async () => {
       const [name, buffer] = pick([["mine.txt", readFileSync(sceneFile("corridor"))], ["bad.txt", Buffer.from("1,2\r\nx\r\n")],
         ["cube.obj", Buffer.from(cube)], ["bad.obj", Buffer.from("v 0 0 x\n")]]);

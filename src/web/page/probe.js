@@ -33,9 +33,10 @@ function showProbe() {
     const found = flight().probe(probe.x * canvas.width, probe.y * canvas.height);
     numbers = [found.thetaSeen.toFixed(1), found.theta.toFixed(1), found.doppler.toFixed(3)];
   }
-  $("theta-seen").value = numbers[0];
-  $("theta").value = numbers[1];
-  $("doppler").value = numbers[2];
+  // Each frame draws the probe's numbers again: only a changed one is written.
+  ["theta-seen", "theta", "doppler"].forEach((id, i) => {
+    if ($(id).value !== numbers[i]) $(id).value = numbers[i];
+  });
   const said = none
     ? text("probeNone")
     : text("probeAt")(Math.round(probe.x * 100), Math.round(probe.y * 100), ...numbers);
