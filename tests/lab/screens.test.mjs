@@ -219,7 +219,7 @@ test.describe("the probe", () => {
     await expect(page.locator("#doppler")).toHaveText("–");
   });
 
-  test("pinned, it stays in its direction as the view turns, and the keys move it", async ({ page }) => {
+  test("pinned, it stays at its point of the picture as the view turns under it, and the keys move it", async ({ page }) => {
     await open(page, address({ scene: "tunnel", beta: "0.6", play: "0", size: "600x360", yaw: "0", pitch: "0", zoom: "1" }));
     await page.locator("#view").focus();
     await page.keyboard.press("p");
