@@ -140,7 +140,6 @@ const session = {
     if (value) requestFrame();
   },
   lastTime: null,
-  dragging: null,
   frameRequested: false,
   markerColour: getComputedStyle(document.documentElement).getPropertyValue("--accent"),
   lastReadout: 0,
