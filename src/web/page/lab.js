@@ -154,7 +154,8 @@ const session = {
   pictureNote: "", // what the page says of a picture it draws smaller than asked
 };
 // When the address was last written, and the write waiting for its turn.
-const address = { written: -Infinity, timer: null };
+// The address as the page last wrote or read it (null: not yet).
+const address = { written: -Infinity, timer: null, hash: null };
 const text = (key) => TEXTS[session.language][key];
 
 // What flies: a shipped scene, a shipped world or a file of the user's own,
@@ -524,8 +525,12 @@ function writeAddress() {
   clearTimeout(address.timer);
   address.timer = null;
   address.written = performance.now();
+  // An address set since (a link followed, a guided view, one typed) whose
+  // hashchange has not come yet is not written over: the page reads it next.
+  if (address.hash !== null && location.hash !== address.hash) return;
   const hash = "#" + core.viewHash(view);
   if (location.hash !== hash) history.replaceState(null, "", hash);
+  address.hash = hash;
 }
 
 // The view has settled (a drag ended, a slider let go, a choice made): the
@@ -541,6 +546,7 @@ function settle() {
 // the address is rewritten to the view as the page took it (clamped, turned
 // round); a world named in it is loaded, then placed as it says.
 function readHash() {
+  address.hash = location.hash;
   const next = core.parseView(location.hash, core.defaultView());
   const before = view;
   view = next;
