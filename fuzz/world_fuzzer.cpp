@@ -42,7 +42,7 @@ void readAs(std::string_view text, WorldFormat format, World& world)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static World world{{{{1, 2, 3}, {4, 5, 6}}}};
+    static World world{{{{1, 2, 3}, {4, 5, 6}}}, {}, {}};
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     readAs(text, WorldFormat::Obj, world);
     readAs(text, WorldFormat::SceneText, world);

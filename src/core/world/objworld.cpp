@@ -1,3 +1,4 @@
+#include "io/paths.h"
 #include "world/edgeset.h"
 #include "world/objcheck.h"
 #include "world/textview.h"
@@ -9,7 +10,10 @@
 #define TINYOBJLOADER_USE_DOUBLE
 #include <tiny_obj_loader.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
@@ -21,6 +25,13 @@ namespace {
 struct ObjModel {
     std::vector<double> coordinates; // x y z of each vertex
     std::vector<std::uint64_t> edges;
+    // Each face cut into a fan of triangles from its first corner: three
+    // vertices and the part a triangle.
+    std::vector<std::uint32_t> triangles;
+    std::vector<std::uint32_t> triangleParts;
+    std::vector<WorldPart> parts{WorldPart{}};
+    std::vector<tinyobj::material_t> materials;
+    std::uint32_t part = 0;
     bool indexOutOfRange = false;
 
     std::uint32_t vertexCount() const { return static_cast<std::uint32_t>(coordinates.size() / 3); }
@@ -65,12 +76,64 @@ struct ObjModel {
                 first = v;
             else
                 m.addEdge(previous, v);
+            if (i >= 2) {
+                m.triangles.insert(m.triangles.end(), {first, previous, v});
+                m.triangleParts.push_back(m.part);
+            }
             previous = v;
         }
         // A face of two corners is one edge, not that edge twice.
         if (count > 2)
             m.addEdge(previous, first);
     }
+
+    static void materialLibrary(void* model, const tinyobj::material_t* materials, int count)
+    {
+        auto& m = *static_cast<ObjModel*>(model);
+        m.materials.assign(materials, materials + count);
+    }
+
+    // Faces after usemtl NAME belong to the part of that name, coloured by
+    // its Kd when a material library gave one.
+    static void useMaterial(void* model, const char* name, int material)
+    {
+        auto& m = *static_cast<ObjModel*>(model);
+        for (std::uint32_t k = 0; k < m.parts.size(); ++k)
+            if (m.parts[k].name == name) {
+                m.part = k;
+                return;
+            }
+        WorldPart part{name, false, 0.0, 0.0, 0.0};
+        if (material >= 0 && static_cast<std::size_t>(material) < m.materials.size()) {
+            const tinyobj::real_t* kd = m.materials[static_cast<std::size_t>(material)].diffuse;
+            part.coloured = true;
+            part.red = std::clamp(static_cast<double>(kd[0]), 0.0, 1.0);
+            part.green = std::clamp(static_cast<double>(kd[1]), 0.0, 1.0);
+            part.blue = std::clamp(static_cast<double>(kd[2]), 0.0, 1.0);
+        }
+        m.part = static_cast<std::uint32_t>(m.parts.size());
+        m.parts.push_back(std::move(part));
+    }
+};
+
+// Material libraries are read from the model's folder, by the program's own
+// path rules, so that a name that is not UTF-8 is found as it is.
+class FolderMaterials : public tinyobj::MaterialReader {
+public:
+    explicit FolderMaterials(std::string folder) : m_folder(std::move(folder)) {}
+    bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
+                    std::map<std::string, int>* names, std::string* warnings,
+                    std::string* errors) override
+    {
+        std::ifstream in(PathFromUtf8(m_folder + "/" + name));
+        if (!in)
+            return false;
+        tinyobj::LoadMtl(names, materials, &in, warnings, errors);
+        return true;
+    }
+
+private:
+    std::string m_folder;
 };
 
 // OBJ is y up and looks along -z; the picture is y down and the traveller
@@ -80,7 +143,8 @@ Vec3 turned(const double* p) { return {p[0], -p[1], -p[2]}; }
 
 } // namespace
 
-Result<std::vector<WorldSegment>> ReadObjWorld(std::string_view text, const WorldLimits& limits)
+Result<World> ReadObjWorld(std::string_view text, const WorldLimits& limits,
+                           const std::string& materialFolder)
 {
     try {
         Result<ObjCheck> checked = CheckObjText(text);
@@ -94,10 +158,16 @@ Result<std::vector<WorldSegment>> ReadObjWorld(std::string_view text, const Worl
         tinyobj::callback_t callbacks;
         callbacks.vertex_cb = &ObjModel::vertex;
         callbacks.index_cb = &ObjModel::face;
+        callbacks.mtllib_cb = &ObjModel::materialLibrary;
+        callbacks.usemtl_cb = &ObjModel::useMaterial;
         TextViewStream in(WithoutByteOrderMark(text));
         std::string warnings;
         std::string errors;
-        const bool read = tinyobj::LoadObjWithCallback(in, callbacks, &model, nullptr, &warnings, &errors);
+        // A material library that cannot be read leaves its parts grey.
+        FolderMaterials materialFiles(materialFolder);
+        const bool read = tinyobj::LoadObjWithCallback(
+            in, callbacks, &model, materialFolder.empty() ? nullptr : &materialFiles, &warnings,
+            &errors);
         if (!read || model.indexOutOfRange || model.vertexCount() != check.vertices)
             return Refusal("the model cannot be read" + (errors.empty() ? std::string() : ": " + errors));
 
@@ -108,7 +178,12 @@ Result<std::vector<WorldSegment>> ReadObjWorld(std::string_view text, const Worl
             return Refusal("the model has " + std::to_string(model.edges.size())
                            + " segments, more than " + std::to_string(limits.maxSegments));
 
-        std::vector<WorldSegment> segments;
+        if (model.triangleParts.size() > limits.maxSegments)
+            return Refusal("the model has " + std::to_string(model.triangleParts.size())
+                           + " triangles, more than " + std::to_string(limits.maxSegments));
+
+        World world;
+        std::vector<WorldSegment>& segments = world.segments;
         segments.reserve(model.edges.size());
         const std::uint32_t vertices = model.vertexCount();
         for (const std::uint64_t edge : model.edges) {
@@ -123,7 +198,18 @@ Result<std::vector<WorldSegment>> ReadObjWorld(std::string_view text, const Worl
                                + ": coordinates too large");
             segments.push_back(s);
         }
-        return segments;
+        world.faces.reserve(model.triangleParts.size());
+        for (std::size_t k = 0; k < model.triangleParts.size(); ++k) {
+            const std::uint32_t* v = &model.triangles[3 * k];
+            if (v[0] >= vertices || v[1] >= vertices || v[2] >= vertices)
+                return Refusal("the model cannot be read: a vertex index out of range");
+            world.faces.push_back({turned(&model.coordinates[3 * std::size_t{v[0]}]),
+                                   turned(&model.coordinates[3 * std::size_t{v[1]}]),
+                                   turned(&model.coordinates[3 * std::size_t{v[2]}]),
+                                   model.triangleParts[k]});
+        }
+        world.parts = std::move(model.parts);
+        return world;
     } catch (const std::bad_alloc&) {
         return Refusal("out of memory");
     }

@@ -48,5 +48,8 @@ Status PlaceWorld(World& world, const WorldPlacement& placement)
             return Refusal("placed there, the world's coordinates are too large");
     for (WorldSegment& s : world.segments)
         s = {place(s.a), place(s.b)};
+    // The faces share the segments' vertices, so they stay in range too.
+    for (WorldFace& f : world.faces)
+        f = {place(f.a), place(f.b), place(f.c), f.part};
     return {};
 }

@@ -18,13 +18,39 @@ struct WorldSegment {
     friend bool operator==(const WorldSegment&, const WorldSegment&) = default;
 };
 
+// A triangle of the world's surface, in the segments' axes, and the part of
+// the file it came from. Every reader hands its faces over as triangles, so
+// that what casts rays through them needs to know no file format.
+struct WorldFace {
+    Vec3 a;
+    Vec3 b;
+    Vec3 c;
+    std::uint32_t part = 0; // index into World::parts
+    friend bool operator==(const WorldFace&, const WorldFace&) = default;
+};
+
+// A named part of a model's surface (OBJ: its object, group and material)
+// and its colour, linear red, green and blue from 0 to 1, when the file gives
+// one.
+struct WorldPart {
+    std::string name;
+    bool coloured = false;
+    double red = 0.0;
+    double green = 0.0;
+    double blue = 0.0;
+};
+
+// The segments are what the line images draw: the l lines and the edges of
+// the faces. The faces, when the file has any, are the solid surface.
 struct World {
     std::vector<WorldSegment> segments;
+    std::vector<WorldFace> faces;
+    std::vector<WorldPart> parts;
 };
 
 enum class WorldFormat {
     SceneText, // six numbers a segment, as the window's scenes, without their limit
-    Obj,       // Wavefront OBJ: the l lines and the edges of the faces
+    Obj,       // Wavefront OBJ: the l lines, the edges of the faces and the faces
 };
 
 // What a world may take. A file is read whole into memory, so its size is

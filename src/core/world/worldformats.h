@@ -17,8 +17,11 @@
 Result<std::vector<WorldSegment>> ReadSceneTextWorld(std::string_view text,
                                                      const WorldLimits& limits);
 
-// OBJ, turned into the picture's axes.
-Result<std::vector<WorldSegment>> ReadObjWorld(std::string_view text, const WorldLimits& limits);
+// OBJ, turned into the picture's axes: its segments, and its faces as
+// triangles. The material libraries it names are read from materialFolder,
+// none when it is empty.
+Result<World> ReadObjWorld(std::string_view text, const WorldLimits& limits,
+                           const std::string& materialFolder = {});
 
 // Sums of squares of coordinates beyond this leave the double range, and no
 // distance to the traveller could be formed.

@@ -34,13 +34,25 @@ WorldFormat WorldFormatOf(std::string_view path)
 
 Status ReadWorld(std::string_view text, WorldFormat format, World& world, const WorldLimits& limits)
 {
+    return ReadWorldFrom(text, format, world, limits, {});
+}
+
+Status ReadWorldFrom(std::string_view text, WorldFormat format, World& world,
+                     const WorldLimits& limits, const std::string& folder)
+{
     if (text.size() > limits.maxFileBytes)
         return Refusal("the file is larger than " + megabytes(limits.maxFileBytes));
-    Result<std::vector<WorldSegment>> segments = format == WorldFormat::Obj
-        ? ReadObjWorld(text, limits)
-        : ReadSceneTextWorld(text, limits);
+    if (format == WorldFormat::Obj) {
+        Result<World> read = ReadObjWorld(text, limits, folder);
+        if (!read)
+            return Refusal(read.reason());
+        world = std::move(read).value();
+        return {};
+    }
+    Result<std::vector<WorldSegment>> segments = ReadSceneTextWorld(text, limits);
     if (!segments)
         return Refusal(segments.reason());
+    world = World{};
     world.segments = std::move(segments).value();
     return {};
 }
@@ -66,7 +78,9 @@ Status ReadWorldFile(const std::string& path, World& world, const WorldLimits& l
             return Refusal("cannot read the file");
         if (in.peek() != std::char_traits<char>::eof())
             return Refusal("the file grew while it was read");
-        return ReadWorld(text, WorldFormatOf(path), world, limits);
+        const std::size_t slash = path.find_last_of("/\\");
+        const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+        return ReadWorldFrom(text, WorldFormatOf(path), world, limits, folder);
     } catch (const std::bad_alloc&) {
         return Refusal("out of memory");
     }

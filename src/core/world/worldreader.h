@@ -16,7 +16,12 @@ WorldFormat WorldFormatOf(std::string_view path);
 Status ReadWorld(std::string_view text, WorldFormat format, World& world,
                  const WorldLimits& limits = {});
 
-// The same for a file at a UTF-8 path, in the format its name gives. Anything
+// The same, with an OBJ's material libraries read from the folder given.
+Status ReadWorldFrom(std::string_view text, WorldFormat format, World& world,
+                     const WorldLimits& limits, const std::string& folder);
+
+// The same for a file at a UTF-8 path, in the format its name gives, an
+// OBJ's material libraries beside it. Anything
 // but an ordinary file is refused without being opened, and so is a file
 // larger than the limits allow, before it is read.
 Status ReadWorldFile(const std::string& path, World& world, const WorldLimits& limits = {});

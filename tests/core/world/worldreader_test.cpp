@@ -220,7 +220,7 @@ TEST(WorldRead, FilesByTheirExtension)
 
 TEST(WorldPlace, ScaleThenMoveAndAhead)
 {
-    const World box{{{{-1, 2, 4}, {3, 4, 10}}}};
+    const World box{{{{-1, 2, 4}, {3, 4, 10}}}, {}, {}};
     World world = box;
     ASSERT_EQ(PlaceWorld(world, {2.0, false, {10, 0, -1}}).reason(), "");
     EXPECT_EQ(world.segments[0], (WorldSegment{{8, 4, 7}, {16, 8, 19}}));
