@@ -266,3 +266,46 @@ TEST(WorldRead, EveryNumberTheCheckAcceptsIsReadAsItsValue)
 }
 
 } // namespace
+
+// Faces become triangles, a fan from each face's first corner, turned as the
+// segments are; a face after usemtl takes its material's Kd from the library
+// beside the model, a material the library lacks (or a missing library)
+// leaves its faces uncoloured, and faces before any usemtl are of part 0.
+TEST(WorldReader, ObjFacesBecomeTrianglesWithTheirMaterialsColour)
+{
+    TempDir dir;
+    dir.write("m.mtl", "newmtl red\nKd 0.8 0.1 0.05\nnewmtl blue\nKd 0 0 1\n");
+    const std::string obj = "mtllib m.mtl\n"
+                            "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 -1\n"
+                            "f 1 2 3 4\n"
+                            "usemtl red\nf 1 2 5\n"
+                            "usemtl nowhere\nf 2 3 5\n"
+                            "usemtl red\nf 3 4 5\n";
+    const auto file = dir.write("model.obj", obj);
+    World world;
+    ASSERT_EQ(ReadWorldFile(file.string(), world).reason(), "");
+    ASSERT_EQ(world.faces.size(), 5u);
+    EXPECT_EQ(world.faces[0], (WorldFace{{0, 0, 0}, {1, 0, 0}, {1, -1, 0}, 0}));
+    EXPECT_EQ(world.faces[1], (WorldFace{{0, 0, 0}, {1, -1, 0}, {0, -1, 0}, 0}));
+    EXPECT_EQ(world.faces[2], (WorldFace{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, 1}));
+    EXPECT_EQ(world.faces[3].part, 2u);
+    EXPECT_EQ(world.faces[4].part, 1u);
+    ASSERT_EQ(world.parts.size(), 3u);
+    EXPECT_FALSE(world.parts[0].coloured);
+    EXPECT_EQ(world.parts[1].name, "red");
+    EXPECT_TRUE(world.parts[1].coloured);
+    EXPECT_DOUBLE_EQ(world.parts[1].red, 0.8);
+    EXPECT_DOUBLE_EQ(world.parts[1].green, 0.1);
+    EXPECT_DOUBLE_EQ(world.parts[1].blue, 0.05);
+    EXPECT_EQ(world.parts[2].name, "nowhere");
+    EXPECT_FALSE(world.parts[2].coloured);
+    // The square's four edges, its diagonal not among them, and the other
+    // triangles' edges: 4 + 4 to the fifth vertex.
+    EXPECT_EQ(world.segments.size(), 8u);
+
+    // Read as text, no library is looked for.
+    World fromText;
+    ASSERT_EQ(ReadWorld(obj, WorldFormat::Obj, fromText).reason(), "");
+    EXPECT_EQ(fromText.faces, world.faces);
+    EXPECT_FALSE(fromText.parts[1].coloured);
+}

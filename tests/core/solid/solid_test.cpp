@@ -1,0 +1,363 @@
+#include "solidworlds.h"
+
+#include "light/blackbody.h"
+#include "render/camera.h"
+#include "render/projection.h"
+#include "shared/sharedstate.h"
+#include "solid/linevisibility.h"
+#include "solid/raycaster.h"
+#include "solid/shading.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace solidtest;
+
+namespace {
+
+// Three boxes, one behind another, a wall with a gap and a floor.
+World Street()
+{
+    World w;
+    AddBox(w, {-6, -4, 20}, {-2, 4, 26});
+    AddBox(w, {-5, -2, 40}, {-3, 2, 44});
+    AddBox(w, {2, -6, 30}, {8, 2, 34});
+    AddWall(w, -20, -10, -1, 10, 60);
+    AddWall(w, 1, -10, 20, 10, 60);
+    AddBox(w, {-2, -2, 70}, {2, 2, 74});
+    // The floor, below the traveller.
+    w.faces.push_back({{-30, 5, 5}, {30, 5, 5}, {30, 5, 90}, 0});
+    w.faces.push_back({{-30, 5, 5}, {30, 5, 90}, {-30, 5, 90}, 0});
+    return w;
+}
+
+std::vector<std::unique_ptr<RayCaster>> Casters(const std::vector<WorldFace>& faces)
+{
+    std::vector<std::unique_ptr<RayCaster>> casters;
+    casters.push_back(MakeHierarchyCaster(faces));
+    if (auto embree = MakeEmbreeCaster(faces))
+        casters.push_back(std::move(embree));
+    return casters;
+}
+
+Vec3 unit(const Vec3& v) { return (1.0 / norm(v)) * v; }
+
+} // namespace
+
+// Random rays from random places about the street: the casters' first face
+// and its distance are the slow computation's, and so is whether anything
+// lies nearer than a given distance. Embree's floats may miss a ray that
+// grazes an edge.
+TEST(RayCasters, MeetWhatEveryFaceTriedInTurnMeets)
+{
+    const World w = Street();
+    for (const auto& caster : Casters(w.faces)) {
+        SCOPED_TRACE(std::string(caster->name()));
+        const bool exact = caster->name() == "hierarchy";
+        std::mt19937 dice(7);
+        std::uniform_real_distribution<double> spread(-1.0, 1.0);
+        int differ = 0;
+        int hits = 0;
+        constexpr int kRays = 20000;
+        for (int i = 0; i < kRays; ++i) {
+            const Vec3 origin{10 * spread(dice), 3 * spread(dice), 40 + 40 * spread(dice)};
+            const Vec3 d = unit({spread(dice), spread(dice), spread(dice)});
+            const SlowHit slow = FirstHitSlowly(w.faces, origin, d);
+            const RayHit fast = caster->firstHit(origin, d);
+            hits += slow.hit;
+            const double tolerance = exact ? 1e-9 : 1e-4;
+            const bool same = slow.hit == fast.hit()
+                && (!slow.hit
+                    || (std::abs(static_cast<double>(slow.distance) - fast.distance)
+                            <= tolerance * fast.distance
+                        && (slow.face == fast.face
+                            || std::abs(static_cast<double>(FirstHitSlowly({w.faces[fast.face]}, origin, d).distance)
+                                        - fast.distance) <= tolerance * fast.distance)));
+            differ += !same;
+            if (slow.hit) {
+                const double before = static_cast<double>(slow.distance);
+                EXPECT_TRUE(caster->anyHit(origin, d, before * 1.001)) << i;
+                EXPECT_FALSE(caster->anyHit(origin, d, before * 0.999)) << i;
+            }
+        }
+        EXPECT_GT(hits, kRays / 4) << "the rays must meet the street";
+        EXPECT_LE(differ, exact ? 0 : kRays / 1000);
+    }
+}
+
+TEST(RayCasters, EmptyWorldMeetsNothing)
+{
+    for (const auto& caster : Casters({})) {
+        EXPECT_FALSE(caster->firstHit({0, 0, 0}, {0, 0, 1}).hit());
+        EXPECT_FALSE(caster->anyHit({0, 0, 0}, {0, 0, 1}, 1e9));
+    }
+}
+
+namespace {
+
+// The visible pieces of one segment as parameters along it, in order.
+std::vector<std::pair<double, double>> PiecesOf(const World& pieces, const WorldSegment& s)
+{
+    const Vec3 d = s.b - s.a;
+    const double dd = dot(d, d);
+    std::vector<std::pair<double, double>> out;
+    for (const WorldSegment& p : pieces.segments)
+        out.emplace_back(dot(p.a - s.a, d) / dd, dot(p.b - s.a, d) / dd);
+    return out;
+}
+
+bool Inside(const std::vector<std::pair<double, double>>& pieces, double t)
+{
+    return std::any_of(pieces.begin(), pieces.end(),
+                       [&](const auto& p) { return t >= p.first && t <= p.second; });
+}
+
+double Length(const World& pieces)
+{
+    double sum = 0.0;
+    for (const WorldSegment& p : pieces.segments)
+        sum += norm(p.b - p.a);
+    return sum;
+}
+
+// A tenth of a pixel of a wide picture's straight view.
+const VisibilitySteps kFine{1e-4, 1e-9};
+
+struct VisibilityCase {
+    const char* name;
+    std::function<World()> faces;    // the world whose faces hide
+    std::function<World()> segments; // the segments whose pieces are asked
+    Vec3 eye;
+    double visibleLength; // the expected length of the visible pieces
+};
+
+World Cube(const Vec3& low, const Vec3& high)
+{
+    World w;
+    AddBox(w, low, high);
+    return w;
+}
+
+World Join(World a, const World& b)
+{
+    a.faces.insert(a.faces.end(), b.faces.begin(), b.faces.end());
+    a.segments.insert(a.segments.end(), b.segments.begin(), b.segments.end());
+    return a;
+}
+
+World Gap()
+{
+    World w;
+    AddWall(w, -20, -20, -0.2, 20, 10);
+    AddWall(w, 0.2, -20, 20, 20, 10);
+    return w;
+}
+
+// An edge segment: the front face of the cube at z = 10 from x = -2 to 2,
+// seen from the origin.
+World FrontSquareAndALineOnIt()
+{
+    World w = Cube({-2, -2, 10}, {2, 2, 14});
+    w.segments.push_back({{-1, 0, 10}, {1, 0, 10}});
+    return w;
+}
+
+World Plane()
+{
+    World w;
+    // In the plane y = 0 through the eye: seen edge on.
+    w.faces.push_back({{-5, 0, 5}, {5, 0, 5}, {5, 0, 15}, 0});
+    w.faces.push_back({{-5, 0, 5}, {5, 0, 15}, {-5, 0, 15}, 0});
+    w.segments.insert(w.segments.end(), {{{-5, 0, 5}, {5, 0, 5}}, {{5, 0, 5}, {5, 0, 15}},
+                                         {{5, 0, 15}, {-5, 0, 15}}, {{-5, 0, 15}, {-5, 0, 5}}});
+    return w;
+}
+
+} // namespace
+
+// Each case against its expected length and, sample by sample along every
+// segment, against the slow rays: a sample may differ only next to a boundary.
+TEST(LineVisibility, PiecesAreWhatTheSlowRaysSee)
+{
+    const World behind = Cube({-1, -1, 30}, {1, 1, 32});
+    const VisibilityCase cases[] = {
+        {"a cube behind a larger one is wholly hidden",
+         [&] { return Join(Cube({-5, -5, 10}, {5, 5, 20}), behind); }, [&] { return behind; },
+         {0, 0, 0}, 0.0},
+        // Through an upright slot |x| < 0.2 at z = 10 the cube's front face at
+        // z = 30 shows within |x| < 0.6: the middle of its two edges across;
+        // its upright edges at x = ±1 and the back face are hidden.
+        {"a cube seen through a gap is seen through the gap",
+         [&] { return Join(Gap(), behind); }, [&] { return behind; }, {0, 0, 0}, 2 * 1.2},
+        {"edges of a face, and a line on it, stay visible", FrontSquareAndALineOnIt,
+         FrontSquareAndALineOnIt, {0, 0, 0}, 4 * 4.0 + 2.0},
+        {"a plane seen edge on hides nothing of itself", Plane, Plane, {0, 0, 0}, 2 * 10.0 + 2 * 10.0},
+        {"inside a box every edge is seen", [] { return Cube({-5, -5, -5}, {5, 5, 5}); },
+         [] { return Cube({-5, -5, -5}, {5, 5, 5}); }, {0.5, -1, 2}, 12 * 10.0},
+    };
+    for (const VisibilityCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const World faces = c.faces();
+        const World asked = c.segments();
+        for (const auto& caster : Casters(faces.faces)) {
+            SCOPED_TRACE(std::string(caster->name()));
+            const World visible = VisibleSegments(asked, *caster, c.eye, kFine);
+            // The edges that run back from a visible corner stay visible for
+            // the tolerance's part of their distance.
+            EXPECT_NEAR(Length(visible), c.visibleLength, 0.02);
+            for (const WorldSegment& s : asked.segments) {
+                const auto pieces = PiecesOf(VisibleSegments(World{{s}, {}, {}}, *caster, c.eye, kFine), s);
+                for (int k = 1; k < 200; ++k) {
+                    const double t = k / 200.0;
+                    const Vec3 p = s.a + t * (s.b - s.a);
+                    const bool slow = VisibleSlowly(faces.faces, c.eye, p, kOwnFaceTolerance);
+                    if (slow != Inside(pieces, t)) {
+                        // Only a hair's breadth from a boundary.
+                        const bool near = std::any_of(pieces.begin(), pieces.end(), [&](const auto& q) {
+                            return std::abs(q.first - t) < 1e-3 || std::abs(q.second - t) < 1e-3;
+                        });
+                        EXPECT_TRUE(near) << "at t " << t << " of (" << s.a.x << "," << s.a.y << ","
+                                          << s.a.z << ")-(" << s.b.x << "," << s.b.y << "," << s.b.z << ")";
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Through the street at three speeds, straight and turned: every sample of
+// every segment the slow rays call visible is drawn, and every one they call
+// hidden is not, but within one pixel of the picture (1800 x 1080) of a
+// boundary of the pieces as the traveller sees them. The pieces are worked
+// out once: the speed and the view cost no ray.
+TEST(LineVisibility, AgreesWithSlowRaysWithinAPixelAtEverySpeedAndView)
+{
+    const World w = Street();
+    const auto caster = MakeRayCaster(w.faces);
+    const Vec3 eye{0.5, -0.5, 0.0};
+    const Camera straight({0, 0, 1}, 1800, 1080);
+    const VisibilitySteps steps{0.5 / straight.focal(), 1e-7};
+    LineVisibility cache(w, *caster, steps);
+    std::vector<std::vector<std::pair<double, double>>> pieces;
+    for (const WorldSegment& s : w.segments)
+        pieces.push_back(PiecesOf(VisibleSegments(World{{s}, {}, {}}, *caster, eye, steps), s));
+    for (const double beta : {0.0, 0.5, 0.9})
+        for (const CameraView view : {CameraView{0, 0, 1}, CameraView{25, 10, 1}}) {
+            SCOPED_TRACE("beta " + std::to_string(beta) + " yaw " + std::to_string(view.yawDeg));
+            SimulationSettings settings;
+            SetBeta(settings, beta);
+            const Camera camera(view, 1800, 1080);
+            const auto image = [&](const Vec3& p) -> std::optional<PicturePoint> {
+                return camera.pictureOfDirection(SeenAlongOf(p - eye, kFlightDirection, settings));
+            };
+            EXPECT_EQ(Length(cache.visibleFrom(eye)), Length(cache.visibleFrom(eye)));
+            int compared = 0;
+            for (std::size_t i = 0; i < w.segments.size(); ++i) {
+                const WorldSegment& s = w.segments[i];
+                for (int k = 0; k <= 400; ++k) {
+                    const double t = k / 400.0;
+                    const Vec3 p = s.a + t * (s.b - s.a);
+                    const auto at = image(p);
+                    if (!at || at->x < 0 || at->x > 1800 || at->y < 0 || at->y > 1080)
+                        continue;
+                    ++compared;
+                    if (VisibleSlowly(w.faces, eye, p, kOwnFaceTolerance) == Inside(pieces[i], t))
+                        continue;
+                    double nearest = INFINITY;
+                    for (const auto& q : pieces[i])
+                        for (const double end : {q.first, q.second})
+                            if (const auto e = image(s.a + end * (s.b - s.a)))
+                                nearest = std::min(nearest, std::hypot(e->x - at->x, e->y - at->y));
+                    EXPECT_LE(nearest, 1.0) << "segment " << i << " at t " << t;
+                }
+            }
+            EXPECT_GT(compared, 1000);
+        }
+    EXPECT_EQ(cache.casts(), 1u);
+    cache.visibleFrom({0.5, -0.5, 1.0});
+    EXPECT_EQ(cache.casts(), 2u) << "a new position casts anew";
+}
+
+namespace {
+
+// The scene-frame direction of the light seen along `seen`, by the
+// aberration's own formula: tan θ = sin θ′ / (γ (cos θ′ − β)).
+Vec3 CameFrom(const Vec3& seen, double beta)
+{
+    const double cosSeen = seen.z;
+    const double sinSeen = std::sqrt(std::max(0.0, 1.0 - cosSeen * cosSeen));
+    const double gamma = 1.0 / std::sqrt(1.0 - beta * beta);
+    const double along = gamma * (cosSeen - beta);
+    const double across = sinSeen;
+    const double k = std::hypot(along, across);
+    if (sinSeen == 0.0)
+        return {0, 0, along >= 0 ? 1.0 : -1.0};
+    return {seen.x / sinSeen * across / k, seen.y / sinSeen * across / k, along / k};
+}
+
+std::uint8_t Encode(long double linear)
+{
+    return static_cast<std::uint8_t>(std::lround(255.0 * SrgbEncode(static_cast<double>(linear))));
+}
+
+} // namespace
+
+// With one ray a pixel, at its centre, each pixel of the plain shaded street
+// (and of a box the traveller is inside) is the grey the slow rays give:
+// the face met first along the direction the light came from, lit by the
+// cosine between the ray and the face. At least 99 % of the pixels agree.
+TEST(Shading, PixelsAreTheFacesTheSlowRaysMeet)
+{
+    struct Case {
+        const char* name;
+        World world;
+        Vec3 eye;
+    };
+    World inside;
+    AddBox(inside, {-5, -5, -5}, {5, 5, 5});
+    const Case cases[] = {{"street", Street(), {0.5, -0.5, 0}}, {"inside a box", inside, {1, 0.5, -2}}};
+    for (const Case& c : cases)
+        for (const double beta : {0.0, 0.5, 0.9})
+            for (const CameraView view : {CameraView{0, 0, 1}, CameraView{30, -15, 1}}) {
+                SCOPED_TRACE(std::string(c.name) + " beta " + std::to_string(beta) + " yaw "
+                             + std::to_string(view.yawDeg));
+                const auto caster = MakeRayCaster(c.world.faces);
+                SimulationSettings settings;
+                SetBeta(settings, beta);
+                const Camera camera(view, 180, 108);
+                ShadedPicture picture;
+                ShadeSolid(c.world, *caster, c.eye, settings, camera, {{}, 1, true}, picture);
+                int agree = 0;
+                int covered = 0;
+                for (int y = 0; y < 108; ++y)
+                    for (int x = 0; x < 180; ++x) {
+                        const Vec3 d = CameFrom(camera.directionAt(x, y), beta);
+                        const SlowHit hit = FirstHitSlowly(c.world.faces, c.eye, d);
+                        Rgb expected{};
+                        if (hit.hit) {
+                            const WorldFace& f = c.world.faces[hit.face];
+                            const LongVec n = crossL(minus(of(f.b), of(f.a)), minus(of(f.c), of(f.a)));
+                            const long double lambert =
+                                std::abs(dotL(n, of(d))) / std::sqrt(dotL(n, n));
+                            const std::uint8_t g = Encode(kNeutralGrey * lambert);
+                            expected = {g, g, g};
+                            ++covered;
+                        }
+                        const Rgb got = picture.pixels[static_cast<std::size_t>(y) * 180 + x];
+                        agree += std::abs(got.r - expected.r) <= 1 && std::abs(got.g - expected.g) <= 1
+                            && std::abs(got.b - expected.b) <= 1;
+                    }
+                EXPECT_GT(covered, 50);
+                EXPECT_GE(agree, 0.99 * 180 * 108);
+                if (&c == &cases[1]) {
+                    EXPECT_EQ(covered, 180 * 108) << "inside, every pixel sees a face";
+                }
+            }
+}
