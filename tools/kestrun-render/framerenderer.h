@@ -3,6 +3,7 @@
 #include "flightclock.h"
 #include "framearea.h"
 #include "framelight.h"
+#include "framesolid.h"
 
 #include "render/camera.h"
 
@@ -11,7 +12,9 @@
 #include <QImage>
 
 #include <memory>
+#include <optional>
 
+class LineVisibility;
 struct SceneModel;
 struct SharedState;
 struct World;
@@ -26,8 +29,9 @@ public:
     // `start` is the flight before its first tick. With a world, the world
     // is flown instead of start's scene, at start's speed and step: it is
     // only read, so every renderer shares it.
+    // A solid world draws only what the traveller sees of it (FrameSolid).
     FrameRenderer(const SharedState& start, int scale, FrameLight light = {},
-                  CameraView view = {}, const World* world = nullptr);
+                  CameraView view = {}, const World* world = nullptr, FrameSolid solid = {});
     ~FrameRenderer();
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
@@ -43,6 +47,7 @@ public:
 private:
     void drawScene(FramePosition position);
     void drawWorld(FramePosition position);
+    void drawShaded(double at, bool bent, QImage& into);
 
     std::unique_ptr<SharedState> m_state;
     std::unique_ptr<SceneModel> m_between;
@@ -55,4 +60,8 @@ private:
     FrameArea m_area;
     QImage m_image; // over the picture's pixels
     QImage m_framed;
+    FrameSolid m_solid;
+    std::unique_ptr<LineVisibility> m_visibility; // the visible pieces, by position
+    ShadedPicture m_shaded;
+    QImage m_surfaces; // a shaded frame's pixels
 };

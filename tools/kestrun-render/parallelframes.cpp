@@ -39,7 +39,8 @@ public:
 
     void work(int worker)
     {
-        FrameRenderer renderer(*m_work.start, m_work.scale, m_work.light, m_work.view, m_work.world);
+        FrameRenderer renderer(*m_work.start, m_work.scale, m_work.light, m_work.view, m_work.world,
+                               m_work.solid);
         for (;;) {
             int index = 0;
             {
@@ -115,7 +116,7 @@ bool RunFlight(const FlightWork& work, const MakeFrame& make, const TakeFrame& t
 {
     const int workers = std::min(work.jobs, AheadOf(work));
     if (workers <= 1) {
-        FrameRenderer renderer(*work.start, work.scale, work.light, work.view, work.world);
+        FrameRenderer renderer(*work.start, work.scale, work.light, work.view, work.world, work.solid);
         for (int frame = work.every; frame <= work.frames; frame += work.every) {
             FrameProduct product;
             renderer.render(PositionOfFrame(frame, work.fps));

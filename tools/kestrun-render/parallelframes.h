@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framelight.h"
+#include "framesolid.h"
 
 #include "render/camera.h"
 #include "shared/sharedstate.h"
@@ -39,6 +40,7 @@ struct FlightWork {
     FrameLight light;
     CameraView view;
     const World* world = nullptr; // flown instead of start's scene, shared by every worker
+    FrameSolid solid;             // how the world's faces are drawn
     // The most frames made and not yet taken, those being made included;
     // 0: twice the jobs. No more workers than this are started.
     int ahead = 0;

@@ -21,6 +21,7 @@
 #include "settings/settingsfile.h"
 #include "shared/picturesize.h"
 #include "shared/sharedstate.h"
+#include "solid/raycaster.h"
 #include "world/placement.h"
 #include "world/worldreader.h"
 
@@ -131,13 +132,15 @@ struct Job {
     bool progressShown;
     FrameLight light;
     const World* world; // nullptr: the scene of start
+    FrameSolid solid;
 
     // The picture, and the legend's strip below it when there is one.
     PixelSize frameSize() const { return light.legend ? light.legend->frame : kPictureSize; }
 
     FlightWork work(int every = 1, int ahead = 0) const
     {
-        return {&start, options.scale, options.fps, frameCount, every, jobs, light, options.view, world, ahead};
+        return {&start, options.scale, options.fps, frameCount, every, jobs, light, options.view, world,
+                solid, ahead};
     }
 };
 
@@ -419,13 +422,26 @@ int RunRender(const RenderOptions& options, const std::string& settingsPath)
             legend = MakeLegend(light, settings, *options.legend, userLanguage());
     }
 
+    // The faces are gathered for the rays once, and shared by every renderer.
+    std::unique_ptr<RayCaster> caster;
+    if (options.solid != SolidMode::None) {
+        if (world && !world->faces.empty())
+            caster = MakeRayCaster(world->faces);
+        else if (!options.quiet)
+            Say(stderr, "kestrun-render: note: --solid changes nothing: \"%s\" has no faces, and is "
+                        "drawn as lines\n",
+                options.scenePath.c_str());
+    }
+    const FrameSolid solid{options.solid, caster.get(), options.solidEdges, options.samples, light};
+
     const Job job{options,
                   *state,
                   options.jobs > 0 ? options.jobs : AvailableCores(),
                   options.frames,
                   !options.quiet && StderrIsTerminal(),
                   {colours.get(), legend ? &*legend : nullptr},
-                  world.get()};
+                  world.get(),
+                  solid};
     return IsAnimation(options.format) ? renderAnimation(job) : renderFrames(job);
 }
 

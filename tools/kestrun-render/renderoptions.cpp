@@ -9,6 +9,7 @@
 #include "io/numbertext.h"
 #include "io/threenumbers.h"
 #include "light/colourwords.h"
+#include "solid/solidmode.h"
 #include "settings/optionscale.h"
 #include "settings/settingsfile.h"
 #include "shared/picturesize.h"
@@ -407,6 +408,23 @@ const OptionRow kOptionRows[] = {
          o.placement.ahead = true;
          return kOk;
      }},
+    {"solid", nullptr, "S",
+     "a world's faces: none (default: every edge), lines (each edge only where no face "
+     "hides it), shaded (lit faces, a lamp at the traveller); with --mode 2 shaded draws "
+     "the two images side by side, the middle half of each",
+     [](RenderOptions& o, std::string_view v) {
+         const std::optional<SolidMode> mode = SolidModeOfWord(v);
+         o.solid = mode.value_or(o.solid);
+         return mode ? kOk : std::string("must be none, lines or shaded");
+     }},
+    {"solid-edges", nullptr, nullptr, "with --solid shaded: the visible edges over the faces (default)",
+     setSwitch<&RenderOptions::solidEdges, true>},
+    {"no-solid-edges", nullptr, nullptr, "with --solid shaded: the faces alone",
+     setSwitch<&RenderOptions::solidEdges, false>},
+    {"samples", nullptr, "N",
+     "with --solid shaded: rays a pixel, 1 to " + std::to_string(kMaxSolidSamples) + " (default "
+         + std::to_string(kDefaultSolidSamples) + ")",
+     setWholeNumber<&RenderOptions::samples, kMaxSolidSamples>},
     {"probe", nullptr, "X,Y,Z",
      "print what is seen of that point at --beta; reads no scene",
      [](RenderOptions& o, std::string_view v) {
@@ -737,6 +755,8 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& given)
         o.scenePath = scenes.front();
         o.world = WorldFormatOf(o.scenePath) == WorldFormat::Obj;
     }
+    if (o.solid == SolidMode::Shaded && o.format == FrameFormat::Svg)
+        return fail("--solid shaded draws pixels: give another --format than svg");
     if (!o.world)
         for (const char* name : {"world-scale", "world-move", "world-ahead"})
             if (wasGiven(o, name))
@@ -786,6 +806,9 @@ std::vector<std::string> UnusedOptionNotes(const RenderOptions& o, DisplayMode d
                            + ": the classical image is not coloured");
         return notes;
     }
+    if (o.solid != SolidMode::Shaded)
+        for (const char* name : {"solid-edges", "no-solid-edges", "samples"})
+            note(name, "without --solid shaded");
     if (o.colour == ColourMode::Plain)
         for (const char* name : {"searchlight", "no-searchlight", "legend", "no-legend"})
             note(name, "without --colour doppler or spectrum");

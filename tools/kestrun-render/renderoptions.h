@@ -4,6 +4,7 @@
 #include "light/lightscale.h"
 #include "render/camera.h"
 #include "shared/sharedstate.h"
+#include "solid/solidmode.h"
 #include "world/placement.h"
 
 #include <optional>
@@ -49,6 +50,10 @@ struct RenderOptions {
     bool json = false;
     std::vector<std::string> given; // the options named, without their dashes, in order
     CameraView view; // straight ahead: the window's own picture
+    // A world's faces: none draws every edge, as the window does.
+    SolidMode solid = SolidMode::None;
+    bool solidEdges = true; // shaded: the visible edges over the faces
+    int samples = kDefaultSolidSamples; // shaded: rays a pixel
 };
 
 // The light the options ask for.
@@ -60,6 +65,7 @@ inline constexpr int kMaxFps = 60;
 inline constexpr int kMaxGifFps = 50;
 inline constexpr int kMaxScale = 8;
 inline constexpr int kMaxJobs = 256;
+inline constexpr int kMaxSolidSamples = 64;
 
 struct ParsedOptions {
     std::optional<RenderOptions> options;
