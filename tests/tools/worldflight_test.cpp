@@ -194,3 +194,97 @@ INSTANTIATE_TEST_SUITE_P(
     RowName());
 
 } // namespace
+
+namespace {
+
+// An OBJ box from low to high (the file's own axes: y up, -z ahead), its
+// six faces in the material named, when one is.
+std::string objBox(const double low[3], const double high[3], const std::string& material = {})
+{
+    std::string text = material.empty() ? std::string() : "usemtl " + material + "\n";
+    for (int i = 0; i < 8; ++i)
+        text += "v " + std::to_string(i & 1 ? high[0] : low[0]) + " " + std::to_string(i & 2 ? high[1] : low[1])
+            + " " + std::to_string(i & 4 ? high[2] : low[2]) + "\n";
+    for (const char* face : {"f -8 -7 -5 -6\n", "f -4 -3 -1 -2\n", "f -8 -7 -3 -4\n", "f -6 -5 -1 -2\n",
+                             "f -8 -6 -2 -4\n", "f -7 -5 -1 -3\n"})
+        text += face;
+    return text;
+}
+
+const double kFrontLow[3] = {-100, -80, -400};
+const double kFrontHigh[3] = {100, 80, -300};
+const double kBehindLow[3] = {-30, -30, -700};
+const double kBehindHigh[3] = {30, 30, -640};
+
+QImage frame(const RenderTool& tool, const std::string& folder)
+{
+    return QImage(QString::fromStdString((tool.path(folder) / "frame_0001.png").string()));
+}
+
+} // namespace
+
+// The hidden-line frame of a box with a smaller one behind it is the frame
+// of the front box alone, to the pixel, at rest and at speed: nothing of the
+// one behind shows. Without --solid both boxes' edges are drawn.
+TEST(WorldFlight, SolidLinesHideABoxBehindALargerOne)
+{
+    RenderTool tool;
+    const std::string both = tool.dir().write("both.obj", objBox(kFrontLow, kFrontHigh) + objBox(kBehindLow, kBehindHigh)).string();
+    const std::string front = tool.dir().write("front.obj", objBox(kFrontLow, kFrontHigh)).string();
+    for (const char* beta : {"0.05", "0.9"}) {
+        SCOPED_TRACE(beta);
+        const std::vector<std::string> flight{"--beta", beta, "--frames", "1", "--scale", "2", "--quiet"};
+        const auto runWith = [&](const std::string& world, const std::string& out, std::vector<std::string> more) {
+            std::vector<std::string> args{world, "--out", tool.arg(out)};
+            args.insert(args.end(), flight.begin(), flight.end());
+            args.insert(args.end(), more.begin(), more.end());
+            const ToolRun run = tool.run(args);
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+        };
+        runWith(both, "both", {"--solid", "lines"});
+        runWith(front, "front", {"--solid", "lines"});
+        runWith(both, "wires", {});
+        EXPECT_EQ(frame(tool, "both"), frame(tool, "front"));
+        EXPECT_NE(frame(tool, "wires"), frame(tool, "both"));
+        EXPECT_GT(litPixels(tool.path("both") / "frame_0001.png"), 100);
+    }
+}
+
+// Shaded, the box ahead fills the middle of the picture in its material's
+// Kd (red) and the sky stays black; with --mode 2 the traveller's image and
+// the ordinary one stand side by side, both showing the box. A scene of
+// segments has no faces: it is drawn as without --solid, with a note; and a
+// vector frame cannot hold pixels.
+TEST(WorldFlight, SolidShadedShowsTheFacesInTheirColour)
+{
+    RenderTool tool;
+    tool.dir().write("box.mtl", "newmtl red\nKd 0.9 0.1 0.1\n");
+    const std::string box = tool.dir().write("box.obj", "mtllib box.mtl\n" + objBox(kFrontLow, kFrontHigh, "red")).string();
+    const ToolRun shaded = tool.run({box, "--solid", "shaded", "--beta", "0.5", "--frames", "1", "--out", tool.arg("s")});
+    ASSERT_EQ(shaded.exitCode, 0) << shaded.err;
+    const QImage s = frame(tool, "s");
+    const QRgb middle = s.pixel(s.width() / 2, s.height() / 2);
+    EXPECT_GT(qRed(middle), 100);
+    EXPECT_LT(qGreen(middle) * 2, qRed(middle));
+    EXPECT_EQ(s.pixel(2, 2), qRgb(0, 0, 0));
+
+    const ToolRun two = tool.run({box, "--solid", "shaded", "--mode", "2", "--beta", "0.5", "--frames", "1",
+                                  "--out", tool.arg("two")});
+    ASSERT_EQ(two.exitCode, 0) << two.err;
+    const QImage t = frame(tool, "two");
+    EXPECT_EQ(t.size(), s.size());
+    EXPECT_GT(qRed(t.pixel(t.width() / 4, t.height() / 2)), 100) << "the traveller's image on the left";
+    EXPECT_GT(qRed(t.pixel(3 * t.width() / 4, t.height() / 2)), 100) << "the ordinary one on the right";
+
+    const std::string scene = tool.dir().write("two.txt", kTwoSegments).string();
+    const ToolRun lines = tool.run({scene, "--solid", "shaded", "--frames", "1", "--out", tool.arg("l")});
+    const ToolRun plain = tool.run({scene, "--frames", "1", "--out", tool.arg("p")});
+    ASSERT_EQ(lines.exitCode, 0) << lines.err;
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_NE(lines.err.find("has no faces"), std::string::npos) << lines.err;
+    EXPECT_EQ(frame(tool, "l"), frame(tool, "p"));
+
+    const ToolRun svg = tool.run({box, "--solid", "shaded", "--format", "svg", "--frames", "1", "--out", tool.arg("v")});
+    EXPECT_EQ(svg.exitCode, 2);
+    EXPECT_NE(svg.err.find("--solid shaded draws pixels"), std::string::npos) << svg.err;
+}

@@ -1,0 +1,135 @@
+// Solid worlds: one shaded frame of the city at 1800 x 1080 (scale 3) with 4
+// rays a pixel, beside its floor, the same rays cast by the ray library alone;
+// and a frame of the city's visible edges beside the same frame of all its
+// edges, both into the real picture.
+
+#include "sampleworlds.h"
+
+#include "rasterpicture.h"
+#include "render/camera.h"
+#include "shared/sharedstate.h"
+#include "solid/linevisibility.h"
+#include "solid/raycaster.h"
+#include "solid/shading.h"
+#include "world/worlddrawing.h"
+#include "world/worldreader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kScale = 3;
+constexpr int kSamples = 4;
+constexpr double kFlown = 600.0; // the frame is drawn this far into the flight
+
+const World& city()
+{
+    static const World w = [] {
+        for (const SampleWorld& s : SampleWorlds())
+            if (s.name == "city") {
+                World read;
+                if (!ReadWorld(ObjFileText(s), WorldFormat::Obj, read).ok())
+                    std::abort();
+                return read;
+            }
+        std::abort();
+    }();
+    return w;
+}
+
+const RayCaster& caster()
+{
+    static const std::unique_ptr<RayCaster> c = MakeRayCaster(city().faces);
+    return *c;
+}
+
+SimulationSettings flightSettings(DisplayMode mode = DisplayMode::Relativistic)
+{
+    SimulationSettings s;
+    SetBeta(s, 0.8);
+    s.StepDx = 20;
+    s.DisplayMode = mode;
+    return s;
+}
+
+Camera deviceCamera()
+{
+    const Camera window = Camera::Window();
+    return {window.view(), window.width() * kScale, window.height() * kScale};
+}
+
+void BM_ShadedCityFrame(benchmark::State& st)
+{
+    const SimulationSettings settings = flightSettings();
+    const Camera camera = deviceCamera();
+    ShadedPicture picture;
+    for (auto _ : st) {
+        ShadeSolid(city(), caster(), {0, 0, kFlown}, settings, camera, {{}, kSamples, true}, picture);
+        benchmark::DoNotOptimize(picture.pixels.data());
+    }
+    st.counters["rays"] = static_cast<double>(picture.pixels.size() * kSamples);
+    st.SetLabel(std::string(caster().name()));
+}
+BENCHMARK(BM_ShadedCityFrame)->Unit(benchmark::kMillisecond);
+
+// The floor: the frame's own rays, made beforehand, cast one by one as the
+// frame casts them, and nothing done with the hits.
+void BM_ShadedCityFloorRaysAlone(benchmark::State& st)
+{
+    const SimulationSettings settings = flightSettings();
+    const Camera camera = deviceCamera();
+    const int width = static_cast<int>(camera.width());
+    const int height = static_cast<int>(camera.height());
+    std::vector<Ray> rays(static_cast<std::size_t>(width) * height * kSamples);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            PixelRays(camera, settings, {0, 0, kFlown}, true, kSamples, x, y,
+                      &rays[(static_cast<std::size_t>(y) * width + x) * kSamples]);
+    std::vector<RayHit> hits(rays.size());
+    for (auto _ : st) {
+        for (std::size_t i = 0; i < rays.size(); ++i)
+            hits[i] = caster().firstHit(rays[i].origin, rays[i].direction, rays[i].far);
+        benchmark::DoNotOptimize(hits.data());
+    }
+    st.counters["rays"] = static_cast<double>(rays.size());
+    st.SetLabel(std::string(caster().name()));
+}
+BENCHMARK(BM_ShadedCityFloorRaysAlone)->Unit(benchmark::kMillisecond);
+
+// The edges of a frame drawn and rasterised at 1800 x 1080: all of them
+// (--solid none), or the visible pieces worked out anew for the frame's
+// position (--solid lines), as a flight does on every frame.
+void BM_CityLinesFrame(benchmark::State& st)
+{
+    const bool solid = st.range(0) == 1;
+    const SimulationSettings settings = flightSettings();
+    const Camera camera = Camera::Window();
+    const double focal = camera.focal() * kScale;
+    const VisibilitySteps steps{0.5 / focal, 1e-3 / (focal * kMaxZoom * 6.25)};
+    RasterPicture picture(kScale);
+    std::size_t segments = city().segments.size();
+    int frame = 0;
+    for (auto _ : st) {
+        // A new position each frame, so that nothing is kept from the last.
+        const double at = kFlown + 1e-3 * (frame++ % 2);
+        if (solid) {
+            const World visible = VisibleSegments(city(), caster(), {0, 0, at}, steps);
+            segments = visible.segments.size();
+            DrawWorldFrame(visible, at, settings, camera, kWorldTolerancePixels / kScale, picture);
+        } else {
+            DrawWorldFrame(city(), at, settings, camera, kWorldTolerancePixels / kScale, picture);
+        }
+        benchmark::DoNotOptimize(picture.pixels().data());
+    }
+    st.counters["segments"] = static_cast<double>(segments);
+    st.SetLabel(solid ? "lines" : "none");
+}
+BENCHMARK(BM_CityLinesFrame)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
