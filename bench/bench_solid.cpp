@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -62,11 +63,15 @@ Camera deviceCamera()
     return {window.view(), window.width() * kScale, window.height() * kScale};
 }
 
+// A frame of a flight: the pixels' directions are the flight's, worked out
+// with its first frame (BM_ShadedCityFirstFrame), and cast from the frame's
+// position.
 void BM_ShadedCityFrame(benchmark::State& st)
 {
     const SimulationSettings settings = flightSettings();
     const Camera camera = deviceCamera();
     ShadedPicture picture;
+    ShadeSolid(city(), caster(), {0, 0, kFlown}, settings, camera, {{}, kSamples, true}, picture);
     for (auto _ : st) {
         ShadeSolid(city(), caster(), {0, 0, kFlown}, settings, camera, {{}, kSamples, true}, picture);
         benchmark::DoNotOptimize(picture.pixels.data());
@@ -76,23 +81,45 @@ void BM_ShadedCityFrame(benchmark::State& st)
 }
 BENCHMARK(BM_ShadedCityFrame)->Unit(benchmark::kMillisecond);
 
-// The floor: the frame's own rays, made beforehand, cast one by one as the
-// frame casts them, and nothing done with the hits.
+void BM_ShadedCityFirstFrame(benchmark::State& st)
+{
+    const SimulationSettings settings = flightSettings();
+    const Camera camera = deviceCamera();
+    for (auto _ : st) {
+        ShadedPicture picture;
+        ShadeSolid(city(), caster(), {0, 0, kFlown}, settings, camera, {{}, kSamples, true}, picture);
+        benchmark::DoNotOptimize(picture.pixels.data());
+    }
+}
+BENCHMARK(BM_ShadedCityFirstFrame)->Unit(benchmark::kMillisecond);
+
+// The floor: the frame's own rays, made beforehand in the order the frame
+// casts them (a run of 16 pixels, sample by sample), cast together by the
+// ray library, and nothing done with the hits.
 void BM_ShadedCityFloorRaysAlone(benchmark::State& st)
 {
     const SimulationSettings settings = flightSettings();
     const Camera camera = deviceCamera();
     const int width = static_cast<int>(camera.width());
     const int height = static_cast<int>(camera.height());
-    std::vector<Ray> rays(static_cast<std::size_t>(width) * height * kSamples);
+    constexpr int kRun = kSightRun;
+    std::vector<Ray> rays;
+    rays.reserve(static_cast<std::size_t>(width) * height * kSamples);
+    Ray pixel[kSamples];
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            PixelRays(camera, settings, {0, 0, kFlown}, true, kSamples, x, y,
-                      &rays[(static_cast<std::size_t>(y) * width + x) * kSamples]);
+        for (int x0 = 0; x0 < width; x0 += kRun) {
+            const int run = std::min(kRun, width - x0);
+            const std::size_t first = rays.size();
+            rays.resize(first + static_cast<std::size_t>(run) * kSamples);
+            for (int i = 0; i < run; ++i) {
+                PixelRays(camera, settings, {0, 0, kFlown}, true, kSamples, x0 + i, y, pixel);
+                for (int k = 0; k < kSamples; ++k)
+                    rays[first + static_cast<std::size_t>(k) * run + i] = pixel[k];
+            }
+        }
     std::vector<RayHit> hits(rays.size());
     for (auto _ : st) {
-        for (std::size_t i = 0; i < rays.size(); ++i)
-            hits[i] = caster().firstHit(rays[i].origin, rays[i].direction, rays[i].far);
+        caster().firstHits(rays.data(), hits.data(), rays.size());
         benchmark::DoNotOptimize(hits.data());
     }
     st.counters["rays"] = static_cast<double>(rays.size());
@@ -108,8 +135,7 @@ void BM_CityLinesFrame(benchmark::State& st)
     const bool solid = st.range(0) == 1;
     const SimulationSettings settings = flightSettings();
     const Camera camera = Camera::Window();
-    const double focal = camera.focal() * kScale;
-    const VisibilitySteps steps{0.5 / focal, 1e-3 / (focal * kMaxZoom * 6.25)};
+    const VisibilitySteps steps = VisibilityStepsFor(camera.focal() * kScale);
     RasterPicture picture(kScale);
     std::size_t segments = city().segments.size();
     int frame = 0;

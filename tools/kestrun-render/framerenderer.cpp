@@ -29,13 +29,10 @@ FrameRenderer::FrameRenderer(const SharedState& start, int scale, FrameLight lig
     if (!m_world || !m_solid.caster || m_world->faces.empty())
         m_solid.mode = SolidMode::None;
     if (m_solid.mode != SolidMode::None) {
-        // Samples along the edges half a device pixel apart in the straight
-        // view; boundaries found to a thousandth of the finest pixel any
-        // speed (aberration enlarges at most sqrt((1 + 0.95) / (1 - 0.95)),
-        // about 6.2 times) and zoom shows.
-        const double focal = m_camera.focal() * scale;
-        const VisibilitySteps steps{0.5 / focal, 1e-3 / (focal * kMaxZoom * 6.25)};
-        m_visibility = std::make_unique<LineVisibility>(*m_world, *m_solid.caster, steps);
+        // The straight view's device pixels at zoom 1.
+        const double focal = Camera::Window().focal() * scale;
+        m_visibility = std::make_unique<LineVisibility>(*m_world, *m_solid.caster,
+                                                        VisibilityStepsFor(focal));
     }
 }
 

@@ -76,6 +76,50 @@ public:
         return ray.tfar < 0.0f;
     }
 
+    // Sixteen rays at a time, as Embree's widest packet takes them.
+    void firstHits(const Ray* rays, RayHit* hits, std::size_t count) const override
+    {
+        for (std::size_t first = 0; first < count; first += 16) {
+            const std::size_t n = std::min<std::size_t>(16, count - first);
+            alignas(64) int valid[16];
+            alignas(64) RTCRayHit16 packet;
+            for (std::size_t i = 0; i < 16; ++i) {
+                valid[i] = i < n ? -1 : 0;
+                const Ray& r = rays[first + std::min(i, n - 1)];
+                fill16(packet.ray, i, r);
+                packet.hit.geomID[i] = RTC_INVALID_GEOMETRY_ID;
+                packet.hit.primID[i] = RTC_INVALID_GEOMETRY_ID;
+            }
+            RTCIntersectContext context;
+            rtcInitIntersectContext(&context);
+            context.flags = RTC_INTERSECT_CONTEXT_FLAG_COHERENT;
+            rtcIntersect16(valid, m_scene, &context, &packet);
+            for (std::size_t i = 0; i < n; ++i)
+                hits[first + i] = packet.hit.geomID[i] == RTC_INVALID_GEOMETRY_ID
+                    ? RayHit{}
+                    : RayHit{static_cast<double>(packet.ray.tfar[i]), packet.hit.primID[i]};
+        }
+    }
+
+    void anyHits(const Ray* rays, bool* blocked, std::size_t count) const override
+    {
+        for (std::size_t first = 0; first < count; first += 16) {
+            const std::size_t n = std::min<std::size_t>(16, count - first);
+            alignas(64) int valid[16];
+            alignas(64) RTCRay16 packet;
+            for (std::size_t i = 0; i < 16; ++i) {
+                valid[i] = i < n ? -1 : 0;
+                fill16(packet, i, rays[first + std::min(i, n - 1)]);
+            }
+            RTCIntersectContext context;
+            rtcInitIntersectContext(&context);
+            context.flags = RTC_INTERSECT_CONTEXT_FLAG_COHERENT;
+            rtcOccluded16(valid, m_scene, &context, &packet);
+            for (std::size_t i = 0; i < n; ++i)
+                blocked[first + i] = packet.tfar[i] < 0.0f;
+        }
+    }
+
     double relativePrecision() const override { return 1e-6; }
     std::string_view name() const override { return "Embree"; }
 
@@ -94,6 +138,22 @@ private:
         ray.mask = 0xFFFFFFFFu;
         ray.id = 0;
         ray.flags = 0;
+    }
+
+    static void fill16(RTCRay16& ray, std::size_t i, const Ray& r)
+    {
+        ray.org_x[i] = static_cast<float>(r.origin.x);
+        ray.org_y[i] = static_cast<float>(r.origin.y);
+        ray.org_z[i] = static_cast<float>(r.origin.z);
+        ray.dir_x[i] = static_cast<float>(r.direction.x);
+        ray.dir_y[i] = static_cast<float>(r.direction.y);
+        ray.dir_z[i] = static_cast<float>(r.direction.z);
+        ray.tnear[i] = 0.0f;
+        ray.tfar[i] = std::isfinite(r.far) ? static_cast<float>(r.far) : INFINITY;
+        ray.time[i] = 0.0f;
+        ray.mask[i] = 0xFFFFFFFFu;
+        ray.id[i] = 0;
+        ray.flags[i] = 0;
     }
 
     RTCDevice m_device = nullptr;

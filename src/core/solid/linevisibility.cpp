@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -11,49 +13,47 @@ namespace {
 // angle is tried more coarsely.
 constexpr int kMaxSamples = 1 << 16;
 
-// A segment seen from the eye, parametrised by the angle of the line of
-// sight from its first end: at angle phi the point lies at
-// a + t (b - a) with t = |a| sin phi / (|b - a| sin(alpha + phi)), alpha the
-// angle at a between the eye and b (the law of sines).
+// A segment seen from the eye, parametrised by the line of sight: at s from
+// 0 to 1 the eye looks along (1 - s) â + s b̂ (â, b̂ the unit directions to
+// the ends), which meets the segment at a + t (b - a) with
+// t = s |a| / (s |a| + (1 - s) |b|). The sight line runs along the chord
+// between â and b̂, |b̂ - â| long at |â + b̂| / 2 from the eye, so a step ds
+// turns it by no more than ds times their ratio, the angle per unit of s.
 class SightLine {
 public:
-    SightLine(const Vec3& eye, const Vec3& a, const Vec3& b) : m_eye(eye), m_a(a), m_d(b - a)
+    SightLine(const Vec3& eye, const Vec3& a, const Vec3& b) : m_a(a), m_d(b - a)
     {
         const Vec3 toA = a - eye;
         const Vec3 toB = b - eye;
         m_ra = norm(toA);
-        m_length = norm(m_d);
-        const double rb = norm(toB);
-        m_span = std::acos(std::clamp(dot(toA, toB) / (m_ra * rb), -1.0, 1.0));
-        m_alpha = std::acos(std::clamp(-dot(toA, m_d) / (m_ra * m_length), -1.0, 1.0));
+        m_rb = norm(toB);
+        const Vec3 ua = (1.0 / m_ra) * toA;
+        const Vec3 ub = (1.0 / m_rb) * toB;
+        m_anglePerUnit = norm(ub - ua) / (0.5 * norm(ua + ub));
     }
 
-    double span() const { return m_span; }
     bool usable() const
     {
-        return m_length > 0.0 && m_ra > 0.0 && std::isfinite(m_span) && std::isfinite(m_alpha);
+        return m_ra > 0.0 && m_rb > 0.0 && dot(m_d, m_d) > 0.0 && std::isfinite(m_anglePerUnit);
     }
+    // The most the line of sight turns per unit of s.
+    double anglePerUnit() const { return m_anglePerUnit; }
 
-    double parameterAt(double phi) const
+    Vec3 pointAt(double s) const
     {
-        if (phi <= 0.0)
-            return 0.0;
-        if (phi >= m_span)
-            return 1.0;
-        const double t = m_ra * std::sin(phi) / (m_length * std::sin(m_alpha + phi));
-        return std::isfinite(t) ? std::clamp(t, 0.0, 1.0) : 1.0;
+        if (s <= 0.0)
+            return m_a;
+        if (s >= 1.0)
+            return m_a + m_d;
+        return m_a + (s * m_ra / (s * m_ra + (1.0 - s) * m_rb)) * m_d;
     }
-
-    Vec3 pointAt(double t) const { return m_a + t * m_d; }
 
 private:
-    Vec3 m_eye;
     Vec3 m_a;
     Vec3 m_d;
     double m_ra = 0.0;
-    double m_length = 0.0;
-    double m_span = 0.0;
-    double m_alpha = 0.0;
+    double m_rb = 0.0;
+    double m_anglePerUnit = 0.0;
 };
 
 class SegmentVisibility {
@@ -74,40 +74,60 @@ public:
                 m_out.segments.push_back(s);
             return;
         }
-        const int n = static_cast<int>(
-            std::clamp(std::ceil(line.span() / m_steps.sampleAngle), 1.0, double{kMaxSamples}));
-        const double step = line.span() / n;
-        double startPhi = 0.0;
-        bool wasVisible = visible(s.a);
-        double previousPhi = 0.0;
+        const int n = static_cast<int>(std::clamp(
+            std::ceil(line.anglePerUnit() / m_steps.sampleAngle), 1.0, double{kMaxSamples}));
+        const double step = 1.0 / n;
+        // Every sample's ray at once: the caster may cast them side by side.
+        m_rays.resize(static_cast<std::size_t>(n) + 1);
+        if (m_blockedSize < m_rays.size()) {
+            m_blocked = std::make_unique<bool[]>(m_rays.size());
+            m_blockedSize = m_rays.size();
+        }
+        for (int k = 0; k <= n; ++k) {
+            m_rays[k] = rayTo(line.pointAt(k == n ? 1.0 : k * step));
+        }
+        m_caster.anyHits(m_rays.data(), m_blocked.get(), m_rays.size());
+        double start = 0.0;
+        bool wasVisible = !m_blocked[0];
         for (int k = 1; k <= n; ++k) {
-            const double phi = k == n ? line.span() : k * step;
-            const bool now = visible(line.pointAt(line.parameterAt(phi)));
+            const double at = k == n ? 1.0 : k * step;
+            const bool now = !m_blocked[k];
             if (now != wasVisible) {
-                const double boundary = boundaryBetween(line, previousPhi, phi, wasVisible);
+                const double boundary = boundaryBetween(line, (k - 1) * step, at, wasVisible);
                 if (wasVisible)
-                    keep(line, startPhi, boundary);
-                startPhi = boundary;
+                    keep(line, start, boundary);
+                start = boundary;
                 wasVisible = now;
             }
-            previousPhi = phi;
         }
         if (wasVisible)
-            keep(line, startPhi, line.span());
+            keep(line, start, 1.0);
     }
 
 private:
     bool visible(const Vec3& p) const { return IsPointVisible(m_caster, m_eye, p); }
 
-    // Halves [low, high] (low seen as lowVisible, high not) until it is
-    // narrower than the boundary angle: the middle of what is left.
+    // The ray IsPointVisible casts to p; one that cannot be cast reaches
+    // nothing, and so is never blocked.
+    Ray rayTo(const Vec3& p) const
+    {
+        const Vec3 d = p - m_eye;
+        const double r = norm(d);
+        if (!(r > 0.0) || !std::isfinite(r))
+            return {m_eye, {0.0, 0.0, 1.0}, 0.0};
+        return {m_eye, (1.0 / r) * d, r * (1.0 - kOwnFaceTolerance)};
+    }
+
+    // Halves [low, high] (low seen as lowVisible, high not) until the line of
+    // sight turns less than the boundary angle across it: the middle of what
+    // is left.
     double boundaryBetween(const SightLine& line, double low, double high, bool lowVisible) const
     {
-        while (high - low > m_steps.boundaryAngle) {
+        while ((high - low) * line.anglePerUnit() > m_steps.boundaryAngle) {
             const double middle = 0.5 * (low + high);
             if (middle <= low || middle >= high)
                 break;
-            if (visible(line.pointAt(line.parameterAt(middle))) == lowVisible)
+            if (visible(line.pointAt(middle)) == lowVisible)
                 low = middle;
             else
                 high = middle;
@@ -117,8 +137,8 @@ private:
 
     void keep(const SightLine& line, double from, double to)
     {
-        const Vec3 a = line.pointAt(line.parameterAt(from));
-        const Vec3 b = line.pointAt(line.parameterAt(to));
+        const Vec3 a = line.pointAt(from);
+        const Vec3 b = line.pointAt(to);
         if (to > from)
             m_out.segments.push_back({a, b});
     }
@@ -127,9 +147,19 @@ private:
     Vec3 m_eye;
     VisibilitySteps m_steps;
     World& m_out;
+    std::vector<Ray> m_rays;
+    std::unique_ptr<bool[]> m_blocked;
+    std::size_t m_blockedSize = 0;
 };
 
 } // namespace
+
+VisibilitySteps VisibilityStepsFor(double focal)
+{
+    constexpr double kMostEnlarged = 6.25;
+    constexpr double kMostZoomed = 8.0;
+    return {1.0 / focal, 0.1 * 0.25 / (focal * kMostZoomed * kMostEnlarged)};
+}
 
 bool IsPointVisible(const RayCaster& caster, const Vec3& eye, const Vec3& p)
 {

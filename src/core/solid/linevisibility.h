@@ -29,13 +29,19 @@ inline constexpr double kOwnFaceTolerance = 1e-4;
 // How finely the segments are tried: samples along each segment no more than
 // sampleAngle apart as seen from the traveller (radians), and a boundary
 // between a visible and a hidden part found by halving until it is known to
-// boundaryAngle. The tool takes half a device pixel of the straight view for
-// the first, and a tiny fraction of the finest pixel any speed and zoom can
-// show for the second.
+// boundaryAngle.
 struct VisibilitySteps {
     double sampleAngle = 1e-3;
     double boundaryAngle = 1e-7;
 };
+
+// The steps for a picture of `focal` device pixels per unit of tangent at
+// zoom 1: a sample a device pixel of the straight view, and every boundary
+// within a tenth of the quarter pixel the drawing keeps to, at any zoom and
+// any speed (the aberration enlarges the view ahead at most
+// sqrt((1 + 0.95) / (1 - 0.95)), 6.245 times), since the pieces do not
+// depend on either.
+VisibilitySteps VisibilityStepsFor(double focal);
 
 // The visible pieces of every segment, as a world of segments (no faces) in
 // the scene's frame, each piece's end on a boundary known to the steps.

@@ -6,6 +6,12 @@ void RayCaster::firstHits(const Ray* rays, RayHit* hits, std::size_t count) cons
         hits[i] = firstHit(rays[i].origin, rays[i].direction, rays[i].far);
 }
 
+void RayCaster::anyHits(const Ray* rays, bool* blocked, std::size_t count) const
+{
+    for (std::size_t i = 0; i < count; ++i)
+        blocked[i] = anyHit(rays[i].origin, rays[i].direction, rays[i].far);
+}
+
 std::unique_ptr<RayCaster> MakeRayCaster(const std::vector<WorldFace>& faces)
 {
     if (HaveEmbree())

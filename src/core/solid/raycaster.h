@@ -44,8 +44,10 @@ public:
     // Whether any face lies on the ray at a distance in (0, far).
     virtual bool anyHit(const Vec3& origin, const Vec3& direction, double far) const = 0;
 
-    // firstHit of each ray; a backend may cast them together.
+    // firstHit and anyHit of each ray; a backend may cast them together,
+    // fastest when neighbouring rays run side by side.
     virtual void firstHits(const Ray* rays, RayHit* hits, std::size_t count) const;
+    virtual void anyHits(const Ray* rays, bool* blocked, std::size_t count) const;
 
     // How far a hit's distance may lie from the true one, at most, relative
     // to the size of the world: the backend's arithmetic.

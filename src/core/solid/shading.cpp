@@ -41,9 +41,32 @@ private:
     std::array<LinearRgb, kSteps> m_light{};
 };
 
-std::uint8_t encoded(double linear)
+// Linear light to the sRGB byte through the core's transfer function, from
+// a table fine enough that no byte is missed: the steepest part of the curve
+// (12.92 at the dark end) spans a byte in 1 / (255 · 12.92) of linear light.
+class Encoder {
+public:
+    static constexpr int kSteps = 1 << 16;
+    Encoder()
+    {
+        for (int k = 0; k <= kSteps; ++k)
+            m_byte[k] = static_cast<std::uint8_t>(
+                std::lround(255.0 * SrgbEncode(static_cast<double>(k) / kSteps)));
+    }
+    std::uint8_t operator()(double linear) const
+    {
+        const double u = std::clamp(linear, 0.0, 1.0) * kSteps;
+        return m_byte[static_cast<int>(u + 0.5)];
+    }
+
+private:
+    std::array<std::uint8_t, kSteps + 1> m_byte{};
+};
+
+const Encoder& encoder()
 {
-    return static_cast<std::uint8_t>(std::lround(255.0 * SrgbEncode(std::clamp(linear, 0.0, 1.0))));
+    static const Encoder e;
+    return e;
 }
 
 } // namespace
@@ -77,11 +100,6 @@ void PixelRays(const Camera& camera, const SimulationSettings& settings, const V
     }
 }
 
-double LambertFactor(const WorldFace& face, const Vec3& direction)
-{
-    return std::abs(dot(FaceNormal(face), direction));
-}
-
 void ShadeSolid(const World& world, const RayCaster& caster, const Vec3& eye,
                 const SimulationSettings& settings, const Camera& camera, const SolidLook& look,
                 ShadedPicture& picture, int rowFrom, int rowTo)
@@ -95,29 +113,60 @@ void ShadeSolid(const World& world, const RayCaster& caster, const Vec3& eye,
     }
     const int samples = std::clamp(look.samples, 1, kMaxSamples);
     const LightTable light(look.light, settings, look.bent);
-    std::array<Ray, kMaxSamples> rays;
-    std::array<RayHit, kMaxSamples> hits;
-    for (int y = std::max(rowFrom, 0); y < std::min(rowTo, height); ++y)
-        for (int x = 0; x < width; ++x) {
-            PixelRays(camera, settings, eye, look.bent, samples, x, y, rays.data());
-            caster.firstHits(rays.data(), hits.data(), static_cast<std::size_t>(samples));
-            double r = 0.0;
-            double g = 0.0;
-            double b = 0.0;
-            for (int k = 0; k < samples; ++k) {
-                if (!hits[k].hit())
-                    continue;
-                const WorldFace& face = world.faces[hits[k].face];
-                const double lambert = LambertFactor(face, rays[k].direction);
-                const WorldPart* part = face.part < world.parts.size() ? &world.parts[face.part] : nullptr;
-                const bool coloured = part && part->coloured;
-                const LinearRgb& l = light.at(rays[k].direction.z);
-                r += lambert * l.r * (coloured ? part->red : kNeutralGrey);
-                g += lambert * l.g * (coloured ? part->green : kNeutralGrey);
-                b += lambert * l.b * (coloured ? part->blue : kNeutralGrey);
+    const Encoder& encoded = encoder();
+    // Each face's normal once a frame, not once a ray.
+    std::vector<Vec3> normals(world.faces.size());
+    for (std::size_t k = 0; k < normals.size(); ++k)
+        normals[k] = FaceNormal(world.faces[k]);
+    const SightKey key{settings.Beta, camera.view().yawDeg, camera.view().pitchDeg,
+                       camera.view().zoom, width, height, samples, look.bent};
+    if (picture.sight.empty() || !(picture.sightKey == key)) {
+        picture.sight.assign(static_cast<std::size_t>(width) * height * samples, Vec3{});
+        std::array<Ray, kMaxSamples> pixelRays;
+        for (int y = 0; y < height; ++y)
+            for (int x0 = 0; x0 < width; x0 += kSightRun) {
+                const int run = std::min(kSightRun, width - x0);
+                Vec3* out = &picture.sight[(static_cast<std::size_t>(y) * width + x0) * samples];
+                for (int i = 0; i < run; ++i) {
+                    PixelRays(camera, settings, {}, look.bent, samples, x0 + i, y, pixelRays.data());
+                    for (int k = 0; k < samples; ++k)
+                        out[k * run + i] = pixelRays[k].direction;
+                }
             }
-            picture.pixels[static_cast<std::size_t>(y) * width + x] = {
-                encoded(r / samples), encoded(g / samples), encoded(b / samples)};
+        picture.sightKey = key;
+        ++picture.sightTables;
+    }
+    std::vector<Ray> rays(static_cast<std::size_t>(kSightRun) * samples);
+    std::vector<RayHit> hits(rays.size());
+    for (int y = std::max(rowFrom, 0); y < std::min(rowTo, height); ++y)
+        for (int x0 = 0; x0 < width; x0 += kSightRun) {
+            const int run = std::min(kSightRun, width - x0);
+            const Vec3* sight = &picture.sight[(static_cast<std::size_t>(y) * width + x0) * samples];
+            const std::size_t count = static_cast<std::size_t>(run) * samples;
+            for (std::size_t k = 0; k < count; ++k)
+                rays[k] = {eye, sight[k]};
+            caster.firstHits(rays.data(), hits.data(), count);
+            for (int i = 0; i < run; ++i) {
+                double r = 0.0;
+                double g = 0.0;
+                double b = 0.0;
+                for (int k = 0; k < samples; ++k) {
+                    const std::size_t at = static_cast<std::size_t>(k) * run + i;
+                    if (!hits[at].hit())
+                        continue;
+                    const WorldFace& face = world.faces[hits[at].face];
+                    const Vec3& d = rays[at].direction;
+                    const double lambert = std::abs(dot(normals[hits[at].face], d));
+                    const WorldPart* part = face.part < world.parts.size() ? &world.parts[face.part] : nullptr;
+                    const bool coloured = part && part->coloured;
+                    const LinearRgb& l = light.at(d.z);
+                    r += lambert * l.r * (coloured ? part->red : kNeutralGrey);
+                    g += lambert * l.g * (coloured ? part->green : kNeutralGrey);
+                    b += lambert * l.b * (coloured ? part->blue : kNeutralGrey);
+                }
+                picture.pixels[static_cast<std::size_t>(y) * width + x0 + i] = {
+                    encoded(r / samples), encoded(g / samples), encoded(b / samples)};
+            }
         }
 }
 

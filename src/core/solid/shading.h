@@ -15,7 +15,9 @@ struct Ray;
 struct SimulationSettings;
 
 // A world's faces seen solid: each pixel shows the face its ray meets first,
-// lit by a lamp the traveller carries.
+// lit by a lamp the traveller carries: Lambert's law on the face's normal in
+// the scene's frame, |n · d| for the ray's direction d, either side of a face
+// lit, times the face's colour and the light as the traveller sees it.
 //
 // The ray of a pixel is the direction the traveller sees the pixel along,
 // turned back by the aberration into the scene-frame direction the light
@@ -33,16 +35,38 @@ struct SolidLook {
     bool bent = true;    // the traveller's image; false: the ordinary one
 };
 
-// Colours of the pixels, a row after another, width x height.
+// What the pixels' rays depend on besides the traveller's position.
+struct SightKey {
+    double beta = 0.0;
+    double yawDeg = 0.0;
+    double pitchDeg = 0.0;
+    double zoom = 0.0;
+    int width = 0;
+    int height = 0;
+    int samples = 0;
+    bool bent = false;
+    friend bool operator==(const SightKey&, const SightKey&) = default;
+};
+
+// Colours of the pixels, a row after another, width x height; and the
+// scene-frame direction of every sample's ray, kept while the speed, the view
+// and the size stay, so that a flight works them out once.
 struct ShadedPicture {
     int width = 0;
     int height = 0;
     std::vector<Rgb> pixels;
+    SightKey sightKey;
+    std::vector<Vec3> sight; // in the order the rays are cast
+    std::size_t sightTables = 0; // how many times the directions were worked out
 };
 
 // Where in the pixel (x, y) (its centre on whole numbers) sample k of n
 // lies: n points spread evenly across the pixel.
 void SamplePoint(int k, int n, int x, int y, double& px, double& py);
+
+// The rays are cast for runs of this many neighbouring pixels of a row
+// together, sample by sample, so that rays side by side meet the same faces.
+inline constexpr int kSightRun = 16;
 
 // The rays of one pixel's samples, in the scene's frame from the eye.
 void PixelRays(const Camera& camera, const SimulationSettings& settings, const Vec3& eye,
@@ -56,7 +80,3 @@ void ShadeSolid(const World& world, const RayCaster& caster, const Vec3& eye,
 void ShadeSolid(const World& world, const RayCaster& caster, const Vec3& eye,
                 const SimulationSettings& settings, const Camera& camera, const SolidLook& look,
                 ShadedPicture& picture);
-
-// The part of a lamp at the eye's light a face sends back along the ray
-// (Lambert's law, either side of the face lit): |n · direction|.
-double LambertFactor(const WorldFace& face, const Vec3& direction);

@@ -361,3 +361,28 @@ TEST(Shading, PixelsAreTheFacesTheSlowRaysMeet)
                 }
             }
 }
+
+// The pixels' directions depend on the speed, the view and the size, not on
+// the position: a flight works them out once, and a new speed or view anew.
+// A frame from a new position shows what that position sees.
+TEST(Shading, DirectionsAreKeptWhileTheSpeedAndViewStay)
+{
+    const World w = Street();
+    const auto caster = MakeRayCaster(w.faces);
+    SimulationSettings settings;
+    SetBeta(settings, 0.5);
+    ShadedPicture picture;
+    const SolidLook look{{}, 2, true};
+    ShadeSolid(w, *caster, {0, 0, 0}, settings, Camera({0, 0, 1}, 60, 36), look, picture);
+    const std::vector<Rgb> first = picture.pixels;
+    ShadeSolid(w, *caster, {0, 0, 15}, settings, Camera({0, 0, 1}, 60, 36), look, picture);
+    EXPECT_EQ(picture.sightTables, 1u);
+    EXPECT_NE(picture.pixels, first);
+    ShadeSolid(w, *caster, {0, 0, 0}, settings, Camera({0, 0, 1}, 60, 36), look, picture);
+    EXPECT_EQ(picture.pixels, first);
+    ShadeSolid(w, *caster, {0, 0, 0}, settings, Camera({10, 0, 1}, 60, 36), look, picture);
+    EXPECT_EQ(picture.sightTables, 2u);
+    SetBeta(settings, 0.6);
+    ShadeSolid(w, *caster, {0, 0, 0}, settings, Camera({10, 0, 1}, 60, 36), look, picture);
+    EXPECT_EQ(picture.sightTables, 3u);
+}
