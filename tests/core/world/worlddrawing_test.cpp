@@ -114,7 +114,7 @@ Drawn drawSegment(const WorldSegment& s, const View& v)
     const Camera camera(CameraView{v.yaw, v.pitch, v.zoom}, 600.0, 360.0);
     RecordingArea area;
     Drawn drawn;
-    DrawWorldRelativistic(World{{s}}, 0.0, settings, camera, kWorldTolerancePixels / v.scale, area,
+    DrawWorldRelativistic(World{{s}, {}, {}}, 0.0, settings, camera, kWorldTolerancePixels / v.scale, area,
                           nullptr, &drawn.stats);
     EXPECT_TRUE(area.allFinite());
     drawn.lines = area.lines();
