@@ -20,7 +20,10 @@ WorldFlight::WorldFlight()
 SceneOpened WorldFlight::openWorld(const std::string& text, bool obj)
 {
     World read;
-    const Status result = ReadWorld(text, obj ? WorldFormat::Obj : WorldFormat::SceneText, read);
+    // The page draws the world's lines; its faces are not kept.
+    WorldLimits limits;
+    limits.keepFaces = false;
+    const Status result = ReadWorld(text, obj ? WorldFormat::Obj : WorldFormat::SceneText, read, limits);
     if (!result)
         return {false, result.reason(), result.reason()};
     m_world = read;

@@ -143,7 +143,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "--frames 99999999999: out of range (must be a whole number from 1 to 100000)"},
         RefusedCase{"EmptyValueBeforeAnotherOption", {"scene.txt", "--out=", "--json"},
                     "--out : needs a file or folder name"},
-        RefusedCase{"MarkAtTheEnd", {"--probe", "--"}, "--probe needs a value X,Y,Z"}),
+        RefusedCase{"MarkAtTheEnd", {"--probe", "--"}, "--probe needs a value X,Y,Z"},
+        RefusedCase{"UnknownSolid", {"w.obj", "--solid", "glass"}, "--solid glass: must be none, lines or shaded"},
+        RefusedCase{"NoSamples", {"w.obj", "--solid", "shaded", "--samples", "0"},
+                    "--samples 0: must be a whole number from 1 to 64"},
+        RefusedCase{"ShadedAsVectors", {"w.obj", "--solid", "shaded", "--format", "svg"},
+                    "--solid shaded draws pixels: give another --format than svg"}),
     RowName());
 
 struct LightCase {
@@ -284,6 +289,9 @@ INSTANTIATE_TEST_SUITE_P(
         NoteCase{"ColourOfTheClassicalImage", {"s.txt", "--colour", "doppler", "--searchlight"}, 1,
                  {"--colour changes nothing in --mode 1: the classical image is not coloured",
                   "--searchlight changes nothing in --mode 1: the classical image is not coloured"}},
+        NoteCase{"ShadingOptionsWithoutShading", {"w.obj", "--solid", "lines", "--samples", "8", "--no-solid-edges"}, 0,
+                 {"--no-solid-edges changes nothing without --solid shaded",
+                  "--samples changes nothing without --solid shaded"}},
         NoteCase{"RenderOptionsWithTheProbe", {"--probe", "1,2,3", "--fps", "30", "--beta", "0.5", "--colour", "doppler"}, 0,
                  {"--fps changes nothing with --probe, which draws nothing",
                   "--colour changes nothing with --probe, which draws nothing"}}),

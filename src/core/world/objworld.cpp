@@ -32,6 +32,7 @@ struct ObjModel {
     std::vector<WorldPart> parts{WorldPart{}};
     std::vector<tinyobj::material_t> materials;
     std::uint32_t part = 0;
+    bool keepFaces = true;
     bool indexOutOfRange = false;
 
     std::uint32_t vertexCount() const { return static_cast<std::uint32_t>(coordinates.size() / 3); }
@@ -76,7 +77,7 @@ struct ObjModel {
                 first = v;
             else
                 m.addEdge(previous, v);
-            if (i >= 2) {
+            if (i >= 2 && m.keepFaces) {
                 m.triangles.insert(m.triangles.end(), {first, previous, v});
                 m.triangleParts.push_back(m.part);
             }
@@ -153,6 +154,7 @@ Result<World> ReadObjWorld(std::string_view text, const WorldLimits& limits,
         ObjCheck& check = *checked;
 
         ObjModel model;
+        model.keepFaces = limits.keepFaces;
         model.coordinates.reserve(check.vertices * 3);
         model.edges.reserve(check.faceEdges + check.lineEdges.size());
         tinyobj::callback_t callbacks;

@@ -58,5 +58,8 @@ enum class WorldFormat {
 struct WorldLimits {
     std::uint64_t maxFileBytes = std::uint64_t{128} << 20;
     std::size_t maxSegments = 4'000'000;
+    // The faces are kept for what draws them solid; a front end that draws
+    // only lines reads the segments alone, in less memory.
+    bool keepFaces = true;
 };
 

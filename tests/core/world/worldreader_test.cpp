@@ -309,3 +309,18 @@ TEST(WorldReader, ObjFacesBecomeTrianglesWithTheirMaterialsColour)
     EXPECT_EQ(fromText.faces, world.faces);
     EXPECT_FALSE(fromText.parts[1].coloured);
 }
+
+// A front end that draws only lines reads the same segments without faces.
+TEST(WorldReader, FacesAreLeftOutWhenNotKept)
+{
+    const std::string obj = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\nl 1 3\n";
+    World with;
+    World without;
+    WorldLimits lines;
+    lines.keepFaces = false;
+    ASSERT_EQ(ReadWorld(obj, WorldFormat::Obj, with).reason(), "");
+    ASSERT_EQ(ReadWorld(obj, WorldFormat::Obj, without, lines).reason(), "");
+    EXPECT_EQ(with.faces.size(), 2u);
+    EXPECT_TRUE(without.faces.empty());
+    EXPECT_EQ(without.segments, with.segments);
+}
