@@ -57,7 +57,9 @@ std::optional<PictureLine> clipToPicture(double x1, double y1, double x2, double
 // colours allow.
 class LineBatch {
 public:
-    LineBatch(LineSink& sink, const PieceColours* colours) : m_sink(sink), m_colours(colours)
+    LineBatch(LineSink& sink, const PieceColours* colours, const Vec3& heading = kFlightDirection)
+        : m_sink(sink), m_colours(colours), m_straight(heading == kFlightDirection),
+          m_across1(acrossOf(heading)), m_across2(cross(heading, m_across1)), m_heading(heading)
     {
         m_lines.reserve(kBatch);
         if (colours)
@@ -69,10 +71,15 @@ public:
     void add(const PictureLine& line, const Vec3& a, const Vec3& b)
     {
         m_lines.push_back(line);
-        if (m_colours)
+        if (m_colours) {
+            // The colour goes by the angle from the direction of travel: off
+            // the straight flight, the ends in axes whose third is the heading.
+            const Vec3 ta = m_straight ? a : inTravelAxes(a);
+            const Vec3 tb = m_straight ? b : inTravelAxes(b);
             m_steps.push_back(PieceColours::stepOfPiece(
-                static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.z),
-                static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.z)));
+                static_cast<float>(ta.x), static_cast<float>(ta.y), static_cast<float>(ta.z),
+                static_cast<float>(tb.x), static_cast<float>(tb.y), static_cast<float>(tb.z)));
+        }
         if (m_lines.size() == kBatch)
             flush();
     }
@@ -99,8 +106,28 @@ public:
     }
 
 private:
+    // A unit vector across the heading.
+    static Vec3 acrossOf(const Vec3& h)
+    {
+        const Vec3 other = std::abs(h.x) < 0.9 ? Vec3{1.0, 0.0, 0.0} : Vec3{0.0, 1.0, 0.0};
+        const Vec3 c = cross(other, h);
+        return (1.0 / norm(c)) * c;
+    }
+    static Vec3 cross(const Vec3& a, const Vec3& b)
+    {
+        return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    }
+    Vec3 inTravelAxes(const Vec3& p) const
+    {
+        return {dot(p, m_across1), dot(p, m_across2), dot(p, m_heading)};
+    }
+
     LineSink& m_sink;
     const PieceColours* m_colours;
+    bool m_straight;
+    Vec3 m_across1;
+    Vec3 m_across2;
+    Vec3 m_heading;
     std::vector<PictureLine> m_lines;
     std::vector<std::uint16_t> m_steps;
 };
@@ -108,8 +135,10 @@ private:
 class RelativisticSampler {
 public:
     RelativisticSampler(const SimulationSettings& settings, const Camera& camera,
-                        double tolerance, LineBatch& batch, WorldFrameStats* stats)
+                        double tolerance, LineBatch& batch, WorldFrameStats* stats,
+                        const Vec3& heading = kFlightDirection)
         : m_settings(settings),
+          m_heading(heading),
           m_camera(camera),
           m_tolerance(tolerance),
           m_clip{-kClipMargin, -kClipMargin, camera.width() + kClipMargin,
@@ -128,7 +157,7 @@ public:
         ++m_projections;
         const double R = norm(p);
         Sample s{p, R, 0.0, 0.0, false};
-        const Vec3 c = m_camera.toCamera(SeenAlongOf(p, R, kFlightDirection, m_settings));
+        const Vec3 c = m_camera.toCamera(SeenAlongOf(p, R, m_heading, m_settings));
         if (c.z > 0.0) {
             s.x = m_camera.centreX() + m_camera.focal() * c.x / c.z;
             s.y = m_camera.centreY() + m_camera.focal() * c.y / c.z;
@@ -280,6 +309,7 @@ private:
     }
 
     const SimulationSettings& m_settings;
+    Vec3 m_heading;
     const Camera& m_camera;
     double m_tolerance;
     ClipRect m_clip;
@@ -293,7 +323,7 @@ private:
     std::size_t m_projections = 0;
 };
 
-Vec3 moved(const Vec3& p, double at) { return {p.x, p.y, p.z - at}; }
+Vec3 moved(const Vec3& p, const Vec3& at) { return p - at; }
 
 } // namespace
 
@@ -301,10 +331,19 @@ void DrawWorldRelativistic(const World& world, double at, const SimulationSettin
                            const Camera& camera, double tolerance, LineSink& sink,
                            const PieceColours* colours, WorldFrameStats* stats)
 {
-    LineBatch batch(sink, colours);
-    RelativisticSampler sampler(settings, camera, tolerance, batch, stats);
+    DrawWorldRelativistic(world, WorldEye{{0.0, 0.0, at}}, settings, camera, tolerance, sink,
+                          colours, stats);
+}
+
+void DrawWorldRelativistic(const World& world, const WorldEye& eye,
+                           const SimulationSettings& settings, const Camera& camera,
+                           double tolerance, LineSink& sink, const PieceColours* colours,
+                           WorldFrameStats* stats)
+{
+    LineBatch batch(sink, colours, eye.heading);
+    RelativisticSampler sampler(settings, camera, tolerance, batch, stats, eye.heading);
     for (const WorldSegment& s : world.segments) {
-        sampler.segment(moved(s.a, at), moved(s.b, at));
+        sampler.segment(moved(s.a, eye.at), moved(s.b, eye.at));
         batch.flush();
     }
     sampler.finish();
@@ -314,16 +353,22 @@ void DrawWorldFixedPieces(const World& world, double at, const SimulationSetting
                           const Camera& camera, int pieces, LineSink& sink,
                           WorldFrameStats* stats)
 {
+    const Vec3 eye{0.0, 0.0, at};
     LineBatch batch(sink, nullptr);
     RelativisticSampler sampler(settings, camera, 0.0, batch, stats);
     for (const WorldSegment& s : world.segments) {
-        sampler.fixed(moved(s.a, at), moved(s.b, at), pieces);
+        sampler.fixed(moved(s.a, eye), moved(s.b, eye), pieces);
         batch.flush();
     }
     sampler.finish();
 }
 
 void DrawWorldClassical(const World& world, double at, const Camera& camera, LineSink& sink)
+{
+    DrawWorldClassical(world, Vec3{0.0, 0.0, at}, camera, sink);
+}
+
+void DrawWorldClassical(const World& world, const Vec3& at, const Camera& camera, LineSink& sink)
 {
     sink.setForeColor(kYellow);
     std::vector<PictureLine> lines;
@@ -349,11 +394,19 @@ void DrawWorldFrame(const World& world, double at, const SimulationSettings& set
                     const Camera& camera, double tolerance, DrawingArea& picture,
                     const PieceColours* colours, WorldFrameStats* stats)
 {
+    DrawWorldFrame(world, WorldEye{{0.0, 0.0, at}}, settings, camera, tolerance, picture, colours,
+                   stats);
+}
+
+void DrawWorldFrame(const World& world, const WorldEye& eye, const SimulationSettings& settings,
+                    const Camera& camera, double tolerance, DrawingArea& picture,
+                    const PieceColours* colours, WorldFrameStats* stats)
+{
     picture.clear();
     const DisplayMode mode = settings.DisplayMode;
     if (mode == DisplayMode::Relativistic || mode == DisplayMode::Both)
-        DrawWorldRelativistic(world, at, settings, camera, tolerance, picture, colours, stats);
+        DrawWorldRelativistic(world, eye, settings, camera, tolerance, picture, colours, stats);
     if (mode == DisplayMode::Classical || mode == DisplayMode::Both)
-        DrawWorldClassical(world, at, camera, picture);
+        DrawWorldClassical(world, eye.at, camera, picture);
     picture.refresh();
 }
