@@ -28,6 +28,15 @@ std::optional<int> sideOf(const val& side)
 }
 void setWidth(LabView& v, val width) { v.width = sideOf(width); }
 void setHeight(LabView& v, val height) { v.height = sideOf(height); }
+// The free flight an address holds, or null for the straight flight.
+val travellerOfView(const LabView& v) { return v.traveller ? val(*v.traveller) : val::null(); }
+void setTravellerOfView(LabView& v, val t)
+{
+    if (t.isNull() || t.isUndefined())
+        v.traveller.reset();
+    else
+        v.traveller = t.as<Traveller>();
+}
 
 // The colour as the page's chooser numbers it.
 int colourOf(const LightOptions& light) { return static_cast<int>(light.mode); }
@@ -79,6 +88,8 @@ EMSCRIPTEN_BINDINGS(orvane_lab)
         .field("light", &LabView::light)
         .field("camera", &LabView::camera)
         .field("play", &LabView::play)
+        .field("traveller", &travellerOfView, &setTravellerOfView)
+        .field("thrust", &LabView::thrust)
         .field("width", &widthOf, &setWidth)
         .field("height", &heightOf, &setHeight);
     emscripten::value_object<LabLimits>("LabLimits")
@@ -96,7 +107,10 @@ EMSCRIPTEN_BINDINGS(orvane_lab)
         .field("lowestTemperature", &LabLimits::lowestTemperature)
         .field("highestTemperature", &LabLimits::highestTemperature)
         .field("temperatureStep", &LabLimits::temperatureStep)
-        .field("mostSceneBytes", &LabLimits::mostSceneBytes);
+        .field("mostSceneBytes", &LabLimits::mostSceneBytes)
+        .field("minThrust", &LabLimits::minThrust)
+        .field("maxThrust", &LabLimits::maxThrust)
+        .field("thrustStep", &LabLimits::thrustStep);
     emscripten::value_object<LabDevicePicture>("LabDevicePicture")
         .field("width", &LabDevicePicture::width)
         .field("height", &LabDevicePicture::height)

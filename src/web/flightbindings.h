@@ -76,7 +76,7 @@ inline emscripten::val legendOf(LabSight& sight)
 // Where the direction of travel is drawn, when it is in front of the view.
 inline emscripten::val travelMarkerOf(const LabSight& sight)
 {
-    const auto p = sight.camera().pictureOfDirection(kFlightDirection);
+    const auto p = sight.camera().pictureOfDirection(sight.heading());
     if (!p)
         return emscripten::val::null();
     emscripten::val o = emscripten::val::object();
@@ -104,6 +104,13 @@ inline void registerFlightValues()
         .field("thetaSeen", &ViewProbe::thetaSeenDeg)
         .field("theta", &ViewProbe::thetaDeg)
         .field("doppler", &ViewProbe::doppler);
+    emscripten::value_object<Traveller>("Traveller")
+        .field("position", &Traveller::position)
+        .field("heading", &Traveller::heading)
+        .field("rapidity", &Traveller::rapidity)
+        .field("sceneTime", &Traveller::sceneTime)
+        .field("ownTime", &Traveller::ownTime)
+        .field("distance", &Traveller::distance);
     emscripten::value_object<LabRange>("LabRange")
         .field("low", &LabRange::low)
         .field("high", &LabRange::high);

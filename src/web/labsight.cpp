@@ -13,6 +13,8 @@ LabSight::LabSight()
 
 void LabSight::setBeta(double beta)
 {
+    if (m_traveller)
+        return;
     beta = LabBeta(beta);
     if (beta == m_settings.Beta)
         return;
@@ -123,4 +125,60 @@ const std::optional<Legend>& LabSight::legend()
         m_legendMade = true;
     }
     return m_legend;
+}
+
+void LabSight::startFreeFlight()
+{
+    if (!m_traveller)
+        setTraveller(traveller());
+}
+
+void LabSight::setTraveller(const Traveller& traveller)
+{
+    m_traveller = traveller;
+    if (m_traveller->beta() != m_settings.Beta) {
+        SetBeta(m_settings, m_traveller->beta());
+        lightChanged();
+    }
+}
+
+void LabSight::stopFreeFlight()
+{
+    if (!m_traveller)
+        return;
+    m_traveller.reset();
+    setBeta(m_settings.Beta);
+    const double kept = LabBeta(m_settings.Beta);
+    if (kept != m_settings.Beta) {
+        SetBeta(m_settings, kept);
+        lightChanged();
+    }
+}
+
+Traveller LabSight::traveller() const
+{
+    if (m_traveller)
+        return *m_traveller;
+    return TravellerAt({0.0, 0.0, m_flown}, kFlightDirection, m_settings.Beta);
+}
+
+void LabSight::freeFly(double seconds, int thrust, bool brake, double acceleration)
+{
+    startFreeFlight();
+    if (!(seconds > 0.0) || !std::isfinite(seconds))
+        return;
+    const double a = std::isfinite(acceleration)
+        ? std::clamp(acceleration, kLabMinThrust, kLabMaxThrust) : kLabMinThrust;
+    Thrust t;
+    if (brake) {
+        t = {a, {}, true};
+    } else if (thrust != 0) {
+        const Vec3 look = m_camera.directionAt(m_camera.centreX(), m_camera.centreY());
+        t = {a, (thrust > 0 ? 1.0 : -1.0) * look, false};
+    }
+    Traveller next = *m_traveller;
+    Fly(next, t, seconds, kLabLightSpeed);
+    if (!(norm(next.position) <= kLabMaxFlown))
+        next.position = m_traveller->position; // the lab's range ends here; the clocks run on
+    setTraveller(next);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "flight/traveller.h"
 #include "light/legend.h"
 #include "light/lightscale.h"
 #include "render/camera.h"
@@ -26,7 +27,7 @@ class LabSight {
 public:
     LabSight();
 
-    void setBeta(double beta); // kept on the lab's grid, 0 to 0.99
+    void setBeta(double beta); // kept on the lab's grid, 0 to 0.99; ignored in free flight
     double beta() const { return m_settings.Beta; }
     double gamma() const { return 1.0 / m_settings.InvGamma; }
     void setMode(int mode);
@@ -42,6 +43,23 @@ public:
     double flown() const { return m_flown; }
     // The distance after `seconds` at `speed` units a second, `direction` +1 or -1.
     double flownAfter(double seconds, double speed, int direction) const;
+
+    // Free flight: the traveller takes over from the straight flight where
+    // it is (on +z, at the flight's β), or from a traveller an address gave;
+    // the speed is then the traveller's, exactly, and the frame is what it
+    // sees moving along its heading.
+    void startFreeFlight();
+    void setTraveller(const Traveller& traveller);
+    void stopFreeFlight(); // back on the straight flight, at the distance and β it had
+    bool freeFlying() const { return m_traveller.has_value(); }
+    // The straight flight's traveller when not flying freely.
+    Traveller traveller() const;
+    // `seconds` of the traveller's own time with the thrust of `thrust` (+1
+    // forward along the view's centre, -1 back, 0 none) or braking, at
+    // `acceleration` c a second; the lab's light speed kLabLightSpeed.
+    void freeFly(double seconds, int thrust, bool brake, double acceleration);
+    // The direction of travel: the heading in free flight, +z otherwise.
+    Vec3 heading() const { return m_traveller ? m_traveller->heading : kFlightDirection; }
 
     const Camera& camera() const { return m_camera; }
     const SimulationSettings& settings() const { return m_settings; }
@@ -67,6 +85,7 @@ private:
     CameraView m_view;
     Camera m_camera = Camera::Window();
     double m_flown = 0.0;
+    std::optional<Traveller> m_traveller;
 
     PieceColours m_colours;
     bool m_coloursFilled = false;

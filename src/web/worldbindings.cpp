@@ -9,6 +9,9 @@
 #include "world/world.h"
 
 #include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+using emscripten::optional_override;
 
 namespace {
 
@@ -25,6 +28,26 @@ WorldPlaced placeWorld(WorldFlight& flight, double scale, bool ahead, const std:
     const SceneOpened placed = flight.placeWorld(scale, ahead, move);
     return {placed.ok, placed.message, flight.placement()};
 }
+
+// The free flight's numbers, as the page shows them and its address keeps them.
+emscripten::val travellerOf(const WorldFlight& flight)
+{
+    const Traveller t = flight.sight().traveller();
+    emscripten::val o = emscripten::val::object();
+    o.set("free", flight.sight().freeFlying());
+    o.set("position", t.position);
+    o.set("velocity", t.properVelocity());
+    o.set("heading", t.heading);
+    o.set("beta", t.beta());
+    o.set("gamma", t.gamma());
+    o.set("rapidity", t.rapidity);
+    o.set("t", t.sceneTime);
+    o.set("tau", t.ownTime);
+    o.set("distance", t.distance);
+    return o;
+}
+
+void setTraveller(WorldFlight& flight, const Traveller& traveller) { flight.sight().setTraveller(traveller); }
 
 double mostWorldBytes()
 {
@@ -43,6 +66,20 @@ EMSCRIPTEN_BINDINGS(orvane_worlds)
     flightbindings::bindFlight(emscripten::class_<WorldFlight>("WorldFlight")
                                    .function("openWorld", &WorldFlight::openWorld)
                                    .function("placeWorld", &placeWorld)
-                                   .function("segmentCount", &WorldFlight::segmentCount));
+                                   .function("segmentCount", &WorldFlight::segmentCount)
+                                   .function("traveller", &travellerOf)
+                                   .function("setTraveller", &setTraveller)
+                                   .function("startFreeFlight", optional_override([](WorldFlight& f) {
+                                       f.sight().startFreeFlight();
+                                   }))
+                                   .function("stopFreeFlight", optional_override([](WorldFlight& f) {
+                                       f.sight().stopFreeFlight();
+                                   }))
+                                   // Own seconds under thrust +1, -1 or 0, or braking.
+                                   .function("freeFly", optional_override([](WorldFlight& f, double seconds,
+                                                                             int thrust, bool brake,
+                                                                             double acceleration) {
+                                       f.sight().freeFly(seconds, thrust, brake, acceleration);
+                                   })));
     emscripten::function("mostWorldBytes", &mostWorldBytes);
 }

@@ -61,10 +61,18 @@ void WorldFlight::setPictureSize(int width, int height)
                          static_cast<int>(m_sight.camera().height()));
 }
 
+WorldEye WorldFlight::eye() const
+{
+    if (!m_sight.freeFlying())
+        return WorldEye{{0.0, 0.0, m_sight.flown()}};
+    const Traveller t = m_sight.traveller();
+    return WorldEye{t.position, t.heading};
+}
+
 void WorldFlight::draw()
 {
-    DrawWorldFrame(m_world, m_sight.flown(), m_sight.settings(), m_sight.camera(),
-                   kWorldTolerancePixels, m_picture, m_sight.colours());
+    DrawWorldFrame(m_world, eye(), m_sight.settings(), m_sight.camera(), kWorldTolerancePixels,
+                   m_picture, m_sight.colours());
 }
 
 std::string WorldFlight::svg(int scale)
@@ -72,8 +80,8 @@ std::string WorldFlight::svg(int scale)
     scale = std::clamp(scale, 1, 8);
     const Camera design(m_sight.camera().view(), Camera::Window().width(), Camera::Window().height());
     LineRecorder frame;
-    DrawWorldFrame(m_world, m_sight.flown(), m_sight.settings(), design,
-                   kWorldTolerancePixels / scale, frame, m_sight.colours());
+    DrawWorldFrame(m_world, eye(), m_sight.settings(), design, kWorldTolerancePixels / scale, frame,
+                   m_sight.colours());
     const std::optional<Legend>& legend = m_sight.legend();
     return SvgFrame(frame, scale, legend ? &*legend : nullptr);
 }

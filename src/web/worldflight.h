@@ -4,6 +4,7 @@
 #include "labsight.h"
 
 #include "world/placement.h"
+#include "world/worlddrawing.h"
 #include "world/world.h"
 
 #include <string>
@@ -40,6 +41,10 @@ public:
     std::string svg(int scale);
 
 private:
+    // Where the traveller is and where it heads: on +z at the distance
+    // flown, or the free flight's.
+    WorldEye eye() const;
+
     LabSight m_sight;
     World m_read; // as the reader made it; m_world is it placed
     World m_world;

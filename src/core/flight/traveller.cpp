@@ -44,7 +44,9 @@ void hyperbola(Traveller& traveller, double a, const Vec3& n, double tau, double
     const double onU = tau * sinhOverX(x);          // sinh(aτ)/a
     const double onN = a * tau * tau * coshLessOneOverX2(x); // (cosh(aτ) − 1)/a
     traveller.sceneTime += onU * U.t + onN * N.t;
-    traveller.position = traveller.position + c * (onU * U.s + onN * N.s);
+    const Vec3 move = c * (onU * U.s + onN * N.s);
+    traveller.position = traveller.position + move;
+    traveller.distance += norm(move);
     traveller.ownTime += tau;
     if (!(a > 0.0))
         return;
@@ -99,8 +101,9 @@ void Fly(Traveller& traveller, const Thrust& thrust, double ownSeconds, double c
         return;
     }
     const Vec3 heading = traveller.heading;
-    traveller.position = traveller.position
-        + c * ((std::cosh(traveller.rapidity) - 1.0) / a) * heading;
+    const double toStop = c * (std::cosh(traveller.rapidity) - 1.0) / a;
+    traveller.position = traveller.position + toStop * heading;
+    traveller.distance += toStop;
     traveller.sceneTime += std::sinh(traveller.rapidity) / a;
     traveller.ownTime += toRest;
     traveller.rapidity = 0.0;

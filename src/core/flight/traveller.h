@@ -17,6 +17,10 @@ struct Traveller {
     double rapidity = 0.0;           // η >= 0
     double sceneTime = 0.0;          // t
     double ownTime = 0.0;            // τ
+    // The path's length in the scene's frame, the chord of each call to Fly
+    // added: exact along a straight line, and for a turning path as fine as
+    // the calls are short (a frame's).
+    double distance = 0.0;
 
     double beta() const;
     double gamma() const;

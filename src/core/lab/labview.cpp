@@ -117,6 +117,31 @@ void readPair(std::string_view key, std::string_view value, LabView& view)
             view.play = value == "1";
     } else if (key == "size") {
         readSize(value, view);
+    } else if (key == "thrust") {
+        view.thrust = clamped(value, kLabMinThrust, kLabMaxThrust, view.thrust);
+    } else if (key == "fly") {
+        if (const Result<Vec3> at = ParseLabMove(value); at && norm(*at) <= kLabMaxFlown) {
+            Traveller t = view.traveller.value_or(Traveller{});
+            t.position = *at;
+            view.traveller = t;
+        }
+    } else if (view.traveller && key == "velocity") {
+        // γβ: its size is sinh of the rapidity, its direction the heading.
+        if (const Result<Vec3> w = ParseLabMove(value); w) {
+            const double size = norm(*w);
+            if (size > 0.0 && std::isfinite(size)) {
+                view.traveller->heading = (1.0 / size) * *w;
+                view.traveller->rapidity = std::min(std::asinh(size), kMaxRapidity);
+            } else if (size == 0.0) {
+                view.traveller->rapidity = 0.0;
+            }
+        }
+    } else if (view.traveller && key == "t") {
+        view.traveller->sceneTime = clamped(value, 0.0, 1e12, view.traveller->sceneTime);
+    } else if (view.traveller && key == "tau") {
+        view.traveller->ownTime = clamped(value, 0.0, 1e12, view.traveller->ownTime);
+    } else if (view.traveller && key == "path") {
+        view.traveller->distance = clamped(value, 0.0, 1e15, view.traveller->distance);
     }
 }
 
@@ -201,6 +226,16 @@ std::string LabViewHash(const LabView& view)
     out += "&pitch=" + GeneralDecimal(std::round(view.camera.pitchDeg * 10.0) / 10.0, 4);
     out += "&zoom=" + GeneralDecimal(std::round(view.camera.zoom * 100.0) / 100.0, 3);
     out += std::string("&play=") + (view.play ? "1" : "0");
+    if (view.thrust != LabView{}.thrust)
+        out += "&thrust=" + GeneralDecimal(view.thrust, 3);
+    // Free flight exactly, so that a link flies on from the same place and speed.
+    if (const std::optional<Traveller>& t = view.traveller) {
+        out += "&fly=" + LabMoveText(t->position);
+        out += "&velocity=" + LabMoveText(t->properVelocity());
+        out += "&t=" + ShortestDecimal(t->sceneTime);
+        out += "&tau=" + ShortestDecimal(t->ownTime);
+        out += "&path=" + ShortestDecimal(t->distance);
+    }
     if (view.width && view.height)
         out += "&size=" + std::to_string(*view.width) + "x" + std::to_string(*view.height);
     return out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "flight/traveller.h"
 #include "io/result.h"
 #include "light/lightscale.h"
 #include "render/camera.h"
@@ -29,6 +30,11 @@ struct LabView {
     LightOptions light;
     CameraView camera;
     bool play = true;
+    // Flying freely: where the traveller is, its velocity and its clocks
+    // ("fly=X,Y,Z&velocity=X,Y,Z&t=&tau=&path=", the velocity as γβ so that
+    // any speed below light is written); unset: the straight flight along +z.
+    std::optional<Traveller> traveller;
+    double thrust = 0.5; // the proper acceleration W and S give, c per second
     // A picture fixed at width x height CSS pixels; unset: it fills the page.
     std::optional<int> width, height;
     friend bool operator==(const LabView&, const LabView&) = default;
@@ -40,6 +46,11 @@ inline constexpr double kLabBetaStep = 0.01;
 inline constexpr double kLabMaxSpeed = 1000.0;   // scene units a second
 inline constexpr double kLabDefaultSpeed = 100.0; // the window's 20 per 200 ms
 inline constexpr double kLabMaxFlown = 1e6;
+// Free flight: light covers this many scene units a second, so that β 0.5
+// moves as the default speed; thrust from 0.05 to 5 c a second.
+inline constexpr double kLabLightSpeed = 200.0;
+inline constexpr double kLabMinThrust = 0.05;
+inline constexpr double kLabMaxThrust = 5.0;
 inline constexpr int kLabMinPicture = 60;
 inline constexpr int kLabMaxPicture = 4096;
 // A scene file is read no further: 99 segments of six fields of at most 4096
@@ -68,6 +79,9 @@ struct LabLimits {
     double highestTemperature = kHighestTemperature;
     double temperatureStep = 100.0;
     double mostSceneBytes = kLabMostSceneBytes;
+    double minThrust = kLabMinThrust;
+    double maxThrust = kLabMaxThrust;
+    double thrustStep = 0.05;
 };
 
 // The distance flown's control: from a little behind the start to a little

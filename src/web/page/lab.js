@@ -107,7 +107,7 @@ const TEXTS = {
 // The page's features, each in a file of its own: their texts join the
 // table, and each is connected, told of the language, of keys on the
 // picture and of every picture painted.
-const PARTS = [screenPart, pointersPart, probePart, helpPart];
+const PARTS = [screenPart, pointersPart, probePart, helpPart, freeFlightPart];
 for (const part of PARTS)
   for (const language of Object.keys(TEXTS)) Object.assign(TEXTS[language], part.texts[language]);
 
@@ -478,6 +478,7 @@ function applyAll() {
   applyLight();
   applyCamera();
   applyFlown();
+  applyFreeFlight();
   showTransport();
   sizePicture();
 }
@@ -587,8 +588,10 @@ function reverse_Click() {
 function stop_Click() {
   view.play = false;
   view.at = 0;
+  view.traveller = null;
   session.direction = 1;
   applyFlown();
+  applyFreeFlight();
   showTransport();
   settle();
 }
@@ -892,6 +895,7 @@ function showReadouts(now) {
   const times = session.frameTimes;
   while (times.length > 0 && now - times[0] > 1000) times.shift();
   $("fps").value = view.play ? String(times.length) : "–";
+  showFreeReadouts();
 }
 
 // One frame asked for at a time, however often the tab is shown again.
@@ -909,11 +913,13 @@ function frame(now) {
   session.frameRequested = false;
   if (view.play) {
     if (session.lastTime !== null) {
-      view.at = flight().advance((now - session.lastTime) / 1000, session.speed, session.direction);
+      const seconds = (now - session.lastTime) / 1000;
+      if (view.traveller) freeFlightFrame(seconds);
+      else view.at = flight().advance(seconds, session.speed, session.direction);
       session.dirty = true;
       const range = flight().flownRange();
       const end = session.direction > 0 ? range.high : range.low;
-      if (session.direction * (view.at - end) >= 0) {
+      if (!view.traveller && session.direction * (view.at - end) >= 0) {
         view.at = end;
         applyFlown();
         view.play = false;
@@ -998,6 +1004,8 @@ window.orvaneLab = {
   legendFont: () => (session.legend?.shown ? session.legend.fontCss : null),
   worldSegments: () => (flight() === flying.sceneFlight ? 0 : flight().segmentCount()),
   viewHash: () => core.viewHash(view),
+  // The free flight's numbers as the core has them, or null with a scene.
+  traveller: () => (typeof flight().traveller === "function" ? flight().traveller() : null),
   link,
   // What flies, as "scene=tunnel", "world=city" or "file=mine.txt"; null while one is being read.
   flies: () => (flying.wanted === null ? flying.kind + "=" + flying.name : null),

@@ -132,6 +132,51 @@ TEST(LabView, TheAddressOfAViewReadsBackAsTheSameView)
     EXPECT_EQ(ParseLabView(LabViewHash(LabView{})), LabView{});
 }
 
+// A free flight's address takes another page to the same place, at the same
+// speed along the same heading, with the same clocks; the traveller's
+// numbers are written in full, and nonsense in them leaves the rest alone.
+TEST(LabView, AFreeFlightsAddressHoldsPlaceVelocityAndTimes)
+{
+    LabView view;
+    view.scene = "city";
+    view.world = true;
+    view.thrust = 1.25;
+    Traveller t = TravellerAt({-12.5, 3.25, 4077.125}, {0.6, 0.0, 0.8}, 0.987654321);
+    t.sceneTime = 71.123456789;
+    t.ownTime = 12.5;
+    t.distance = 5000.25;
+    view.traveller = t;
+    const std::string hash = LabViewHash(view);
+    EXPECT_NE(hash.find("&thrust=1.25"), std::string::npos) << hash;
+    EXPECT_NE(hash.find("&fly=-12.5,3.25,4077.125&velocity="), std::string::npos) << hash;
+    const LabView back = ParseLabView(hash);
+    ASSERT_TRUE(back.traveller.has_value());
+    EXPECT_EQ(back.traveller->position, t.position);
+    EXPECT_NEAR(back.traveller->beta(), t.beta(), 1e-15);
+    EXPECT_NEAR(back.traveller->rapidity, t.rapidity, 1e-14);
+    EXPECT_NEAR(back.traveller->heading.x, 0.6, 1e-15);
+    EXPECT_NEAR(back.traveller->heading.z, 0.8, 1e-15);
+    EXPECT_EQ(back.traveller->sceneTime, t.sceneTime);
+    EXPECT_EQ(back.traveller->ownTime, t.ownTime);
+    EXPECT_EQ(back.traveller->distance, t.distance);
+    EXPECT_EQ(back.thrust, 1.25);
+
+    // The straight flight writes none of it.
+    EXPECT_EQ(LabViewHash(LabView{}).find("fly="), std::string::npos);
+    EXPECT_FALSE(ParseLabView(LabViewHash(LabView{})).traveller.has_value());
+
+    // A velocity, a time or a thrust that cannot be read is left as it was;
+    // a velocity or a time without a place to fly from is no free flight.
+    const LabView bad = ParseLabView("world=city&fly=1,2,3&velocity=x,0,0&t=-5&tau=nan&thrust=99");
+    ASSERT_TRUE(bad.traveller.has_value());
+    EXPECT_EQ(bad.traveller->position, (Vec3{1, 2, 3}));
+    EXPECT_EQ(bad.traveller->rapidity, 0.0);
+    EXPECT_EQ(bad.traveller->sceneTime, 0.0);
+    EXPECT_EQ(bad.traveller->ownTime, 0.0);
+    EXPECT_EQ(bad.thrust, kLabMaxThrust);
+    EXPECT_FALSE(ParseLabView("world=city&velocity=0,0,0.5&t=3").traveller.has_value());
+}
+
 // A world's placement is written exactly, with its name, so that the same
 // address places it as kestrun-render's options do; a scene's address keeps
 // the placement only when it is not the default (a world of one's own flew).
