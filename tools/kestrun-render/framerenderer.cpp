@@ -2,6 +2,7 @@
 
 #include "legendpicture.h"
 
+#include "flight/flightpath.h"
 #include "render/frametick.h"
 #include "shared/sharedstate.h"
 #include "solid/linevisibility.h"
@@ -15,12 +16,14 @@
 #include <cmath>
 
 FrameRenderer::FrameRenderer(const SharedState& start, int scale, FrameLight light,
-                             CameraView view, const World* world, FrameSolid solid)
+                             CameraView view, const World* world, FrameSolid solid,
+                             const PathFlight* path)
     : m_state(std::make_unique<SharedState>(start)),
       m_between(std::make_unique<SceneModel>()),
       m_light(light),
       m_camera(view, Camera::Window().width(), Camera::Window().height()),
       m_world(world),
+      m_path(path),
       m_scale(scale),
       m_picture(static_cast<double>(scale)),
       m_area(m_picture),
@@ -74,6 +77,19 @@ void FrameRenderer::drawWorld(FramePosition position)
     const SimulationSettings& settings = m_state->settings;
     const double at = (position.ticks + position.fraction()) * m_state->playback.Direction
         * settings.StepDx;
+    if (m_path) {
+        // A tick is 1 / kTicksPerSecond of the traveller's own time.
+        const PathFlight::Moment moment =
+            m_path->at((position.ticks + position.fraction()) / kTicksPerSecond);
+        if (!moment.straight) {
+            SimulationSettings seen = settings;
+            SetBeta(seen, moment.traveller.beta());
+            const Camera camera(moment.view, m_camera.width(), m_camera.height());
+            DrawWorldFrame(*m_world, WorldEye{moment.traveller.position, moment.traveller.heading},
+                           seen, camera, kWorldTolerancePixels / m_scale, m_area, m_light.colours);
+            return;
+        }
+    }
     if (m_solid.mode == SolidMode::None) {
         DrawWorldFrame(*m_world, at, settings, m_camera, kWorldTolerancePixels / m_scale, m_area,
                        m_light.colours);

@@ -18,6 +18,7 @@ class LineVisibility;
 struct SceneModel;
 struct SharedState;
 struct World;
+class PathFlight;
 
 // One thread's copy of the flight and its picture. The flight moves on by
 // the window's own whole ticks, so that a frame on a tick is the window's
@@ -30,8 +31,12 @@ public:
     // is flown instead of start's scene, at start's speed and step: it is
     // only read, so every renderer shares it.
     // A solid world draws only what the traveller sees of it (FrameSolid).
+    // With a path too, the world is flown freely: frame k shows the moment
+    // k / fps seconds of the traveller's own time along the path (the
+    // straight flight's own frame for as long as the path has only coasted).
     FrameRenderer(const SharedState& start, int scale, FrameLight light = {},
-                  CameraView view = {}, const World* world = nullptr, FrameSolid solid = {});
+                  CameraView view = {}, const World* world = nullptr, FrameSolid solid = {},
+                  const PathFlight* path = nullptr);
     ~FrameRenderer();
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
@@ -55,6 +60,7 @@ private:
     FrameLight m_light;
     Camera m_camera; // in the picture's 600 x 360, which the scale enlarges
     const World* m_world;
+    const PathFlight* m_path;
     int m_scale;
     RasterPicture m_picture;
     FrameArea m_area;

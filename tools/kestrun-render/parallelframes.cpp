@@ -40,7 +40,7 @@ public:
     void work(int worker)
     {
         FrameRenderer renderer(*m_work.start, m_work.scale, m_work.light, m_work.view, m_work.world,
-                               m_work.solid);
+                               m_work.solid, m_work.path);
         for (;;) {
             int index = 0;
             {
@@ -116,7 +116,8 @@ bool RunFlight(const FlightWork& work, const MakeFrame& make, const TakeFrame& t
 {
     const int workers = std::min(work.jobs, AheadOf(work));
     if (workers <= 1) {
-        FrameRenderer renderer(*work.start, work.scale, work.light, work.view, work.world, work.solid);
+        FrameRenderer renderer(*work.start, work.scale, work.light, work.view, work.world, work.solid,
+                               work.path);
         for (int frame = work.every; frame <= work.frames; frame += work.every) {
             FrameProduct product;
             renderer.render(PositionOfFrame(frame, work.fps));

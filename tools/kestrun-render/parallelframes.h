@@ -15,6 +15,7 @@
 class FrameRenderer;
 struct SharedState;
 struct World;
+class PathFlight;
 struct AVFrame;
 
 struct AvFrameFree {
@@ -41,6 +42,7 @@ struct FlightWork {
     CameraView view;
     const World* world = nullptr; // flown instead of start's scene, shared by every worker
     FrameSolid solid;             // how the world's faces are drawn
+    const PathFlight* path = nullptr; // with a world: flown freely by it, shared likewise
     // The most frames made and not yet taken, those being made included;
     // 0: twice the jobs. No more workers than this are started.
     int ahead = 0;

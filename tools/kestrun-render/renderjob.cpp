@@ -12,6 +12,7 @@
 #include "saying.h"
 
 #include "app/startup.h"
+#include "flight/flightpath.h"
 #include "io/paths.h"
 #include "light/legend.h"
 #include "render/svgframe.h"
@@ -29,6 +30,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -133,6 +136,7 @@ struct Job {
     FrameLight light;
     const World* world; // nullptr: the scene of start
     FrameSolid solid;
+    const PathFlight* path; // nullptr: the straight flight
 
     // The picture, and the legend's strip below it when there is one.
     PixelSize frameSize() const { return light.legend ? light.legend->frame : kPictureSize; }
@@ -140,7 +144,7 @@ struct Job {
     FlightWork work(int every = 1, int ahead = 0) const
     {
         return {&start, options.scale, options.fps, frameCount, every, jobs, light, options.view, world,
-                solid, ahead};
+                solid, path, ahead};
     }
 };
 
@@ -410,6 +414,29 @@ int RunRender(const RenderOptions& options, const std::string& settingsPath)
     }
     state->playback.SceneLoaded = true;
 
+    // A free flight starts on the straight flight, at its β along its
+    // direction, with light as fast as makes the step a tick its own motion:
+    // γβc = kTicksPerSecond x step.
+    std::unique_ptr<PathFlight> path;
+    int frameCount = options.frames;
+    if (!options.pathFile.empty()) {
+        const Result<FlightPath> read = ReadFlightPathFile(options.pathFile);
+        if (!read) {
+            Say(stderr, "kestrun-render: the path \"%s\" cannot be read: %s\n",
+                options.pathFile.c_str(), read.reason().c_str());
+            return kExitRefused;
+        }
+        const Traveller start = TravellerAt({}, {0.0, 0.0, static_cast<double>(options.direction)},
+                                            settings.Beta);
+        const double c = kTicksPerSecond * settings.StepDx / (start.gamma() * start.beta());
+        path = std::make_unique<PathFlight>(*read, start, options.view, c);
+        // Without --frames or --seconds the video lasts as long as the path.
+        if (std::find(options.given.begin(), options.given.end(), "frames") == options.given.end()
+            && std::find(options.given.begin(), options.given.end(), "seconds") == options.given.end())
+            frameCount = std::clamp(static_cast<int>(std::ceil(read->seconds() * options.fps)), 1,
+                                    kMaxFrames);
+    }
+
     // The colours are worked out once for the whole flight; every renderer reads them.
     const LightOptions light = LightOf(options);
     std::unique_ptr<PieceColours> colours;
@@ -437,11 +464,12 @@ int RunRender(const RenderOptions& options, const std::string& settingsPath)
     const Job job{options,
                   *state,
                   options.jobs > 0 ? options.jobs : AvailableCores(),
-                  options.frames,
+                  frameCount,
                   !options.quiet && StderrIsTerminal(),
                   {colours.get(), legend ? &*legend : nullptr},
                   world.get(),
-                  solid};
+                  solid,
+                  path.get()};
     return IsAnimation(options.format) ? renderAnimation(job) : renderFrames(job);
 }
 

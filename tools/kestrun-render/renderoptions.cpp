@@ -425,6 +425,13 @@ const OptionRow kOptionRows[] = {
      "with --solid shaded: rays a pixel, 1 to " + std::to_string(kMaxSolidSamples) + " (default "
          + std::to_string(kDefaultSolidSamples) + ")",
      setWholeNumber<&RenderOptions::samples, kMaxSolidSamples>},
+    {"path", nullptr, "FILE",
+     "fly a world freely by the timed commands in FILE (thrust, turn, coast, brake), "
+     "starting at --beta along the flight; --step is the start's distance a tick",
+     [](RenderOptions& o, std::string_view v) {
+         o.pathFile = std::string(v);
+         return v.empty() ? "needs a file name" : kOk;
+     }},
     {"probe", nullptr, "X,Y,Z",
      "print what is seen of that point at --beta; reads no scene",
      [](RenderOptions& o, std::string_view v) {
@@ -757,6 +764,12 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& given)
     }
     if (o.solid == SolidMode::Shaded && o.format == FrameFormat::Svg)
         return fail("--solid shaded draws pixels: give another --format than svg");
+    if (!o.pathFile.empty() && !o.world)
+        return fail("--path flies a world: give --world FILE or an .obj");
+    if (!o.pathFile.empty() && o.colour != ColourMode::Plain)
+        return fail("--path flies in plain light: its speed, and so its colours, change frame by frame");
+    if (!o.pathFile.empty() && o.solid != SolidMode::None)
+        return fail("--path draws a world's lines: give it without --solid");
     if (!o.world)
         for (const char* name : {"world-scale", "world-move", "world-ahead"})
             if (wasGiven(o, name))

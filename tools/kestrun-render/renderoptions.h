@@ -46,6 +46,7 @@ struct RenderOptions {
     double temperature = kDefaultTemperature;
     std::optional<bool> searchlight; // unset: as the colour mode has it
     std::optional<LegendPlace> legend = LegendPlace::Below; // nothing: no legend
+    std::string pathFile; // --path: a free flight's commands; empty: the straight flight
     std::string probe; // X,Y,Z: what is seen of that point, instead of a flight
     bool json = false;
     std::vector<std::string> given; // the options named, without their dashes, in order
