@@ -5,6 +5,9 @@
 
 namespace {
 
+// The most aτ one hyperbola is flown over: cosh(kMostPiece + kMaxRapidity) is far from overflowing.
+constexpr double kMostPiece = 8.0;
+
 // A four-vector: its time part and its space part.
 struct FourVector {
     double t = 0.0;
@@ -87,7 +90,14 @@ void Fly(Traveller& traveller, const Thrust& thrust, double ownSeconds, double c
         return;
     const double a = std::max(thrust.acceleration, 0.0);
     if (!thrust.brake) {
-        hyperbola(traveller, a, unit(thrust.direction), ownSeconds, c);
+        // In pieces of at most kMostPiece of aτ, so that no cosh overflows
+        // however long the thrust; along the motion the pieces make the one
+        // hyperbola, to the rounding.
+        const Vec3 n = unit(thrust.direction);
+        const int pieces = std::max(
+            1, a > 0.0 ? static_cast<int>(std::min(std::ceil(a * ownSeconds / kMostPiece), 1e7)) : 1);
+        for (int k = 0; k < pieces; ++k)
+            hyperbola(traveller, a, n, ownSeconds / pieces, c);
         return;
     }
     // Braking is thrust straight back, which only shortens the rapidity:
