@@ -157,7 +157,8 @@ void bindFlight(const emscripten::class_<Flight>& flight)
         .function("legendVersion",
                   optional_override([](const Flight& f) { return f.sight().legendVersion(); }))
         .function("probe", optional_override([](const Flight& f, double x, double y) {
-                      return ProbeView(f.sight().camera(), f.sight().settings(), x, y);
+                      return ProbeView(f.sight().camera(), f.sight().settings(), x, y,
+                                       f.sight().heading());
                   }))
         .function("travelMarker",
                   optional_override([](const Flight& f) { return travelMarkerOf(f.sight()); }))

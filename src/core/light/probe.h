@@ -1,6 +1,7 @@
 #pragma once
 
 #include "io/result.h"
+#include "render/projection.h"
 #include "shared/sharedstate.h"
 
 class Camera;
@@ -51,4 +52,6 @@ struct ViewProbe {
     double thetaDeg = 0.0;
     double doppler = 0.0;
 };
-ViewProbe ProbeView(const Camera& camera, const SimulationSettings& settings, double x, double y);
+// The angles are from `heading`, the direction of travel (unit).
+ViewProbe ProbeView(const Camera& camera, const SimulationSettings& settings, double x, double y,
+                    const Vec3& heading = kFlightDirection);

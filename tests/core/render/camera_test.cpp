@@ -325,6 +325,14 @@ TEST(Camera, TheProbeOfAPixelGivesBothAnglesAndTheDopplerFactor)
         EXPECT_NEAR(probe.thetaSeenDeg, c.thetaSeen, 1e-4);
         EXPECT_NEAR(probe.thetaDeg, c.theta, 1e-3);
         EXPECT_NEAR(probe.doppler, c.doppler, 1e-5);
+        // Travelling along +x with the view turned a quarter more, the same.
+        CameraView turned = c.view;
+        turned.yawDeg += 90.0;
+        const ViewProbe side =
+            ProbeView(Camera(turned, 600, 360), speed(c.beta), c.x, c.y, {1.0, 0.0, 0.0});
+        EXPECT_NEAR(side.thetaSeenDeg, c.thetaSeen, 1e-4);
+        EXPECT_NEAR(side.thetaDeg, c.theta, 1e-3);
+        EXPECT_NEAR(side.doppler, c.doppler, 1e-5);
     }
 }
 
