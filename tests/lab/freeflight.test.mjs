@@ -121,9 +121,11 @@ test.describe("free flight", () => {
 
     await page.keyboard.press("Escape");
     await page.waitForFunction(() => !window.orvaneLab.traveller().free);
-    const hash = new URLSearchParams(await page.evaluate(() => location.hash.slice(1)));
-    expect(hash.get("fly")).toBeNull();
-    expect(hash.get("play")).toBe("0");
+    // The address follows once the view has settled.
+    await page.waitForFunction(() => {
+      const hash = new URLSearchParams(location.hash.slice(1));
+      return hash.get("fly") === null && hash.get("play") === "0";
+    });
   });
 
   test("a link takes another page to the same place, speed, heading, view and clocks", async ({ page, browser }) => {
