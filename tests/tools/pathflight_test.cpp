@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedPath{"empty", "# nothing\n\n", "the path has no command"}),
     RowName());
 
-TEST(PathFlight, NeedsAWorldInPlainLight)
+TEST(PathFlight, NeedsAWorldInLinesAndPlainLight)
 {
     RenderTool tool;
     tool.dir().write("two.txt", kTwoSegments);
@@ -147,6 +147,9 @@ TEST(PathFlight, NeedsAWorldInPlainLight)
     const ToolRun coloured = tool.run({"--world", world, "--path", path, "--colour", "doppler", "--out", tool.arg("out")});
     EXPECT_EQ(coloured.exitCode, 2);
     EXPECT_NE(coloured.err.find("--path flies in plain light"), std::string::npos) << coloured.err;
+    const ToolRun solid = tool.run({"--world", world, "--path", path, "--solid", "lines", "--out", tool.arg("out")});
+    EXPECT_EQ(solid.exitCode, 2);
+    EXPECT_NE(solid.err.find("--path draws a world's lines"), std::string::npos) << solid.err;
     const ToolRun missing = tool.run({"--world", world, "--path", tool.arg("none.txt"), "--out", tool.arg("out")});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("cannot be read: no such file"), std::string::npos) << missing.err;
