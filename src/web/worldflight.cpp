@@ -41,7 +41,7 @@ SceneOpened WorldFlight::placeWorld(double scale, bool ahead, const std::string&
         return {false, "the move must be three numbers X,Y,Z", {}};
     const WorldPlacement placement{scale, ahead, *by};
     World placed = m_read;
-    if (const Status refused = PlaceWorld(placed, placement); !refused)
+    if (const Result<WorldPlaced> refused = PlaceWorld(placed, placement); !refused)
         return {false, refused.reason(), refused.reason()};
     m_world = std::move(placed);
     m_placement = placement;

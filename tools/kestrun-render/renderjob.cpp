@@ -13,6 +13,7 @@
 
 #include "app/startup.h"
 #include "flight/flightpath.h"
+#include "io/decimaltext.h"
 #include "io/paths.h"
 #include "light/legend.h"
 #include "render/svgframe.h"
@@ -375,6 +376,26 @@ void noteUnusedOptions(const RenderOptions& options, DisplayMode displayMode)
         Say(stderr, "kestrun-render: note: %s\n", note.c_str());
 }
 
+std::string pointText(const Vec3& p)
+{
+    return GeneralDecimal(p.x, 6) + "," + GeneralDecimal(p.y, 6) + "," + GeneralDecimal(p.z, 6);
+}
+
+// What a world is and where it went, so that a model too small, too large or
+// far from its origin shows at once what to give --world-scale or --world-fit.
+void sayWorld(const std::string& path, std::size_t segments, const WorldBounds& read,
+              const WorldBounds& placed, double scale)
+{
+    const Vec3 size = read.size();
+    Say(stderr,
+        "kestrun-render: the world \"%s\": %zu segments, as read from %s to %s (%s x %s x %s); "
+        "scale %s; placed from %s to %s\n",
+        path.c_str(), segments, pointText(read.low).c_str(), pointText(read.high).c_str(),
+        GeneralDecimal(size.x, 6).c_str(), GeneralDecimal(size.y, 6).c_str(),
+        GeneralDecimal(size.z, 6).c_str(), GeneralDecimal(scale, 6).c_str(),
+        pointText(placed.low).c_str(), pointText(placed.high).c_str());
+}
+
 } // namespace
 
 int RunRender(const RenderOptions& options, const std::string& settingsPath)
@@ -397,13 +418,18 @@ int RunRender(const RenderOptions& options, const std::string& settingsPath)
                 options.scenePath.c_str(), read.reason().c_str());
             return kExitRefused;
         }
+        const std::optional<WorldBounds> asRead = BoundsOf(*world);
         // Read fine, but placed where its points leave the usable range.
-        if (const Status refused = PlaceWorld(*world, options.placement); !refused) {
+        const Result<WorldPlaced> placed = PlaceWorld(*world, options.placement);
+        if (!placed) {
             Say(stderr, "kestrun-render: the world \"%s\" was read, but its placement "
-                        "(--world-scale, --world-move, --world-ahead) is refused: %s\n",
-                options.scenePath.c_str(), refused.reason().c_str());
+                        "(--world-scale, --world-move, --world-ahead, --world-fit, --world-up, "
+                        "--world-turn) is refused: %s\n",
+                options.scenePath.c_str(), placed.reason().c_str());
             return kExitRefused;
         }
+        if (!options.quiet && asRead)
+            sayWorld(options.scenePath, world->segments.size(), *asRead, *BoundsOf(*world), placed->scale);
     } else {
         const Status read = ReadSceneFile(options.scenePath, state->scene);
         if (!read) {

@@ -384,7 +384,8 @@ const OptionRow kOptionRows[] = {
          o.world = true;
          return v.empty() ? "needs a file name" : kOk;
      }},
-    {"world-scale", nullptr, "K", "scale the world by K (above 0), before --world-move",
+    {"world-scale", nullptr, "K",
+     "scale the world by K (above 0) about its origin, after --world-turn, before --world-move",
      [](RenderOptions& o, std::string_view v) {
          const Number<double> k = numberOf<double>(v);
          if (!k.value || !(*k.value > 0.0 && std::isfinite(*k.value)))
@@ -403,7 +404,8 @@ const OptionRow kOptionRows[] = {
          return kOk;
      }},
     {"world-ahead", nullptr, nullptr,
-     "put the world ahead: centred on the axis, its near face as far as it is deep",
+     "put the world ahead: centred on the axis, its near face as far as it is deep "
+     "(at least half its largest side)",
      [](RenderOptions& o, std::string_view) {
          o.placement.ahead = true;
          return kOk;
@@ -431,6 +433,32 @@ const OptionRow kOptionRows[] = {
      [](RenderOptions& o, std::string_view v) {
          o.pathFile = std::string(v);
          return v.empty() ? "needs a file name" : kOk;
+     }},
+    {"world-fit", nullptr, nullptr,
+     "fit the world: its largest side " + numberText(kFitSize)
+         + " units (times --world-scale), centred, its near face half that ahead",
+     [](RenderOptions& o, std::string_view) {
+         o.placement.fit = true;
+         return kOk;
+     }},
+    {"world-up", nullptr, "AXIS", "the model's up as its file has it: y (default) or z",
+     [](RenderOptions& o, std::string_view v) {
+         if (v != "y" && v != "z")
+             return std::string("must be y or z");
+         o.placement.up = v == "z" ? WorldUp::Z : WorldUp::Y;
+         return kOk;
+     }},
+    {"world-turn", nullptr, "YAW,PITCH,ROLL",
+     "turn the world about its centre by degrees before placing it: yaw its front "
+     "to the right, pitch it up, roll it clockwise",
+     [](RenderOptions& o, std::string_view v) {
+         const Result<std::array<double, 3>> read = ReadThreeNumbers(v);
+         if (!read)
+             return read.reason() == kNotThreeNumbers ? std::string("must be three numbers YAW,PITCH,ROLL")
+                                                      : read.reason();
+         const std::array<double, 3>& ypr = *read;
+         o.placement.turn = {ypr[0], ypr[1], ypr[2]};
+         return kOk;
      }},
     {"probe", nullptr, "X,Y,Z",
      "print what is seen of that point at --beta; reads no scene",
@@ -771,7 +799,8 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& given)
     if (!o.pathFile.empty() && o.solid != SolidMode::None)
         return fail("--path draws a world's lines: give it without --solid");
     if (!o.world)
-        for (const char* name : {"world-scale", "world-move", "world-ahead"})
+        for (const char* name : {"world-scale", "world-move", "world-ahead", "world-fit", "world-up",
+                                 "world-turn"})
             if (wasGiven(o, name))
                 return fail(std::string("--") + name + " places a world: give --world FILE or an .obj");
 

@@ -5,25 +5,61 @@
 
 #include <optional>
 
-// Where a world is put before the flight: scaled about its origin, then, if
-// asked, set ahead (its bounding box centred on the axis, the near face as
-// far ahead as the box is deep, so that the flight starts outside and flies
-// in), then moved.
+// Which way a model's file has it up. Every reader hands the world over in
+// the picture's axes as if the model were y-up (x right, y down, z ahead, its
+// front towards the traveller); a Z-up model is stood up from there.
+enum class WorldUp { Y, Z };
+
+// Where a world is put before the flight, in this order:
+//  1. up: a Z-up model is turned a quarter turn about the x axis, so that its
+//     height runs up the picture and its -y side (the front, as Z-up tools
+//     have it) faces the traveller;
+//  2. turn: yaw, then pitch, then roll, in degrees, about the centre of its
+//     bounding box, each about the picture's fixed axes (see TurnPoint);
+//  3. scale about the origin: by `scale`, times the fitting scale when fitted
+//     (its largest side then kFitSize units, times `scale`);
+//  4. set ahead, when fitted or asked: its bounding box centred on the axis,
+//     its near face ahead of the traveller by the larger of its depth and
+//     half its largest side (fitted: half its largest side alone), so that
+//     even a flat model starts at a real distance and the flight flies in;
+//  5. moved by `move`.
 struct WorldPlacement {
     double scale = 1.0;
     bool ahead = false;
     Vec3 move;
+    bool fit = false;
+    WorldUp up = WorldUp::Y;
+    Vec3 turn; // yaw, pitch, roll in degrees
     friend bool operator==(const WorldPlacement&, const WorldPlacement&) = default;
 };
+
+// A fitted world's largest side, in scene units: at half of it ahead, its
+// front fills about half the picture's height.
+inline constexpr double kFitSize = 1000.0;
 
 struct WorldBounds {
     Vec3 low;
     Vec3 high;
+    Vec3 size() const { return high - low; }
+    Vec3 centre() const { return 0.5 * (low + high); }
 };
 
 // Nothing for a world of no segments.
 std::optional<WorldBounds> BoundsOf(const World& world);
 
+// A point turned by yaw, pitch and roll degrees about the origin, in the
+// picture's axes. Yaw turns the front towards the right: at 90 the +x side
+// faces away (+z) and the front (-z) faces right (+x). Pitch raises the
+// front: at 90 the front faces up (-y) and the top (-y) faces away (+z).
+// Roll turns the model clockwise as the traveller sees it: at 90 the top
+// (-y) faces right (+x). Multiples of 90 degrees turn exactly.
+Vec3 TurnPoint(const Vec3& p, const Vec3& yawPitchRoll);
+
+// What placing did: the scale applied in step 3.
+struct WorldPlaced {
+    double scale = 1.0;
+};
+
 // Refused, with the world left as it was, when a point would be moved out of
-// the usable range.
-Status PlaceWorld(World& world, const WorldPlacement& placement);
+// the usable range, or a turn is not a finite number of degrees.
+Result<WorldPlaced> PlaceWorld(World& world, const WorldPlacement& placement);

@@ -67,7 +67,9 @@ TEST(LabView, AnAddressGivesItsViewWithBadValuesClampedOrLeftAtTheirDefaults)
          [](LabView& v) {
              v.scene = "lattice";
              v.world = true;
-             v.placement = {0.25, true, {10, -2.5, 1000}};
+             v.placement.scale = 0.25;
+             v.placement.ahead = true;
+             v.placement.move = {10, -2.5, 1000};
          }},
         {"a scene named after a world of the same name", "world=lattice&scene=lattice",
          [](LabView& v) { v.scene = "lattice"; }},
@@ -185,7 +187,9 @@ TEST(LabView, AWorldsAddressHoldsItsPlacementExactly)
     LabView world;
     world.scene = "station";
     world.world = true;
-    world.placement = {0.1, true, {-0.3, 1e-7, 12345.678}};
+    world.placement.scale = 0.1;
+    world.placement.ahead = true;
+    world.placement.move = {-0.3, 1e-7, 12345.678};
     const std::string hash = LabViewHash(world);
     EXPECT_EQ(hash.substr(0, hash.find("&beta")),
               "world=station&scale=0.1&move=-0.3,1e-07,12345.678&ahead=1");

@@ -218,26 +218,35 @@ TEST(WorldRead, FilesByTheirExtension)
     EXPECT_EQ(world.segments.size(), 3u);
 }
 
+WorldPlacement placed(double scale, bool ahead, Vec3 move)
+{
+    WorldPlacement p;
+    p.scale = scale;
+    p.ahead = ahead;
+    p.move = move;
+    return p;
+}
+
 TEST(WorldPlace, ScaleThenMoveAndAhead)
 {
     const World box{{{{-1, 2, 4}, {3, 4, 10}}}, {}, {}};
     World world = box;
-    ASSERT_EQ(PlaceWorld(world, {2.0, false, {10, 0, -1}}).reason(), "");
+    ASSERT_EQ(PlaceWorld(world, placed(2.0, false, {10, 0, -1})).reason(), "");
     EXPECT_EQ(world.segments[0], (WorldSegment{{8, 4, 7}, {16, 8, 19}}));
 
     // Centred on the axis, the near face as far ahead as the box is deep (12).
     world = box;
-    ASSERT_EQ(PlaceWorld(world, {2.0, true, {}}).reason(), "");
+    ASSERT_EQ(PlaceWorld(world, placed(2.0, true, {})).reason(), "");
     EXPECT_EQ(world.segments[0], (WorldSegment{{-4, -2, 12}, {4, 2, 24}}));
     world = box;
-    ASSERT_EQ(PlaceWorld(world, {2.0, true, {0, 0, 5}}).reason(), "");
+    ASSERT_EQ(PlaceWorld(world, placed(2.0, true, {0, 0, 5})).reason(), "");
     EXPECT_EQ(world.segments[0].a, (Vec3{-4, -2, 17}));
 
     world = box;
-    EXPECT_NE(PlaceWorld(world, {1e160, false, {}}).reason(), "");
+    EXPECT_NE(PlaceWorld(world, placed(1e160, false, {})).reason(), "");
     EXPECT_EQ(world.segments[0], box.segments[0]);
     World empty;
-    EXPECT_EQ(PlaceWorld(empty, {2.0, true, {1, 1, 1}}).reason(), "");
+    EXPECT_EQ(PlaceWorld(empty, placed(2.0, true, {1, 1, 1})).reason(), "");
 }
 
 } // namespace
