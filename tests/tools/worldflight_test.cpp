@@ -189,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementOption{"a world and a scene", {"--world", "OBJ", "TXT"}, "give one"},
         PlacementOption{"move beyond a double", {"OBJ", "--world-move", "1,1e400,2"}, "--world-move 1,1e400,2: 1e400 is out of range"},
         PlacementOption{"placed too far", {"OBJ", "--world-scale", "1e200"},
-                        "was read, but its placement (--world-scale, --world-move, --world-ahead) is refused: "
+                        "was read, but its placement (--world-scale, --world-move, --world-ahead, --world-fit, "
+                        "--world-up, --world-turn) is refused: "
                         "placed there, the world's coordinates are too large"}),
     RowName());
 

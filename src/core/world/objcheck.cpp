@@ -4,6 +4,7 @@
 #include "world/edgeset.h"
 #include "world/worldformats.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -75,6 +76,33 @@ long long writtenExponent(std::string_view number)
     return value;
 }
 
+// Whether a number the field reader finds out of range is so because it is
+// too small, not too large: its leading digit's place, with the exponent,
+// below the units. Only numbers in the field reader's syntax come here.
+bool underflows(std::string_view number)
+{
+    const std::size_t e = number.find_first_of("eE");
+    const std::string_view mantissa = number.substr(0, e);
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view digits = number.substr(e + 1);
+        const bool negative = !digits.empty() && digits[0] == '-';
+        if (!digits.empty() && (digits[0] == '+' || digits[0] == '-'))
+            digits.remove_prefix(1);
+        for (const char c : digits)
+            exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000LL);
+        if (negative)
+            exponent = -exponent;
+    }
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t lead = mantissa.find_first_of("123456789");
+    if (lead == std::string_view::npos)
+        return false;
+    const long long place = lead < point ? static_cast<long long>(point - lead) - 1
+                                         : -static_cast<long long>(lead - point);
+    return place + exponent < 0;
+}
+
 // An index as tinyobjloader's atoi reads it: a whole number within an int.
 std::optional<long long> integerOf(std::string_view s)
 {
@@ -97,23 +125,59 @@ public:
     Result<ObjCheck> run()
     {
         std::size_t start = 0;
+        std::string joined; // a line continued by backslashes, put together
         while (start < m_text.size() && m_reason.empty()) {
-            ++m_line;
-            std::size_t end = start;
-            while (end < m_text.size() && m_text[end] != '\n' && m_text[end] != '\r') {
-                if (isControl(static_cast<unsigned char>(m_text[end]))) {
-                    fail("a control byte: this is not a text file");
-                    return Refusal(std::move(m_reason));
+            const std::size_t lineStart = start;
+            m_line = m_physicalLine + 1;
+            std::string_view line;
+            bool continued = false;
+            for (;;) {
+                ++m_physicalLine;
+                std::size_t end = start;
+                while (end < m_text.size() && m_text[end] != '\n' && m_text[end] != '\r') {
+                    if (isControl(static_cast<unsigned char>(m_text[end]))) {
+                        m_line = m_physicalLine;
+                        fail("a control byte: this is not a text file");
+                        return Refusal(std::move(m_reason));
+                    }
+                    ++end;
                 }
-                ++end;
-            }
-            checkLine(m_text.substr(start, end - start));
-            start = end;
-            if (start < m_text.size()) {
-                const bool cr = m_text[start] == '\r';
-                ++start;
-                if (cr && start < m_text.size() && m_text[start] == '\n')
+                std::string_view piece = m_text.substr(start, end - start);
+                start = end;
+                if (start < m_text.size()) {
+                    const bool cr = m_text[start] == '\r';
                     ++start;
+                    if (cr && start < m_text.size() && m_text[start] == '\n')
+                        ++start;
+                }
+                // A backslash at the end of a line joins the next line on, as a blank.
+                const bool continues = !piece.empty() && piece.back() == '\\';
+                if (!continues && !continued) {
+                    line = piece;
+                    break;
+                }
+                if (!continued)
+                    joined.clear();
+                continued = true;
+                joined.append(continues ? piece.substr(0, piece.size() - 1) : piece);
+                if (!continues || start == m_text.size()) {
+                    line = joined;
+                    break;
+                }
+                joined.push_back(' ');
+            }
+            m_changed = continued;
+            checkLine(line);
+            if (m_changed && !m_rewriting) {
+                // The lines before are as tinyobjloader reads them; from here
+                // on every line is written again.
+                m_rewriting = true;
+                m_result.rewritten.reserve(m_text.size());
+                m_result.rewritten.assign(m_text.substr(0, lineStart));
+            }
+            if (m_rewriting) {
+                m_result.rewritten += m_out;
+                m_result.rewritten += '\n';
             }
         }
         if (m_reason.empty() && m_largestIndex > m_result.vertices) {
@@ -123,6 +187,7 @@ public:
         }
         if (!m_reason.empty())
             return Refusal(std::move(m_reason));
+        m_result.isRewritten = m_rewriting;
         return std::move(m_result);
     }
 
@@ -133,28 +198,58 @@ private:
             m_reason = "line " + std::to_string(m_line) + ": " + why;
     }
 
+    // The line up to a comment: a '#' that starts a word starts one, after
+    // any element. Every line is written to m_out as tinyobjloader is to read
+    // it, should the model be written again.
     void checkLine(std::string_view line)
     {
+        for (std::size_t i = 0; i < line.size(); ++i)
+            if (line[i] == '#' && (i == 0 || isBlank(line[i - 1]))) {
+                // A comment after an element: tinyobjloader would read it as part of it.
+                if (line.find_first_not_of(" \t") < i)
+                    m_changed = true;
+                line = line.substr(0, i);
+                break;
+            }
+        m_out.assign(line);
         Words words(line);
         const auto keyword = words.next();
-        if (!keyword || (*keyword)[0] == '#')
+        if (!keyword)
             return;
+        const bool element = *keyword == "v" || *keyword == "vt" || *keyword == "vn" || *keyword == "f"
+            || *keyword == "l" || *keyword == "p";
+        if (!element)
+            return; // groups, objects, materials, smoothing, free-form geometry: no segment, no number read
+        m_out.assign(*keyword);
         if (*keyword == "v")
             checkVertex(words);
         else if (*keyword == "vt" || *keyword == "vn")
             checkNumbers(words);
         else if (*keyword == "f")
-            checkCorners(words, true);
+            checkCorners(words, Corners::Face);
         else if (*keyword == "l")
-            checkCorners(words, false);
-        // Everything else (groups, objects, materials, smoothing, free-form
-        // geometry) draws no segment, and tinyobjloader reads no number of it.
+            checkCorners(words, Corners::Line);
+        else
+            checkCorners(words, Corners::Points);
     }
 
-    // A number tinyobjloader reads as the field reader does.
+    void emit(std::string_view word)
+    {
+        m_out += ' ';
+        m_out += word;
+    }
+
+    // A number tinyobjloader reads as the field reader does. One too small
+    // for a double is 0, and written so for tinyobjloader.
     std::optional<double> numberOf(std::string_view word)
     {
         const Field field = ClassifyField(std::string(word));
+        if (field.kind == Field::Kind::OutOfRange && underflows(word)) {
+            m_changed = true;
+            emit("0");
+            return 0.0;
+        }
+        emit(word);
         if (field.kind != Field::Kind::Number) {
             fail(quoted(word) + " is not a number");
             return std::nullopt;
@@ -245,30 +340,43 @@ private:
         return static_cast<std::uint32_t>(k - 1);
     }
 
-    void checkCorners(Words& words, bool face)
+    enum class Corners { Face, Line, Points };
+
+    void checkCorners(Words& words, Corners kind)
     {
         std::size_t corners = 0;
         std::uint32_t previous = 0;
         while (const auto word = words.next()) {
+            emit(*word);
             const auto vertex = vertexOf(*word);
             if (!vertex)
                 return;
-            if (!face && corners > 0 && *vertex != previous)
+            if (kind == Corners::Line && corners > 0 && *vertex != previous)
                 m_result.lineEdges.push_back(EdgeKey(previous, *vertex));
             previous = *vertex;
             ++corners;
         }
+        if (kind == Corners::Points) {
+            if (corners == 0)
+                return fail("a point needs a vertex");
+            m_result.points += corners;
+            return;
+        }
         if (corners < 2)
-            return fail(face ? "a face needs at least two vertices"
-                             : "a line needs at least two vertices");
-        if (face)
+            return fail(kind == Corners::Face ? "a face needs at least two vertices"
+                                              : "a line needs at least two vertices");
+        if (kind == Corners::Face)
             m_result.faceEdges += corners == 2 ? 1 : corners;
     }
 
     std::string_view m_text;
     ObjCheck m_result;
     std::string m_reason; // the first line's failure; empty while every line is sound
-    std::size_t m_line = 0;
+    std::size_t m_line = 0;         // where the line being checked starts
+    std::size_t m_physicalLine = 0; // the last line end passed, backslashes or not
+    std::string m_out;              // the line being checked, as tinyobjloader is to read it
+    bool m_changed = false;         // m_out differs from the line as written
+    bool m_rewriting = false;       // every line from one that changed on goes to m_result.rewritten
     std::size_t m_largestIndex = 0;
     std::size_t m_largestIndexLine = 0;
 };

@@ -162,7 +162,7 @@ Result<World> ReadObjWorld(std::string_view text, const WorldLimits& limits,
         callbacks.index_cb = &ObjModel::face;
         callbacks.mtllib_cb = &ObjModel::materialLibrary;
         callbacks.usemtl_cb = &ObjModel::useMaterial;
-        TextViewStream in(WithoutByteOrderMark(text));
+        TextViewStream in(check.isRewritten ? std::string_view(check.rewritten) : WithoutByteOrderMark(text));
         std::string warnings;
         std::string errors;
         // A material library that cannot be read leaves its parts grey.
@@ -173,9 +173,14 @@ Result<World> ReadObjWorld(std::string_view text, const WorldLimits& limits,
         if (!read || model.indexOutOfRange || model.vertexCount() != check.vertices)
             return Refusal("the model cannot be read" + (errors.empty() ? std::string() : ": " + errors));
 
+        check.rewritten = {};
         model.edges.insert(model.edges.end(), check.lineEdges.begin(), check.lineEdges.end());
         check.lineEdges = {};
         KeepEachEdgeOnce(model.edges);
+        if (model.edges.empty())
+            return Refusal(check.points > 0
+                               ? "nothing to draw: the model has only points (p), and no lines (l) or faces (f)"
+                               : "nothing to draw: the model has no lines (l) or faces (f)");
         if (model.edges.size() > limits.maxSegments)
             return Refusal("the model has " + std::to_string(model.edges.size())
                            + " segments, more than " + std::to_string(limits.maxSegments));

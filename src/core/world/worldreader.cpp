@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <optional>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -22,6 +24,59 @@ std::string lowerCase(std::string_view text)
 }
 
 std::string megabytes(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// A text that starts with a UTF-16 byte-order mark, in UTF-8, as a browser
+// decodes it: a lone surrogate or an odd last byte becomes U+FFFD. Nothing
+// for any other text.
+std::optional<std::string> utf8OfUtf16(std::string_view text)
+{
+    const bool little = text.substr(0, 2) == "\xFF\xFE";
+    if (!little && text.substr(0, 2) != "\xFE\xFF")
+        return std::nullopt;
+    constexpr char32_t kReplacement = 0xFFFD;
+    const auto unit = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(text[i]);
+        const auto b = static_cast<unsigned char>(text[i + 1]);
+        return static_cast<char32_t>(little ? a | (b << 8) : (a << 8) | b);
+    };
+    std::string out;
+    out.reserve(text.size() / 2);
+    std::size_t i = 2;
+    for (; i + 1 < text.size(); i += 2) {
+        const char32_t c = unit(i);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < text.size()) {
+            const char32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                appendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        appendUtf8(out, c >= 0xD800 && c <= 0xDFFF ? kReplacement : c);
+    }
+    if (i < text.size())
+        appendUtf8(out, kReplacement);
+    return out;
+}
 
 } // namespace
 
@@ -42,19 +97,29 @@ Status ReadWorldFrom(std::string_view text, WorldFormat format, World& world,
 {
     if (text.size() > limits.maxFileBytes)
         return Refusal("the file is larger than " + megabytes(limits.maxFileBytes));
-    if (format == WorldFormat::Obj) {
-        Result<World> read = ReadObjWorld(text, limits, folder);
-        if (!read)
-            return Refusal(read.reason());
-        world = std::move(read).value();
+    try {
+        // A UTF-16 text (as some Windows programs write) is read as the same text in UTF-8.
+        const std::optional<std::string> utf8 = utf8OfUtf16(text);
+        if (utf8)
+            text = *utf8;
+        if (format == WorldFormat::Obj) {
+            Result<World> read = ReadObjWorld(text, limits, folder);
+            if (!read)
+                return Refusal(read.reason());
+            world = std::move(read).value();
+            return {};
+        }
+        Result<std::vector<WorldSegment>> segments = ReadSceneTextWorld(text, limits);
+        if (!segments)
+            return Refusal(segments.reason());
+        if (segments->empty())
+            return Refusal("nothing to draw: the file holds no segment");
+        world = World{};
+        world.segments = std::move(segments).value();
         return {};
+    } catch (const std::bad_alloc&) {
+        return Refusal("out of memory");
     }
-    Result<std::vector<WorldSegment>> segments = ReadSceneTextWorld(text, limits);
-    if (!segments)
-        return Refusal(segments.reason());
-    world = World{};
-    world.segments = std::move(segments).value();
-    return {};
 }
 
 Status ReadWorldFile(const std::string& path, World& world, const WorldLimits& limits)

@@ -12,7 +12,10 @@ WorldFormat WorldFormatOf(std::string_view path);
 // Reads a world from its text. When the text is refused the status gives the
 // reason, naming the line, and the world is left untouched. OBJ models are
 // turned from their y-up axes into the picture's (x right, y down, z ahead):
-// the model's up is up on the screen and its front faces the traveller.
+// the model's up is up on the screen and its front faces the traveller. A
+// text with a UTF-16 byte-order mark is read as that text in UTF-8 (a lone
+// surrogate as U+FFFD, as browsers decode it). A world with nothing to draw
+// (no segment, or an OBJ of points alone) is refused, saying so.
 Status ReadWorld(std::string_view text, WorldFormat format, World& world,
                  const WorldLimits& limits = {});
 

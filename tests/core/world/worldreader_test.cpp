@@ -61,6 +61,22 @@ std::vector<WorldSegment> polygonEdges(int corners)
     return edges;
 }
 
+// Text of the first 256 code points in UTF-16 with its byte-order mark.
+std::string utf16(std::string_view utf8, bool little)
+{
+    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        char32_t c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0xC0) // two bytes in UTF-8: all this test needs
+            c = ((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
+        const char high = static_cast<char>(c >> 8);
+        const char low = static_cast<char>(c & 0xFF);
+        out += little ? low : high;
+        out += little ? high : low;
+    }
+    return out;
+}
+
 std::vector<ReadCase> readCases()
 {
     using F = WorldFormat;
@@ -91,7 +107,19 @@ std::vector<ReadCase> readCases()
          "\xEF\xBB\xBFv 0 0 0\r\nv 1 0 0\rv 0 1 0\nl 1 2 3", {{kO, kX}, {kX, kY}}, ""},
         {"a repeated corner draws no segment of its own", F::Obj, "v 0 0 0\nv 1 0 0\nl 1 1 2\n",
          {{kO, kX}}, ""},
-        {"an empty model", F::Obj, "# nothing\n", {}, ""},
+        {"a comment after any element", F::Obj,
+         "v 0 0 0 # corner\nv 1 0 0\t# x\nv 0 1 0 #\nvt 0 0 # t\nvn 0 0 1 # n\n"
+         "g part # the part\nl 1 2 # edge\nf 1 2 3 # a face\np 1 # p\n",
+         {{kO, kX}, {kX, kY}, {kY, kO}}, ""},
+        {"a backslash continues a line, as a blank", F::Obj,
+         "v 0 0 \\\n0\nv 1 0 0\nf 1 2\\\n3 # joined\nv 0 1 0\n", {{kO, kX}, {kX, kY}, {kY, kO}}, ""},
+        {"a backslash before CR LF, and on the last line", F::Obj,
+         "v 0 0 0\r\nv 1 \\\r\n0 0\r\nl 1 2 \\", {{kO, kX}}, ""},
+        {"numbers too small for a double are zero", F::Obj,
+         "v 1e-400 0 0\nv 1 -2.5e-5000 0.0000001e-320\nvt 1e-999 0\nvn 0 0 1e-400\nl 1 2\n",
+         {{kO, kX}}, ""},
+        {"UTF-16, little-endian", F::Obj, utf16("v 0 0 0\nv 1 0 0 # \u00e9\nl 1 2\n", true), {{kO, kX}}, ""},
+        {"UTF-16, big-endian", F::Obj, utf16("v 0 0 0\r\nv 1 0 0\r\nl 1 2\r\n", false), {{kO, kX}}, ""},
 
         {"bad number", F::Obj, "v 0 0 0\nv 1 x 0\n", {}, "line 2: \"x\" is not a number"},
         {"nan", F::Obj, "v nan 0 0\n", {}, "line 1: \"nan\" is not a number"},
@@ -119,8 +147,16 @@ std::vector<ReadCase> readCases()
          "line 5: \"99999999999999999999\" is not a vertex reference"},
         {"a reference that is not one", F::Obj, kSquare + "f 1/x 2 3\n", {},
          "line 5: \"1/x\" is not a vertex reference"},
-        {"a comment after the corners", F::Obj, kSquare + "f 1 2 3 # top\n", {},
-         "line 5: \"#\" is not a vertex reference"},
+        {"a '#' within a word is no comment", F::Obj, "v 0 1 0# c\n", {}, "line 1: \"0#\" is not a number"},
+        {"a refusal names the line a continued element starts on", F::Obj,
+         "v 0 0 0\nv 0 \\\n\\\nx 0\nv 1 x 0\n", {}, "line 2: \"x\" is not a number"},
+        {"lines after a continued one keep their numbers", F::Obj, "v 0 \\\n0 0\nv 1 x 0\n", {},
+         "line 3: \"x\" is not a number"},
+        {"an empty model", F::Obj, "# nothing\n", {}, "nothing to draw: the model has no lines (l) or faces (f)"},
+        {"only vertices", F::Obj, kSquare, {}, "nothing to draw"},
+        {"only points", F::Obj, kSquare + "p 1 2 3\np 4\n", {}, "nothing to draw: the model has only points (p)"},
+        {"a point of no vertex", F::Obj, kSquare + "p\n", {}, "line 5: a point needs a vertex"},
+        {"a line of one vertex, repeated", F::Obj, kSquare + "l 1 1\n", {}, "nothing to draw"},
         {"a relative index beyond an int", F::Obj, kSquare + "f -9223372036854775808 1 2\n", {},
          "line 5: \"-9223372036854775808\" is not a vertex reference"},
         {"a texture index beyond an int", F::Obj, kSquare + "f 1/2147483648 2 3\n", {},
@@ -134,7 +170,9 @@ std::vector<ReadCase> readCases()
         {"line numbers count CR LF once", F::Obj, "v 0 0 0\r\n\r\nv 1 0 0\r\nf 1 2 3\r\n", {},
          "line 4: vertex 3, but the file has 2"},
         {"binary", F::Obj, std::string("v 0 0 0\nv 1\0 0 0\n", 18), {}, "line 2: a control byte"},
-        {"UTF-16", F::Obj, std::string("\xFF\xFEv\0 \0", 6), {}, "line 1: a control byte"},
+        {"UTF-16 without its byte-order mark", F::Obj, std::string("v\0 \0", 4), {}, "line 1: a control byte"},
+        {"UTF-16 with a number that is not one", F::Obj, utf16("v 0 0 0\nv 1 \u00e9 0\n", true), {},
+         "line 2: \"\u00e9\" is not a number"},
 
         {"scene format: more than 99 segments and no limit of length", F::SceneText,
          [] {
@@ -152,7 +190,8 @@ std::vector<ReadCase> readCases()
          ""},
         {"scene format: a point on the axis is no error", F::SceneText, "0,0,100,10,10,100",
          {{{0, 0, 100}, {10, 10, 100}}}, ""},
-        {"scene format: an empty file is an empty world", F::SceneText, "", {}, ""},
+        {"scene format: an empty file has nothing to draw", F::SceneText, "", {},
+         "nothing to draw: the file holds no segment"},
         {"scene format: thirteen numbers", F::SceneText, "1,2,3,4,5,6\n1,2,3,4,5,6\n7\n", {},
          "line 3: the file ends within segment 3"},
         {"scene format: letters", F::SceneText, "1,2,3,4,5,6\n1,2,3\nx,5,6\n", {},
