@@ -1,10 +1,13 @@
 // Feeds arbitrary bytes to the world reader, as OBJ and as the scene format,
 // and checks what it promises: a world it accepts holds only points the
 // renderers can draw, no more segments than the input could describe, and a
-// world it refuses is left exactly as it was, with a reason.
+// world it refuses is left exactly as it was, with a reason. A world read is
+// then placed as a model of one's own is (fitted, stood up, turned): placed,
+// its points stay usable; refused, it stays as read.
 
 #include "fuzzcheck.h"
 
+#include "world/placement.h"
 #include "world/worldreader.h"
 
 #include <cmath>
@@ -36,6 +39,22 @@ void readAs(std::string_view text, WorldFormat format, World& world)
     FuzzCheck(world.segments.size() <= limits.maxSegments, "segments within the limit");
     for (const WorldSegment& s : world.segments)
         FuzzCheck(usable(s.a) && usable(s.b), "every point finite, with a finite distance");
+    FuzzCheck(!world.segments.empty(), "a world read has something to draw");
+
+    WorldPlacement placement;
+    placement.fit = true;
+    placement.up = WorldUp::Z;
+    placement.turn = {30, -45, 200};
+    World placed = world;
+    const Result<WorldPlaced> put = PlaceWorld(placed, placement);
+    FuzzCheck(put.ok() || put.reason() != kNoReason, "a refused placement says why");
+    if (!put.ok()) {
+        FuzzCheck(placed.segments == world.segments, "a refused placement leaves the world as read");
+        return;
+    }
+    FuzzCheck(std::isfinite(put->scale) && put->scale > 0.0, "a fitted scale above 0");
+    for (const WorldSegment& s : placed.segments)
+        FuzzCheck(usable(s.a) && usable(s.b), "every placed point finite, with a finite distance");
 }
 
 } // namespace

@@ -85,6 +85,13 @@ inline emscripten::val travelMarkerOf(const LabSight& sight)
     return o;
 }
 
+// A placement's up as the page holds it: "y" or "z".
+inline std::string upWordOf(const WorldPlacement& p) { return WorldUpWord(p.up); }
+inline void setUpWord(WorldPlacement& p, std::string word)
+{
+    p.up = WorldUpOfWord(word).value_or(p.up);
+}
+
 // The values both flights hand the page; each module registers them once.
 inline void registerFlightValues()
 {
@@ -95,7 +102,10 @@ inline void registerFlightValues()
     emscripten::value_object<WorldPlacement>("WorldPlacement")
         .field("scale", &WorldPlacement::scale)
         .field("ahead", &WorldPlacement::ahead)
-        .field("move", &WorldPlacement::move);
+        .field("move", &WorldPlacement::move)
+        .field("fit", &WorldPlacement::fit)
+        .field("up", &upWordOf, &setUpWord)
+        .field("turn", &WorldPlacement::turn);
     emscripten::value_object<SceneOpened>("SceneOpened")
         .field("ok", &SceneOpened::ok)
         .field("message", &SceneOpened::message)

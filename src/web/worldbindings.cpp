@@ -17,15 +17,16 @@ namespace {
 
 // What placing answers: whether it took, and the placement the world has
 // afterwards (the one it had, when refused).
-struct WorldPlaced {
+struct PlacingAnswer {
     bool ok = false;
     std::string message;
     WorldPlacement placement;
 };
 
-WorldPlaced placeWorld(WorldFlight& flight, double scale, bool ahead, const std::string& move)
+PlacingAnswer placeWorld(WorldFlight& flight, double scale, bool ahead, const std::string& move, bool fit,
+                       const std::string& up, const std::string& turn)
 {
-    const SceneOpened placed = flight.placeWorld(scale, ahead, move);
+    const SceneOpened placed = flight.placeWorld(scale, ahead, move, fit, up, turn);
     return {placed.ok, placed.message, flight.placement()};
 }
 
@@ -59,10 +60,10 @@ double mostWorldBytes()
 EMSCRIPTEN_BINDINGS(orvane_worlds)
 {
     flightbindings::registerFlightValues();
-    emscripten::value_object<WorldPlaced>("WorldPlaced")
-        .field("ok", &WorldPlaced::ok)
-        .field("message", &WorldPlaced::message)
-        .field("placement", &WorldPlaced::placement);
+    emscripten::value_object<PlacingAnswer>("WorldPlaced")
+        .field("ok", &PlacingAnswer::ok)
+        .field("message", &PlacingAnswer::message)
+        .field("placement", &PlacingAnswer::placement);
     flightbindings::bindFlight(emscripten::class_<WorldFlight>("WorldFlight")
                                    .function("openWorld", &WorldFlight::openWorld)
                                    .function("placeWorld", &placeWorld)

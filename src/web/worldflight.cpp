@@ -32,14 +32,27 @@ SceneOpened WorldFlight::openWorld(const std::string& text, bool obj)
     return {true, {}, {}};
 }
 
-SceneOpened WorldFlight::placeWorld(double scale, bool ahead, const std::string& move)
+SceneOpened WorldFlight::placeWorld(double scale, bool ahead, const std::string& move, bool fit,
+                                    const std::string& up, const std::string& turn)
 {
     if (!(scale > 0.0 && std::isfinite(scale)))
         return {false, "the scale must be a number above 0", {}};
     const Result<Vec3> by = ParseLabMove(move);
     if (!by)
         return {false, "the move must be three numbers X,Y,Z", {}};
-    const WorldPlacement placement{scale, ahead, *by};
+    const Result<Vec3> turnedBy = ParseLabMove(turn);
+    if (!turnedBy)
+        return {false, "the turn must be three numbers YAW,PITCH,ROLL", {}};
+    const std::optional<WorldUp> upAxis = WorldUpOfWord(up);
+    if (!upAxis)
+        return {false, "up must be y or z", {}};
+    WorldPlacement placement;
+    placement.scale = scale;
+    placement.ahead = ahead;
+    placement.move = *by;
+    placement.fit = fit;
+    placement.up = *upAxis;
+    placement.turn = *turnedBy;
     World placed = m_read;
     if (const Result<WorldPlaced> refused = PlaceWorld(placed, placement); !refused)
         return {false, refused.reason(), refused.reason()};

@@ -20,12 +20,15 @@ public:
     // placed. A refused world leaves the flying one whole; `message` is the
     // reader's reason, naming the line.
     SceneOpened openWorld(const std::string& text, bool obj);
-    // Places the world as read anew, as kestrun-render's --world-scale,
-    // --world-ahead and --world-move do: scaled about its origin, set ahead
-    // if asked, then moved by "X,Y,Z". A placement refused (a scale not above
-    // 0, a move that is not three numbers, a point out of range) leaves the
-    // world where it was, and says why.
-    SceneOpened placeWorld(double scale, bool ahead, const std::string& move);
+    // Places the world as read anew, as kestrun-render's --world-up,
+    // --world-turn, --world-scale, --world-fit, --world-ahead and
+    // --world-move do, in the core's order: stood up if `up` is "z", turned
+    // by "YAW,PITCH,ROLL", scaled (fitted if asked), set ahead if asked, then
+    // moved by "X,Y,Z". A placement refused (a scale not above 0, a move or
+    // turn that is not three numbers, an up that is not y or z, a point out
+    // of range) leaves the world where it was, and says why.
+    SceneOpened placeWorld(double scale, bool ahead, const std::string& move, bool fit,
+                           const std::string& up, const std::string& turn);
     const WorldPlacement& placement() const { return m_placement; }
     bool hasScene() const { return !m_world.segments.empty(); }
     double sceneDepth() const;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -126,6 +128,103 @@ TEST(WorldFlight, PlacedAheadTheWholeWorldIsInFrontAndSmall)
     EXPECT_LT(farLit * 4, litPixels(tool.path("near") / "frame_0001.png"));
 }
 
+// The extent of the lit pixels of a picture: width and height, 0 when none is lit.
+std::pair<int, int> litExtent(const fs::path& png)
+{
+    const QImage image(QString::fromStdString(png.string()));
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? std::pair(0, 0) : std::pair(right - left + 1, bottom - top + 1);
+}
+
+// A box of the given sides with a corner at (x, y, z), as OBJ: 12 edges.
+std::string box(double x, double y, double z, double w, double h, double d)
+{
+    std::string obj;
+    for (int k = 0; k < 8; ++k)
+        obj += "v " + std::to_string(x + (k & 1) * w) + " " + std::to_string(y + (k >> 1 & 1) * h) + " "
+            + std::to_string(z + (k >> 2 & 1) * d) + "\n";
+    return obj + "f 1 2 4 3\nf 5 6 8 7\nf 1 2 6 5\nf 3 4 8 7\n";
+}
+
+// A model a fiftieth of a unit across, far off the axis: at scale 1 a dot,
+// fitted a box whose front fills the classical picture's height (a face 1000
+// across, 300 ahead, less the first frame's step of 20: 2 x 100 x 500 / 280
+// = 357 of its 360 pixels), with a line that says what was done.
+TEST(WorldFlight, AFittedModelIsSeenAndTheToolSaysHowItPlacedIt)
+{
+    RenderTool tool;
+    const std::string obj = tool.dir().write("tiny.obj", box(5, 5, -10, 0.02, 0.02, 0.02)).string();
+    const std::vector<std::string> frame{"--mode", "1", "--frames", "1"};
+    std::vector<std::string> plain{obj, "--out", tool.arg("plain")};
+    std::vector<std::string> fitted{obj, "--world-fit", "--out", tool.arg("fitted")};
+    plain.insert(plain.end(), frame.begin(), frame.end());
+    fitted.insert(fitted.end(), frame.begin(), frame.end());
+    const ToolRun asRead = tool.run(plain);
+    const ToolRun fit = tool.run(fitted);
+    ASSERT_EQ(asRead.exitCode, 0) << asRead.err;
+    ASSERT_EQ(fit.exitCode, 0) << fit.err;
+    EXPECT_LT(litPixels(tool.path("plain") / "frame_0001.png"), 10);
+    const auto [width, height] = litExtent(tool.path("fitted") / "frame_0001.png");
+    EXPECT_NEAR(width, 357, 3);
+    EXPECT_NEAR(height, 357, 3);
+    // Read with y and z turned over, 0.02 on each side; 1000 / 0.02 fits it,
+    // centred on the axis, its near face 300 ahead.
+    EXPECT_NE(fit.err.find("12 segments, as read from 5,-5.02,9.98 to 5.02,-5,10 (0.02 x 0.02 x 0.02); "
+                           "scale 50000; placed from -500,-500,300 to 500,500,1300"),
+              std::string::npos)
+        << fit.err;
+
+    fitted.push_back("-q");
+    const ToolRun quiet = tool.run(fitted);
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "");
+}
+
+// A tower four times as tall as it is wide, in a Z-up file: stood up by
+// --world-up z it is tall in the picture; read as y-up it lies along the
+// flight and is seen end on, as wide as it is tall.
+TEST(WorldFlight, AZUpModelStandsUpInThePicture)
+{
+    RenderTool tool;
+    const std::string obj = tool.dir().write("tower.obj", box(0, 0, 0, 1, 1, 4)).string();
+    const auto extent = [&](const std::string& name, std::vector<std::string> extra) {
+        std::vector<std::string> args{obj, "--world-fit", "--mode", "0", "--frames", "1", "--out", tool.arg(name)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const ToolRun run = tool.run(args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return litExtent(tool.path(name) / "frame_0001.png");
+    };
+    const auto [upWidth, upHeight] = extent("up", {"--world-up", "z"});
+    EXPECT_GT(upHeight, 2 * upWidth);
+    const auto [lyingWidth, lyingHeight] = extent("lying", {});
+    EXPECT_NEAR(lyingWidth, lyingHeight, 2);
+    // Turned a quarter about the picture's z, the standing tower lies across.
+    const auto [rolledWidth, rolledHeight] = extent("rolled", {"--world-up", "z", "--world-turn", "0,0,90"});
+    EXPECT_GT(rolledWidth, 2 * rolledHeight);
+}
+
+// A UTF-16 file, as some Windows programs write, is read as its text.
+TEST(WorldFlight, AUtf16ModelIsReadAsItsText)
+{
+    RenderTool tool;
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : box(0, 0, -1, 1, 1, 1))
+        utf16 += std::string{c, '\0'};
+    const std::string obj = tool.dir().write("wide.obj", utf16).string();
+    const ToolRun run = tool.run({obj, "--world-fit", "--frames", "1", "--out", tool.arg("out")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("12 segments"), std::string::npos) << run.err;
+    EXPECT_GT(litPixels(tool.path("out") / "frame_0001.png"), 500);
+}
+
 struct RefusedWorld {
     const char* name;
     const char* file;
@@ -153,7 +252,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedWorld{"index zero", "m.obj", "v 0 0 0\nv 1 0 0\n\nf 0 1 2\n", "line 4: vertex index 0"},
         RefusedWorld{"index out of range", "m.obj", "v 0 0 0\nl 1 2\n", "line 2: vertex 2, but the file has 1"},
         RefusedWorld{"binary", "m.obj", std::string("v 0 0 0\n\0\0\0", 11), "line 2: a control byte"},
-        RefusedWorld{"scene format cut short", "m.txt", "1,2,3,4,5,6\r\n1,2,3\r\n", "line 2: the file ends within segment 2"}),
+        RefusedWorld{"scene format cut short", "m.txt", "1,2,3,4,5,6\r\n1,2,3\r\n", "line 2: the file ends within segment 2"},
+        RefusedWorld{"only points", "m.obj", "v 0 0 0\nv 1 0 0\np 1 2\n",
+                     "nothing to draw: the model has only points (p), and no lines (l) or faces (f)"},
+        RefusedWorld{"an empty scene file", "m.txt", "", "nothing to draw: the file holds no segment"}),
     RowName());
 
 struct PlacementOption {
@@ -188,6 +290,15 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementOption{"move of two numbers", {"OBJ", "--world-move", "1,2"}, "must be three numbers X,Y,Z"},
         PlacementOption{"a world and a scene", {"--world", "OBJ", "TXT"}, "give one"},
         PlacementOption{"move beyond a double", {"OBJ", "--world-move", "1,1e400,2"}, "--world-move 1,1e400,2: 1e400 is out of range"},
+        PlacementOption{"fitting a window scene", {"TXT", "--world-fit"}, "--world-fit places a world"},
+        PlacementOption{"turning a window scene", {"TXT", "--world-turn", "1,2,3"}, "--world-turn places a world"},
+        PlacementOption{"up that is no axis", {"OBJ", "--world-up", "x"}, "--world-up x: must be y or z"},
+        PlacementOption{"up in capitals", {"OBJ", "--world-up", "Z"}, "--world-up Z: must be y or z"},
+        PlacementOption{"turn of two numbers", {"OBJ", "--world-turn", "90,0"},
+                        "--world-turn 90,0: must be three numbers YAW,PITCH,ROLL"},
+        PlacementOption{"turn beyond a double", {"OBJ", "--world-turn", "0,1e400,0"}, "1e400 is out of range"},
+        PlacementOption{"fitted, then too far", {"OBJ", "--world-fit", "--world-scale", "1e200"},
+                        "placed there, the world's coordinates are too large"},
         PlacementOption{"placed too far", {"OBJ", "--world-scale", "1e200"},
                         "was read, but its placement (--world-scale, --world-move, --world-ahead, --world-fit, "
                         "--world-up, --world-turn) is refused: "

@@ -436,16 +436,18 @@ const OptionRow kOptionRows[] = {
      }},
     {"world-fit", nullptr, nullptr,
      "fit the world: its largest side " + numberText(kFitSize)
-         + " units (times --world-scale), centred, its near face half that ahead",
+         + " units (times --world-scale), centred, its near face " + numberText(kFitAhead)
+         + " ahead",
      [](RenderOptions& o, std::string_view) {
          o.placement.fit = true;
          return kOk;
      }},
     {"world-up", nullptr, "AXIS", "the model's up as its file has it: y (default) or z",
      [](RenderOptions& o, std::string_view v) {
-         if (v != "y" && v != "z")
+         const std::optional<WorldUp> up = WorldUpOfWord(v);
+         if (!up)
              return std::string("must be y or z");
-         o.placement.up = v == "z" ? WorldUp::Z : WorldUp::Y;
+         o.placement.up = *up;
          return kOk;
      }},
     {"world-turn", nullptr, "YAW,PITCH,ROLL",

@@ -90,6 +90,14 @@ void readPair(std::string_view key, std::string_view value, LabView& view)
     } else if (key == "ahead") {
         if (value == "0" || value == "1")
             view.placement.ahead = value == "1";
+    } else if (key == "fit") {
+        if (value == "0" || value == "1")
+            view.placement.fit = value == "1";
+    } else if (key == "up") {
+        if (const std::optional<WorldUp> up = WorldUpOfWord(value))
+            view.placement.up = *up;
+    } else if (key == "turn") {
+        view.placement.turn = ParseLabMove(value).value_or(view.placement.turn);
     } else if (key == "beta") {
         view.beta = LabBeta(clamped(value, 0.0, kLabMaxBeta, view.beta));
     } else if (key == "at") {
@@ -215,6 +223,9 @@ std::string LabViewHash(const LabView& view)
         out += "&scale=" + ShortestDecimal(view.placement.scale);
         out += "&move=" + LabMoveText(view.placement.move);
         out += std::string("&ahead=") + (view.placement.ahead ? "1" : "0");
+        out += std::string("&fit=") + (view.placement.fit ? "1" : "0");
+        out += std::string("&up=") + WorldUpWord(view.placement.up);
+        out += "&turn=" + LabMoveText(view.placement.turn);
     }
     out += "&beta=" + GeneralDecimal(view.beta, 3);
     out += "&at=" + GeneralDecimal(std::round(view.at * 10.0) / 10.0, 9);

@@ -15,8 +15,9 @@
 // "scene=tunnel&beta=0.8&at=600&mode=2&colour=plain&yaw=0&pitch=0&zoom=1&play=0".
 // The window after k ticks at step dx shows at = k dx. A shipped world is
 // named by "world=city" in place of the scene, followed by its placement,
-// "scale=1&move=0,0,0&ahead=0", as kestrun-render's --world-scale,
-// --world-move and --world-ahead place it.
+// "scale=1&move=0,0,0&ahead=0&fit=0&up=y&turn=0,0,0", as kestrun-render's
+// --world-scale, --world-move, --world-ahead, --world-fit, --world-up and
+// --world-turn (yaw, pitch, roll) place it.
 struct LabView {
     std::string scene = "tunnel"; // a shipped scene's name, or a shipped world's
     bool world = false;           // the name is a world's: a world and a scene may share one

@@ -46,6 +46,17 @@ double largestSide(const WorldBounds& b)
 
 } // namespace
 
+const char* WorldUpWord(WorldUp up) { return up == WorldUp::Z ? "z" : "y"; }
+
+std::optional<WorldUp> WorldUpOfWord(std::string_view word)
+{
+    if (word == "y")
+        return WorldUp::Y;
+    if (word == "z")
+        return WorldUp::Z;
+    return std::nullopt;
+}
+
 std::optional<WorldBounds> BoundsOf(const World& world)
 {
     if (world.segments.empty())
@@ -112,12 +123,12 @@ Result<WorldPlaced> PlaceWorld(World& world, const WorldPlacement& placement)
             k *= kFitSize / largest;
         if (placement.fit || placement.ahead) {
             const double depth = bounds->size().z * k;
-            double distance = largest * k / 2.0;
-            if (!placement.fit)
-                distance = std::max(distance, depth);
+            double distance = placement.fit && largest > 0.0
+                ? largest * k * (kFitAhead / kFitSize)
+                : std::max(depth, largest * k / 2.0);
             // A world of no size at all still starts at a distance.
             if (!(distance > 0.0))
-                distance = kFitSize / 2.0;
+                distance = kFitAhead;
             shift.x -= bounds->centre().x * k;
             shift.y -= bounds->centre().y * k;
             shift.z += distance - bounds->low.z * k;

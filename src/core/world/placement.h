@@ -4,11 +4,16 @@
 #include "world/world.h"
 
 #include <optional>
+#include <string_view>
 
 // Which way a model's file has it up. Every reader hands the world over in
 // the picture's axes as if the model were y-up (x right, y down, z ahead, its
 // front towards the traveller); a Z-up model is stood up from there.
 enum class WorldUp { Y, Z };
+
+// "y" and "z", as the tool's option and the lab's address write them.
+const char* WorldUpWord(WorldUp up);
+std::optional<WorldUp> WorldUpOfWord(std::string_view word);
 
 // Where a world is put before the flight, in this order:
 //  1. up: a Z-up model is turned a quarter turn about the x axis, so that its
@@ -20,8 +25,9 @@ enum class WorldUp { Y, Z };
 //     (its largest side then kFitSize units, times `scale`);
 //  4. set ahead, when fitted or asked: its bounding box centred on the axis,
 //     its near face ahead of the traveller by the larger of its depth and
-//     half its largest side (fitted: half its largest side alone), so that
-//     even a flat model starts at a real distance and the flight flies in;
+//     half its largest side (fitted: kFitAhead of its kFitSize, times
+//     `scale`), so that even a flat model starts at a real distance and the
+//     flight flies in;
 //  5. moved by `move`.
 struct WorldPlacement {
     double scale = 1.0;
@@ -33,9 +39,13 @@ struct WorldPlacement {
     friend bool operator==(const WorldPlacement&, const WorldPlacement&) = default;
 };
 
-// A fitted world's largest side, in scene units: at half of it ahead, its
-// front fills about half the picture's height.
+// A fitted world's largest side, in scene units, and how far ahead its near
+// face starts: there the classical image of a front kFitSize across fills
+// the picture's height (the relativistic image is smaller, the more so the
+// faster the flight), and the flight reaches it in three seconds at the
+// window's speed.
 inline constexpr double kFitSize = 1000.0;
+inline constexpr double kFitAhead = 300.0;
 
 struct WorldBounds {
     Vec3 low;

@@ -51,6 +51,9 @@ const TEXTS = {
     worldScale: "ワールドの倍率",
     worldAhead: "前方に置く",
     worldMove: "ワールドの移動 (X,Y,Z)",
+    worldFit: "画面に合わせる",
+    worldUp: "上の軸",
+    worldTurn: "ワールドの回転 (ヨー,ピッチ,ロール)",
     pictureBounded: (w, h) => `絵が大きすぎるため ${w} × ${h} 画素で描いています`,
   },
   en: {
@@ -100,6 +103,9 @@ const TEXTS = {
     worldScale: "World scale",
     worldAhead: "Set ahead",
     worldMove: "World move (X,Y,Z)",
+    worldFit: "Fit to the picture",
+    worldUp: "Up axis",
+    worldTurn: "World turn (yaw,pitch,roll)",
     pictureBounded: (w, h) => `The picture is too large: it is drawn at ${w} × ${h} device pixels`,
   },
 };
@@ -280,8 +286,16 @@ async function flyFile(file) {
   const sceneText = await file.slice(0, limits.mostSceneBytes).text();
   if (flySceneText(sceneText, "file", file.name)) {
     view.placement = core.defaultView().placement;
-    settle();
+    flyFromTheStart();
   }
+}
+
+// A file opened flies from the beginning, as a shipped scene chosen does.
+function flyFromTheStart() {
+  view.at = 0;
+  session.direction = 1;
+  applyFlown();
+  settle();
 }
 
 // A world is flown by a second module, and each shipped world is a script
@@ -370,17 +384,29 @@ async function flyWorldFile(file) {
     showMessage(text("worldRefused") + file.name + " > " + most / 2 ** 20 + " MiB", null);
     return;
   }
-  const worldText = await file.text();
-  const ahead = { ...core.defaultView().placement, ahead: true };
-  if (flying.wanted === file.name && openWorld(worlds, worldText, "file", file.name, ahead)) settle();
+  const worldText = await worldTextOf(file);
+  const fitted = { ...core.defaultView().placement, fit: true };
+  if (flying.wanted === file.name && openWorld(worlds, worldText, "file", file.name, fitted)) flyFromTheStart();
+}
+
+// A file's text as the core reads it: one with a UTF-16 byte-order mark is
+// decoded here, as the core decodes it for kestrun-render (a lone surrogate
+// as U+FFFD), since the page hands the core text, not bytes.
+async function worldTextOf(file) {
+  const mark = new Uint8Array(await file.slice(0, 2).arrayBuffer());
+  const utf16 = mark[0] === 0xff && mark[1] === 0xfe ? "utf-16le"
+    : mark[0] === 0xfe && mark[1] === 0xff ? "utf-16be" : null;
+  if (!utf16) return file.text();
+  return new TextDecoder(utf16).decode(await file.arrayBuffer());
 }
 
 // Through the core's world reader; a refused world shows its reason, with
 // the line, and what was flying stays. The world is then placed: a shipped
 // one as the address or the chooser says (the chooser: as it was built,
 // down the city's main street, through the station's hub); a model of the
-// user's own set ahead, so that the flight starts outside and flies in. A
-// placement refused leaves the world as it was built, and says why.
+// user's own fitted, so that it fills the picture and the flight starts
+// outside and flies in. A placement refused leaves the world as it was
+// built, and says why.
 function openWorld(worlds, worldText, kind, name, placement) {
   flying.wanted = null;
   const opened = worlds.flight.openWorld(worldText, true);
@@ -388,7 +414,8 @@ function openWorld(worlds, worldText, kind, name, placement) {
     showMessage(text("worldRefused") + opened.message, opened.reason);
     return false;
   }
-  const placed = worlds.flight.placeWorld(placement.scale, placement.ahead, core.moveText(placement.move));
+  const placed = worlds.flight.placeWorld(placement.scale, placement.ahead, core.moveText(placement.move),
+                                         placement.fit, placement.up, core.moveText(placement.turn));
   flyWith(worlds.flight);
   flown(kind, name);
   takePlacement(placed.placement);
@@ -402,6 +429,9 @@ function takePlacement(placement) {
   $("world-scale").value = String(placement.scale);
   $("world-ahead").checked = placement.ahead;
   $("world-move").value = core.moveText(placement.move);
+  $("world-fit").checked = placement.fit;
+  $("world-up").value = placement.up;
+  $("world-turn").value = core.moveText(placement.turn);
   const range = flight().flownRange();
   $("at").min = String(range.low);
   $("at").max = String(range.high);
@@ -409,11 +439,12 @@ function takePlacement(placement) {
 }
 
 // The world flying placed anew, as kestrun-render's --world-scale,
-// --world-ahead and --world-move place it; a placement refused leaves it
-// where it was, and the controls as typed, to be put right.
-function placeWorldAgain(scale, ahead, move) {
+// --world-ahead, --world-move, --world-fit, --world-up and --world-turn
+// place it; a placement refused leaves it where it was, and the controls as
+// typed, to be put right.
+function placeWorldAgain(scale, ahead, move, fit, up, turn) {
   if (flight() === flying.sceneFlight) return false;
-  const placed = flight().placeWorld(scale, ahead, move);
+  const placed = flight().placeWorld(scale, ahead, move, fit, up, turn);
   if (!placed.ok) {
     showMessage(text("worldRefused") + placed.message, placed.message);
     return false;
@@ -424,7 +455,8 @@ function placeWorldAgain(scale, ahead, move) {
 }
 
 const samePlacement = (a, b) =>
-  a.scale === b.scale && a.ahead === b.ahead && core.moveText(a.move) === core.moveText(b.move);
+  a.scale === b.scale && a.ahead === b.ahead && core.moveText(a.move) === core.moveText(b.move)
+  && a.fit === b.fit && a.up === b.up && core.moveText(a.turn) === core.moveText(b.turn);
 
 // --- The view into the flight and the controls, each part as it changes ----
 
@@ -556,7 +588,7 @@ function readHash() {
     flyNamed();
   } else if (!samePlacement(next.placement, before.placement) && flight() !== flying.sceneFlight) {
     const p = next.placement;
-    if (!placeWorldAgain(p.scale, p.ahead, core.moveText(p.move)))
+    if (!placeWorldAgain(p.scale, p.ahead, core.moveText(p.move), p.fit, p.up, core.moveText(p.turn)))
       view.placement = before.placement; // the world stays where it was, and the address says so
   }
   applyAll();
@@ -666,7 +698,8 @@ function file_Change() {
 
 function placement_Change() {
   const moved = placeWorldAgain(Number($("world-scale").value), $("world-ahead").checked,
-                                $("world-move").value);
+                                $("world-move").value, $("world-fit").checked, $("world-up").value,
+                                $("world-turn").value);
   if (moved) settle();
 }
 
@@ -966,7 +999,8 @@ function connect() {
   for (const id of ["beta", "at", "temperature", "yaw", "pitch", "zoom"]) on(id, "change", slider_Change);
   on("scene", "change", scene_Change);
   on("file", "change", file_Change);
-  for (const id of ["world-scale", "world-ahead", "world-move"]) on(id, "change", placement_Change);
+  for (const id of ["world-scale", "world-ahead", "world-move", "world-fit", "world-up", "world-turn"])
+    on(id, "change", placement_Change);
   on("save-png", "click", savePng_Click);
   on("save-svg", "click", saveSvg_Click);
   on("copy-link", "click", copyLink_Click);

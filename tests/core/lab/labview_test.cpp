@@ -92,6 +92,15 @@ TEST(LabView, AnAddressGivesItsViewWithBadValuesClampedOrLeftAtTheirDefaults)
          "move=1,2&move=1,2,3,4&move=1,,3&move=1,2,nan&move=1,2,1e999&move=1;2;3&move=%zz,1,2",
          [](LabView&) {}},
         {"ahead that is not 0 or 1", "ahead=yes&ahead=2", [](LabView&) {}},
+        {"a fitted model, Z-up and turned", "world=city&fit=1&up=z&turn=90,-15.5,1e2",
+         [](LabView& v) {
+             v.scene = "city";
+             v.world = true;
+             v.placement.fit = true;
+             v.placement.up = WorldUp::Z;
+             v.placement.turn = {90, -15.5, 100};
+         }},
+        {"fit, up and turns that are not theirs", "fit=yes&up=x&up=Z&turn=1,2&turn=1,2,inf", [](LabView&) {}},
         {"a world name that is no word", "world=../city", [](LabView&) {}},
     };
     for (const HashCase& c : cases) {
@@ -190,14 +199,17 @@ TEST(LabView, AWorldsAddressHoldsItsPlacementExactly)
     world.placement.scale = 0.1;
     world.placement.ahead = true;
     world.placement.move = {-0.3, 1e-7, 12345.678};
+    world.placement.fit = true;
+    world.placement.up = WorldUp::Z;
+    world.placement.turn = {-0.5, 90, 1e-3};
     const std::string hash = LabViewHash(world);
     EXPECT_EQ(hash.substr(0, hash.find("&beta")),
-              "world=station&scale=0.1&move=-0.3,1e-07,12345.678&ahead=1");
+              "world=station&scale=0.1&move=-0.3,1e-07,12345.678&ahead=1&fit=1&up=z&turn=-0.5,90,0.001");
     EXPECT_EQ(ParseLabView(hash), world);
 
     world.placement = {};
     EXPECT_EQ(LabViewHash(world).substr(0, LabViewHash(world).find("&beta")),
-              "world=station&scale=1&move=0,0,0&ahead=0");
+              "world=station&scale=1&move=0,0,0&ahead=0&fit=0&up=y&turn=0,0,0");
     EXPECT_EQ(ParseLabView(LabViewHash(world)), world);
 
     LabView scene;

@@ -54,14 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
     WorldPlace, Placing,
     ::testing::Values(
         // Largest side 2 becomes 1000: 1000 x 500 x 250, centred on the axis,
-        // the near face half the largest side (500) ahead.
-        PlaceCase{"fitted", kBox, placement([](WorldPlacement& p) { p.fit = true; }), {-500, -250, 500}, {500, 250, 750}, 500},
+        // the near face 300 ahead.
+        PlaceCase{"fitted", kBox, placement([](WorldPlacement& p) { p.fit = true; }), {-500, -250, 300}, {500, 250, 550}, 500},
         // The scale multiplies the fitted size; the move comes last.
         PlaceCase{"fitted, scaled and moved", kBox, placement([](WorldPlacement& p) { p.scale = 0.5; p.move = {10, 0, 100}; p.fit = true; }),
-                  {-240, -125, 350}, {260, 125, 475}, 250},
+                  {-240, -125, 250}, {260, 125, 375}, 250},
         // Fitted is set ahead whether asked or not, and tiny models grow.
         PlaceCase{"fitted and ahead", worldOf({{{0, 0, 0}, {0.001, 0.004, 0.002}}}),
-                  placement([](WorldPlacement& p) { p.ahead = true; p.fit = true; }), {-125, -500, 500}, {125, 500, 1000}, 250000},
+                  placement([](WorldPlacement& p) { p.ahead = true; p.fit = true; }), {-125, -500, 300}, {125, 500, 800}, 250000},
         // Deeper than half its size: the near face as far ahead as it is deep.
         PlaceCase{"ahead, deep", worldOf({{{-1, 2, 4}, {3, 4, 10}}}), placement([](WorldPlacement& p) { p.scale = 2; p.ahead = true; }),
                   {-4, -2, 12}, {4, 2, 24}, 2},
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {5, 5, 5}, 1},
         // A world of no size still starts at a distance.
         PlaceCase{"ahead, a point", worldOf({{{3, 3, 3}, {3, 3, 3}}}), placement([](WorldPlacement& p) { p.ahead = true; p.fit = true; }),
-                  {0, 0, 500}, {0, 0, 500}, 1},
+                  {0, 0, 300}, {0, 0, 300}, 1},
         // A pole 2 high along a Z-up file's z, read as the readers read it
         // (along -z), stands up: its height runs up the picture (-y).
         PlaceCase{"z up", worldOf({{{0, 0, 0}, {0, 0, -2}}}), placement([](WorldPlacement& p) { p.up = WorldUp::Z; }), {0, -2, 0},
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The turn comes before fitting: the long side, turned to the depth,
         // sets the scale and the distance.
         PlaceCase{"turned, then fitted", kBox, placement([](WorldPlacement& p) { p.fit = true; p.turn = {90, 0, 0}; }),
-                  {-125, -250, 500}, {125, 250, 1500}, 500}),
+                  {-125, -250, 300}, {125, 250, 1300}, 500}),
     RowName());
 
 // A Z-up file read as the readers read every model: its height ends up along
