@@ -166,11 +166,14 @@ test.describe("scenes from disk", () => {
     await expect(page.locator("#scene")).toHaveValue("scene=helix");
   });
 
-  test("a good file flies", async ({ page }) => {
+  test("a good file flies, from the beginning", async ({ page }) => {
     await open(page, address(view));
+    await expect(page.locator("#at")).toHaveValue("100");
     const before = await canvasPixels(page);
     await page.locator("#file").setInputFiles({ name: "mine.txt", mimeType: "text/plain", buffer: readFileSync(sceneFile("corridor")) });
     await expect(page.getByRole("alert")).toBeHidden();
+    await expect(page.locator("#at")).toHaveValue("0");
+    await expect.poll(() => page.url()).toContain("&at=0&");
     await nextFrames(page);
     const opened = await canvasPixels(page);
     expect(opened).not.toBe(before);

@@ -1,6 +1,6 @@
 import { expect, test } from "@playwright/test";
 import { execFileSync } from "node:child_process";
-import { copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
+import { copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
@@ -211,6 +211,56 @@ test.describe("a model of one's own", () => {
     "f 1 2 3 4", "f 5 6 7 8", "f 1 2 6 5", "f 2 3 7 6", "f 3 4 8 7", "f 4 1 5 8", "",
   ].join("\n");
 
+  // A box a fiftieth of a unit across, far off the axis, and the same in
+  // UTF-16: unfitted, a dot far away; fitted, it fills the picture at once,
+  // as kestrun-render --world-fit draws it, whatever distance the scene
+  // before had been flown.
+  test("a tiny one is seen at once, in UTF-8 or UTF-16, as the tool fits it", async ({ page }) => {
+    const tiny = ["v 5 5 -10", "v 5.02 5 -10", "v 5.02 5.02 -10", "v 5 5.02 -10", "v 5 5 -9.98", "v 5.02 5 -9.98",
+      "v 5.02 5.02 -9.98", "v 5 5.02 -9.98", "f 1 2 3 4", "f 5 6 7 8", "f 1 2 6 5 # a side", "f 4 3 7 8", ""].join("\n");
+    const folder = mkdtempSync(path.join(tmpdir(), "orvane-lab-tiny-"));
+    try {
+      const file = path.join(folder, "tiny.obj");
+      writeFileSync(file, tiny);
+      const tool = renderedWorld({ ...view, at: "20", yaw: "0", pitch: "0", zoom: "1" }, file, ["--world-fit"]);
+      const encodings = {
+        "UTF-8": Buffer.from(tiny),
+        "UTF-16LE": Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(tiny, "utf16le")]),
+        "UTF-16BE": Buffer.concat([Buffer.from([0xfe, 0xff]), Buffer.from(tiny, "utf16le").swap16()]),
+      };
+      for (const [encoding, bytes] of Object.entries(encodings)) {
+        await open(page, address(still({ ...view, at: "600" })));
+        await page.locator("#file").setInputFiles({ name: "tiny.obj", mimeType: "model/obj", buffer: bytes });
+        await flyingWorld(page, 12);
+        await expect(page.getByRole("alert"), encoding).toBeHidden();
+        await expect(page.locator("#at"), encoding).toHaveValue("0");
+        const first = await agreement(page, tool);
+        expect(first.lit, encoding).toBeGreaterThan(500);
+        await page.locator("#at").fill("20");
+        await nextFrames(page);
+        const same = await agreement(page, tool);
+        expect(Math.min(same.ab, same.ba), encoding).toBeGreaterThan(0.97);
+      }
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
+  test("one with nothing to draw is refused, saying so", async ({ page }) => {
+    for (const [name, text, reason] of [
+      ["points.obj", "v 0 0 0\nv 1 0 0\np 1 2\n", "nothing to draw: the model has only points (p)"],
+      ["empty.obj", "# nothing\n", "nothing to draw: the model has no lines (l) or faces (f)"],
+    ]) {
+      await open(page, address(still(view)));
+      const before = await canvasPixels(page);
+      await page.locator("#file").setInputFiles({ name, mimeType: "model/obj", buffer: Buffer.from(text) });
+      await expect(page.getByRole("alert")).toContainText(reason);
+      await nextFrames(page);
+      expect(await canvasPixels(page)).toBe(before);
+      expect(await page.evaluate(() => window.orvaneLab.worldSegments())).toBe(0);
+    }
+  });
+
   test("a damaged one shows the reader's reason with its line and the flying scene stays", async ({ page }) => {
     await open(page, address(still(view)));
     const before = await canvasPixels(page);
@@ -223,7 +273,7 @@ test.describe("a model of one's own", () => {
     expect(await page.evaluate(() => window.orvaneLab.worldSegments())).toBe(0);
   });
 
-  test("a good one, chosen or dropped, is set ahead and flies in", async ({ page }) => {
+  test("a good one, chosen or dropped, is fitted and flies in from the beginning", async ({ page }) => {
     for (const drop of [false, true]) {
       await open(page, address(still(view)));
       const before = await canvasPixels(page);
@@ -239,6 +289,8 @@ test.describe("a model of one's own", () => {
       }
       await flyingWorld(page, 12);
       await expect(page.getByRole("alert")).toBeHidden();
+      await expect(page.locator("#world-fit")).toBeChecked();
+      await expect(page.locator("#at")).toHaveValue("0");
       const opened = await canvasPixels(page);
       expect(opened).not.toBe(before);
       await expect(page.locator("#scene option:checked")).toHaveText(/cube\.obj/);
@@ -255,17 +307,47 @@ test.describe("a model of one's own", () => {
     await open(page, address(still(turned)));
     await page.locator("#file").setInputFiles(worldFile("station"));
     await flyingWorld(page);
-    await expect(page.locator("#world-ahead")).toBeChecked();
+    // Fitted, and flown from the beginning; then taken to where the tool's frame is.
+    await expect(page.locator("#world-fit")).toBeChecked();
+    await expect(page.locator("#world-ahead")).not.toBeChecked();
+    await expect(page.locator("#at")).toHaveValue("0");
+    await page.locator("#at").fill("200");
+    await nextFrames(page);
+    const fitted = await agreement(page, renderedWorld(turned, worldFile("station"), ["--world-fit"]));
+    expect(fitted.lit).toBeGreaterThan(1000);
+    expect(Math.min(fitted.ab, fitted.ba)).toBeGreaterThan(0.97);
+
+    await page.locator("#world-fit").uncheck();
+    await page.locator("#world-ahead").check();
     await page.locator("#world-scale").fill("0.5");
     await page.locator("#world-scale").dispatchEvent("change");
     // No address names a file: the scene flown before stands for it, with the placement.
-    await expect.poll(() => page.url()).toContain("#scene=helix&scale=0.5&move=0,0,0&ahead=1&");
+    await expect.poll(() => page.url()).toContain("#scene=helix&scale=0.5&move=0,0,0&ahead=1&fit=0&up=y&turn=0,0,0&");
     await nextFrames(page);
     const same = await agreement(page, renderedWorld(turned, worldFile("station"), ["--world-scale", "0.5", "--world-ahead"]));
     expect(same.lit).toBeGreaterThan(1000);
     expect(Math.min(same.ab, same.ba)).toBeGreaterThan(0.97);
     const unscaled = await agreement(page, renderedWorld(turned, worldFile("station"), ["--world-ahead"]));
     expect(Math.min(unscaled.ab, unscaled.ba)).toBeLessThan(0.9);
+
+    // Stood up as a Z-up model and turned, as --world-up and --world-turn do.
+    await page.locator("#world-up").selectOption("z");
+    await page.locator("#world-turn").fill("30,0,15");
+    await page.locator("#world-turn").dispatchEvent("change");
+    await expect.poll(() => page.url()).toContain("&ahead=1&fit=0&up=z&turn=30,0,15&");
+    await nextFrames(page);
+    const stood = await agreement(page, renderedWorld(turned, worldFile("station"),
+      ["--world-scale", "0.5", "--world-ahead", "--world-up", "z", "--world-turn", "30,0,15"]));
+    expect(stood.lit).toBeGreaterThan(1000);
+    expect(Math.min(stood.ab, stood.ba)).toBeGreaterThan(0.97);
+    const lying = await agreement(page, renderedWorld(turned, worldFile("station"), ["--world-scale", "0.5", "--world-ahead"]));
+    expect(Math.min(lying.ab, lying.ba)).toBeLessThan(0.9);
+    await page.locator("#world-turn").fill("30,0");
+    await page.locator("#world-turn").dispatchEvent("change");
+    await expect(page.getByRole("alert")).toContainText("three numbers YAW,PITCH,ROLL");
+    await page.locator("#world-turn").fill("0,0,0");
+    await page.locator("#world-up").selectOption("y");
+
     await page.locator("#world-ahead").uncheck();
     await nextFrames(page);
     const asBuilt = await agreement(page, renderedWorld(turned, worldFile("station"), ["--world-scale", "0.5"]));

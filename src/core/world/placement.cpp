@@ -46,17 +46,6 @@ double largestSide(const WorldBounds& b)
 
 } // namespace
 
-const char* WorldUpWord(WorldUp up) { return up == WorldUp::Z ? "z" : "y"; }
-
-std::optional<WorldUp> WorldUpOfWord(std::string_view word)
-{
-    if (word == "y")
-        return WorldUp::Y;
-    if (word == "z")
-        return WorldUp::Z;
-    return std::nullopt;
-}
-
 std::optional<WorldBounds> BoundsOf(const World& world)
 {
     if (world.segments.empty())

@@ -12,8 +12,15 @@
 enum class WorldUp { Y, Z };
 
 // "y" and "z", as the tool's option and the lab's address write them.
-const char* WorldUpWord(WorldUp up);
-std::optional<WorldUp> WorldUpOfWord(std::string_view word);
+inline const char* WorldUpWord(WorldUp up) { return up == WorldUp::Z ? "z" : "y"; }
+inline std::optional<WorldUp> WorldUpOfWord(std::string_view word)
+{
+    if (word == "y")
+        return WorldUp::Y;
+    if (word == "z")
+        return WorldUp::Z;
+    return std::nullopt;
+}
 
 // Where a world is put before the flight, in this order:
 //  1. up: a Z-up model is turned a quarter turn about the x axis, so that its
