@@ -376,9 +376,11 @@ void noteUnusedOptions(const RenderOptions& options, DisplayMode displayMode)
         Say(stderr, "kestrun-render: note: %s\n", note.c_str());
 }
 
+// Adding 0 writes -0, which the turn of the axes makes of every 0, as 0.
 std::string pointText(const Vec3& p)
 {
-    return GeneralDecimal(p.x, 6) + "," + GeneralDecimal(p.y, 6) + "," + GeneralDecimal(p.z, 6);
+    return GeneralDecimal(p.x + 0.0, 6) + "," + GeneralDecimal(p.y + 0.0, 6) + ","
+        + GeneralDecimal(p.z + 0.0, 6);
 }
 
 // What a world is and where it went, so that a model too small, too large or
