@@ -110,6 +110,21 @@ std::string sheet(int side)
     return text;
 }
 
+// The same model with a comment after every face, as some exporters write
+// them: read through a copy written again without them.
+std::string commentedFaces(const std::string& text)
+{
+    std::string out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end - start);
+        out += line + (line.rfind("f ", 0) == 0 ? " # a face\n" : "\n");
+        start = end + 1;
+    }
+    return out;
+}
+
 std::string sceneText(int segments)
 {
     std::string text;
@@ -130,6 +145,7 @@ TEST(WorldMemory, AtMost200BytesASegmentBeyondTheFile)
     };
     const Model models[] = {{"cubes", cubes(8400), WorldFormat::Obj},
                             {"sheet of triangles", sheet(182), WorldFormat::Obj},
+                            {"cubes, a comment after each face", commentedFaces(cubes(8400)), WorldFormat::Obj},
                             {"scene format", sceneText(100'000), WorldFormat::SceneText}};
     for (const Model& m : models) {
         const ReadCost cost = measure(m.text, m.format);
