@@ -172,7 +172,8 @@ public:
                 // The lines before are as tinyobjloader reads them; from here
                 // on every line is written again.
                 m_rewriting = true;
-                m_result.rewritten.reserve(m_text.size());
+                // Never longer than the text, but for a last line end it lacked.
+                m_result.rewritten.reserve(m_text.size() + 1);
                 m_result.rewritten.assign(m_text.substr(0, lineStart));
             }
             if (m_rewriting) {
