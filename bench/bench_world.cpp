@@ -9,6 +9,7 @@
 #include "render/projection.h"
 #include "shared/interfaces.h"
 #include "shared/sharedstate.h"
+#include "world/placement.h"
 #include "world/worlddrawing.h"
 #include "world/worldreader.h"
 
@@ -82,6 +83,60 @@ void BM_ReadWorld(benchmark::State& st)
     st.SetLabel(kWorldNames[st.range(0)]);
 }
 BENCHMARK(BM_ReadWorld)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// The lattice with a comment after every face, as some exporters write
+// them: the reader writes the model again for tinyobjloader. Beside
+// BM_ReadWorld/0, the same model without them, what the copy costs.
+void BM_ReadWorldCommented(benchmark::State& st)
+{
+    static const std::string text = [] {
+        const std::string& plain = objText("lattice");
+        std::string out;
+        out.reserve(plain.size() + plain.size() / 4);
+        std::size_t start = 0;
+        while (start < plain.size()) {
+            const std::size_t end = std::min(plain.find('\n', start), plain.size());
+            out.append(plain, start, end - start);
+            out += plain.compare(start, 2, "f ") == 0 ? " # a face\n" : "\n";
+            start = end + 1;
+        }
+        return out;
+    }();
+    std::size_t segments = 0;
+    for (auto _ : st) {
+        World w;
+        (void)ReadWorld(text, WorldFormat::Obj, w);
+        segments = w.segments.size();
+    }
+    st.counters["segments"] = static_cast<double>(segments);
+    st.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+}
+BENCHMARK(BM_ReadWorldCommented)->Unit(benchmark::kMillisecond);
+
+// Placing the lattice as a model of one's own is placed: stood up, turned
+// and fitted (0), against scaling and moving it alone (1).
+void BM_PlaceWorld(benchmark::State& st)
+{
+    WorldPlacement placement;
+    placement.move = {0, 0, 100};
+    if (st.range(0) == 0) {
+        placement.fit = true;
+        placement.up = WorldUp::Z;
+        placement.turn = {30, -10, 5};
+    } else {
+        placement.scale = 0.5;
+    }
+    for (auto _ : st) {
+        st.PauseTiming();
+        World w = world("lattice");
+        st.ResumeTiming();
+        if (!PlaceWorld(w, placement).ok())
+            std::abort();
+        benchmark::DoNotOptimize(w.segments.data());
+    }
+    st.SetLabel(st.range(0) == 0 ? "fitted, up z, turned" : "scaled and moved");
+}
+BENCHMARK(BM_PlaceWorld)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 // From the file, as kestrun-render reads it.
 void BM_ReadWorldFile(benchmark::State& st)

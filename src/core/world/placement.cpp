@@ -100,8 +100,15 @@ Result<WorldPlaced> PlaceWorld(World& world, const WorldPlacement& placement)
     if (turn != Vec3{})
         if (const auto b = boundsOf(upright))
             centre = b->centre();
+    // The turn as the images of the three axes, worked out once.
+    const Vec3 ex = TurnPoint({1, 0, 0}, turn);
+    const Vec3 ey = TurnPoint({0, 1, 0}, turn);
+    const Vec3 ez = TurnPoint({0, 0, 1}, turn);
     const auto oriented = [&](const Vec3& p) {
-        return turn == Vec3{} ? upright(p) : centre + TurnPoint(upright(p) - centre, turn);
+        if (turn == Vec3{})
+            return upright(p);
+        const Vec3 q = upright(p) - centre;
+        return centre + q.x * ex + q.y * ey + q.z * ez;
     };
 
     double k = placement.scale;
