@@ -10,7 +10,12 @@
 
 namespace {
 
-World worldOf(std::vector<WorldSegment> segments) { return World{std::move(segments)}; }
+World worldOf(std::vector<WorldSegment> segments)
+{
+    World world;
+    world.segments = std::move(segments);
+    return world;
+}
 
 // The default placement with some fields changed.
 template <typename Change>
