@@ -189,6 +189,8 @@ public:
         if (!m_reason.empty())
             return Refusal(std::move(m_reason));
         m_result.isRewritten = m_rewriting;
+        // Held while tinyobjloader reads it, beside the model: no larger than it is.
+        m_result.rewritten.shrink_to_fit();
         return std::move(m_result);
     }
 
