@@ -1,5 +1,6 @@
 #include "io/paths.h"
 #include "world/edgeset.h"
+#include "world/meshedges.h"
 #include "world/objcheck.h"
 #include "world/textview.h"
 #include "world/worldformats.h"
@@ -34,6 +35,9 @@ struct ObjModel {
     std::uint32_t part = 0;
     bool keepFaces = true;
     bool indexOutOfRange = false;
+    // With creases only, the points and the faces whole, for MeshSegments.
+    Mesh* creaseMesh = nullptr;
+    std::vector<std::uint32_t> polygon;
 
     std::uint32_t vertexCount() const { return static_cast<std::uint32_t>(coordinates.size() / 3); }
 
@@ -44,6 +48,8 @@ struct ObjModel {
         m.coordinates.push_back(x);
         m.coordinates.push_back(y);
         m.coordinates.push_back(z);
+        if (m.creaseMesh)
+            m.creaseMesh->points.push_back(FromModelAxes(x, y, z));
     }
 
     // Indices count from 1, negative ones back from the last vertex read.
@@ -67,12 +73,14 @@ struct ObjModel {
         auto& m = *static_cast<ObjModel*>(model);
         std::uint32_t first = 0;
         std::uint32_t previous = 0;
+        m.polygon.clear();
         for (int i = 0; i < count; ++i) {
             std::uint32_t v = 0;
             if (!m.resolve(corners[i].vertex_index, v)) {
                 m.indexOutOfRange = true;
                 return;
             }
+            m.polygon.push_back(v);
             if (i == 0)
                 first = v;
             else
@@ -86,6 +94,8 @@ struct ObjModel {
         // A face of two corners is one edge, not that edge twice.
         if (count > 2)
             m.addEdge(previous, first);
+        if (m.creaseMesh)
+            m.creaseMesh->addFace(m.polygon.data(), m.polygon.size());
     }
 
     static void materialLibrary(void* model, const tinyobj::material_t* materials, int count)
@@ -145,7 +155,7 @@ Vec3 turned(const double* p) { return {p[0], -p[1], -p[2]}; }
 } // namespace
 
 Result<World> ReadObjWorld(std::string_view text, const WorldLimits& limits,
-                           const std::string& materialFolder)
+                           const std::string& materialFolder, const WorldEdges& edges)
 {
     try {
         Result<ObjCheck> checked = CheckObjText(text);
@@ -155,6 +165,9 @@ Result<World> ReadObjWorld(std::string_view text, const WorldLimits& limits,
 
         ObjModel model;
         model.keepFaces = limits.keepFaces;
+        Mesh creaseMesh;
+        if (edges.creasesOnly)
+            model.creaseMesh = &creaseMesh;
         model.coordinates.reserve(check.vertices * 3);
         model.edges.reserve(check.faceEdges + check.lineEdges.size());
         tinyobj::callback_t callbacks;
@@ -174,6 +187,43 @@ Result<World> ReadObjWorld(std::string_view text, const WorldLimits& limits,
             return Refusal("the model cannot be read" + (errors.empty() ? std::string() : ": " + errors));
 
         check.rewritten = {};
+        if (edges.creasesOnly) {
+            // Only the creases become segments: the edges are the mesh's.
+            const std::uint32_t count = model.vertexCount();
+            const auto outOfRange = [count](std::uint32_t v) { return v >= count; };
+            if (std::any_of(creaseMesh.corners.begin(), creaseMesh.corners.end(), outOfRange)
+                || std::any_of(check.lineEdges.begin(), check.lineEdges.end(), [&](std::uint64_t line) {
+                       return outOfRange(EdgeFirst(line)) || outOfRange(EdgeSecond(line));
+                   }))
+                return Refusal("the model cannot be read: a vertex index out of range");
+            creaseMesh.lines = check.lineEdges;
+            Result<std::vector<WorldSegment>> creases = MeshSegments(creaseMesh, edges, limits);
+            if (!creases)
+                return Refusal(creases.reason());
+            creaseMesh = {};
+            model.edges.clear();
+            check.lineEdges = {};
+            // The faces are kept as for every edge; the segments are the creases.
+            World world;
+            world.segments = std::move(creases).value();
+            if (model.triangleParts.size() > limits.maxSegments)
+                return Refusal("the model has " + std::to_string(model.triangleParts.size())
+                               + " triangles, more than " + std::to_string(limits.maxSegments));
+            const std::uint32_t vertices = model.vertexCount();
+            world.faces.reserve(model.triangleParts.size());
+            for (std::size_t k = 0; k < model.triangleParts.size(); ++k) {
+                const std::uint32_t* v = &model.triangles[3 * k];
+                if (v[0] >= vertices || v[1] >= vertices || v[2] >= vertices)
+                    return Refusal("the model cannot be read: a vertex index out of range");
+                world.faces.push_back({turned(&model.coordinates[3 * std::size_t{v[0]}]),
+                                       turned(&model.coordinates[3 * std::size_t{v[1]}]),
+                                       turned(&model.coordinates[3 * std::size_t{v[2]}]),
+                                       model.triangleParts[k]});
+            }
+            world.parts = std::move(model.parts);
+            return world;
+        }
+
         model.edges.insert(model.edges.end(), check.lineEdges.begin(), check.lineEdges.end());
         check.lineEdges = {};
         KeepEachEdgeOnce(model.edges);

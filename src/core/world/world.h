@@ -51,6 +51,17 @@ struct World {
 enum class WorldFormat {
     SceneText, // six numbers a segment, as the window's scenes, without their limit
     Obj,       // Wavefront OBJ: the l lines, the edges of the faces and the faces
+    Ply,       // PLY, text or binary of either byte order: its faces and edges
+    Stl,       // STL, text or binary: its triangles, coincident corners made one
+    Gltf,      // glTF 2.0, its JSON (.gltf) or binary (.glb) form: triangles and lines
+};
+
+// Which edges of a model's faces become segments: all of them, or only its
+// creases (see MeshSegments in meshedges.h). A format of segments alone
+// keeps them all either way.
+struct WorldEdges {
+    bool creasesOnly = false;
+    double creaseDegrees = 30.0;
 };
 
 // What a world may take. A file is read whole into memory, so its size is

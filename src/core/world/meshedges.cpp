@@ -1,0 +1,205 @@
+#include "world/meshedges.h"
+
+#include "world/edgeset.h"
+#include "world/worldformats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+void Mesh::addFace(const std::uint32_t* first, std::size_t count)
+{
+    corners.insert(corners.end(), first, first + count);
+    faceEnds.push_back(static_cast<std::uint32_t>(corners.size()));
+}
+
+void Mesh::addLine(std::uint32_t a, std::uint32_t b)
+{
+    if (a != b)
+        lines.push_back(EdgeKey(a, b));
+}
+
+namespace {
+
+std::uint64_t bitsOf(double d)
+{
+    std::uint64_t u = 0;
+    std::memcpy(&u, &d, sizeof u);
+    return u;
+}
+
+std::size_t hashOf(const Vec3& p)
+{
+    std::uint64_t h = bitsOf(p.x) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ (h >> 29) ^ bitsOf(p.y)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 32) ^ bitsOf(p.z)) * 0x94D049BB133111EBull;
+    return static_cast<std::size_t>(h ^ (h >> 31));
+}
+
+} // namespace
+
+PointWelder::PointWelder(Mesh& mesh, std::size_t expected) : m_mesh(mesh)
+{
+    std::size_t capacity = 64;
+    while (capacity < 2 * expected)
+        capacity *= 2;
+    m_slots.assign(capacity, 0);
+    m_mesh.points.reserve(expected);
+}
+
+std::uint32_t PointWelder::vertexAt(Vec3 p)
+{
+    p = {p.x + 0.0, p.y + 0.0, p.z + 0.0}; // -0 + 0 is 0
+    if (2 * (m_mesh.points.size() + 1) > m_slots.size())
+        grow();
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t slot = hashOf(p) & mask;
+    while (m_slots[slot] != 0) {
+        const Vec3& q = m_mesh.points[m_slots[slot] - 1];
+        if (q.x == p.x && q.y == p.y && q.z == p.z)
+            return m_slots[slot] - 1;
+        slot = (slot + 1) & mask;
+    }
+    m_mesh.points.push_back(p);
+    m_slots[slot] = static_cast<std::uint32_t>(m_mesh.points.size());
+    return m_slots[slot] - 1;
+}
+
+void PointWelder::grow()
+{
+    std::vector<std::uint32_t> slots(m_slots.size() * 2, 0);
+    const std::size_t mask = slots.size() - 1;
+    for (std::uint32_t n = 1; n <= m_mesh.points.size(); ++n) {
+        std::size_t slot = hashOf(m_mesh.points[n - 1]) & mask;
+        while (slots[slot] != 0)
+            slot = (slot + 1) & mask;
+        slots[slot] = n;
+    }
+    m_slots = std::move(slots);
+}
+
+namespace {
+
+// The face's normal by Newell's method, not made unit: right for any plane
+// polygon, and the best plane's for one that is not quite plane.
+Vec3 normalOf(const Mesh& mesh, std::size_t begin, std::size_t end)
+{
+    Vec3 n{0, 0, 0};
+    for (std::size_t i = begin; i < end; ++i) {
+        const Vec3& p = mesh.points[mesh.corners[i]];
+        const Vec3& q = mesh.points[mesh.corners[i + 1 == end ? begin : i + 1]];
+        n.x += (p.y - q.y) * (p.z + q.z);
+        n.y += (p.z - q.z) * (p.x + q.x);
+        n.z += (p.x - q.x) * (p.y + q.y);
+    }
+    return n;
+}
+
+template <typename EachEdge>
+void forEachFaceEdge(const Mesh& mesh, EachEdge&& each)
+{
+    std::size_t begin = 0;
+    for (std::size_t f = 0; f < mesh.faceEnds.size(); ++f) {
+        const std::size_t end = mesh.faceEnds[f];
+        const std::size_t count = end - begin;
+        // A face of two corners is one edge, not that edge twice.
+        const std::size_t edges = count > 2 ? count : count - (count > 0 ? 1 : 0);
+        for (std::size_t i = 0; i < edges; ++i) {
+            const std::uint32_t a = mesh.corners[begin + i];
+            const std::uint32_t b = mesh.corners[begin + (i + 1) % count];
+            if (a != b)
+                each(EdgeKey(a, b), f);
+        }
+        begin = end;
+    }
+}
+
+std::vector<std::uint64_t> everyEdge(const Mesh& mesh)
+{
+    std::vector<std::uint64_t> keys;
+    keys.reserve(mesh.corners.size() + mesh.lines.size());
+    forEachFaceEdge(mesh, [&](std::uint64_t key, std::size_t) { keys.push_back(key); });
+    keys.insert(keys.end(), mesh.lines.begin(), mesh.lines.end());
+    KeepEachEdgeOnce(keys);
+    return keys;
+}
+
+std::vector<std::uint64_t> creaseEdges(const Mesh& mesh, double creaseDegrees)
+{
+    std::vector<Vec3> normals(mesh.faceCount());
+    std::vector<bool> hasNormal(mesh.faceCount());
+    std::size_t begin = 0;
+    for (std::size_t f = 0; f < mesh.faceCount(); ++f) {
+        normals[f] = normalOf(mesh, begin, mesh.faceEnds[f]);
+        const double length = std::sqrt(dot(normals[f], normals[f]));
+        hasNormal[f] = length > 0 && std::isfinite(length);
+        if (hasNormal[f])
+            normals[f] = {normals[f].x / length, normals[f].y / length, normals[f].z / length};
+        begin = mesh.faceEnds[f];
+    }
+
+    struct EdgeOfFace {
+        std::uint64_t key;
+        std::uint32_t face;
+    };
+    std::vector<EdgeOfFace> sides;
+    sides.reserve(mesh.corners.size());
+    forEachFaceEdge(mesh, [&](std::uint64_t key, std::size_t f) {
+        if (hasNormal[f])
+            sides.push_back({key, static_cast<std::uint32_t>(f)});
+    });
+    std::sort(sides.begin(), sides.end(), [](const EdgeOfFace& a, const EdgeOfFace& b) {
+        return a.key < b.key || (a.key == b.key && a.face < b.face);
+    });
+
+    const double cosine = std::cos(creaseDegrees * (3.14159265358979323846 / 180.0));
+    std::vector<std::uint64_t> keys;
+    for (std::size_t i = 0; i < sides.size();) {
+        std::size_t j = i + 1;
+        while (j < sides.size() && sides[j].key == sides[i].key)
+            ++j;
+        // A face whose corners repeat may hold one edge twice: it is one face there.
+        std::size_t faces = 1;
+        for (std::size_t k = i + 1; k < j; ++k)
+            faces += sides[k].face != sides[k - 1].face ? 1 : 0;
+        bool keep = faces != 2;
+        if (faces == 2) {
+            std::size_t k = i + 1;
+            while (sides[k].face == sides[i].face)
+                ++k;
+            keep = dot(normals[sides[i].face], normals[sides[k].face]) < cosine;
+        }
+        if (keep)
+            keys.push_back(sides[i].key);
+        i = j;
+    }
+    sides = {};
+    keys.insert(keys.end(), mesh.lines.begin(), mesh.lines.end());
+    KeepEachEdgeOnce(keys);
+    return keys;
+}
+
+} // namespace
+
+Result<std::vector<WorldSegment>> MeshSegments(const Mesh& mesh, const WorldEdges& edges,
+                                               const WorldLimits& limits)
+{
+    const std::vector<std::uint64_t> keys =
+        edges.creasesOnly ? creaseEdges(mesh, edges.creaseDegrees) : everyEdge(mesh);
+    if (keys.size() > limits.maxSegments)
+        return Refusal("the model has " + std::to_string(keys.size()) + " segments, more than "
+                       + std::to_string(limits.maxSegments));
+    std::vector<WorldSegment> segments;
+    segments.reserve(keys.size());
+    for (const std::uint64_t key : keys) {
+        const std::uint32_t a = EdgeFirst(key);
+        const std::uint32_t b = EdgeSecond(key);
+        const WorldSegment s{mesh.points[a], mesh.points[b]};
+        if (!IsWorldPointUsable(s.a) || !IsWorldPointUsable(s.b))
+            return Refusal("vertex " + std::to_string((IsWorldPointUsable(s.a) ? b : a) + 1)
+                           + ": coordinates too large");
+        segments.push_back(s);
+    }
+    return segments;
+}
