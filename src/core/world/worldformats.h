@@ -7,8 +7,10 @@
 #include <string_view>
 #include <vector>
 
-// The readers of the two formats: the segments, or the reason the text is
-// refused.
+// The readers of each format: the segments, or the reason the file is
+// refused, naming the line of a text or the byte of a binary file. The face
+// formats keep the edges `edges` chooses; each is turned into the picture's
+// axes from its own, y up and its front towards the traveller.
 
 // Six numbers a segment by the field rules of the window's scenes (the
 // segment is tested for the end of the text before it, never between its
@@ -17,11 +19,27 @@
 Result<std::vector<WorldSegment>> ReadSceneTextWorld(std::string_view text,
                                                      const WorldLimits& limits);
 
-// OBJ, turned into the picture's axes: its segments, and its faces as
-// triangles. The material libraries it names are read from materialFolder,
-// none when it is empty.
+// OBJ, turned into the picture's axes: its segments (every edge, or only
+// the creases `edges` chooses), and its faces as triangles. The material
+// libraries it names are read from materialFolder, none when it is empty.
 Result<World> ReadObjWorld(std::string_view text, const WorldLimits& limits,
-                           const std::string& materialFolder = {});
+                           const std::string& materialFolder = {}, const WorldEdges& edges = {});
+
+// Text or binary of either byte order, as its header says.
+Result<std::vector<WorldSegment>> ReadPlyWorld(std::string_view bytes, const WorldLimits& limits,
+                                               const WorldEdges& edges = {});
+
+// Binary when the file is exactly as long as its count of triangles says, text otherwise.
+Result<std::vector<WorldSegment>> ReadStlWorld(std::string_view bytes, const WorldLimits& limits,
+                                               const WorldEdges& edges = {});
+
+// JSON or binary (.glb) by the first bytes. The default scene's meshes, each
+// with its nodes' transforms. A buffer that is a file of its own is read
+// from `folder` (UTF-8), the model's, and only from there; without a folder
+// only buffers within the file (data: URIs, a .glb's own) can be read.
+Result<std::vector<WorldSegment>> ReadGltfWorld(std::string_view bytes, const std::string* folder,
+                                                const WorldLimits& limits,
+                                                const WorldEdges& edges = {});
 
 // Sums of squares of coordinates beyond this leave the double range, and no
 // distance to the traveller could be formed.

@@ -83,37 +83,63 @@ std::optional<std::string> utf8OfUtf16(std::string_view text)
 WorldFormat WorldFormatOf(std::string_view path)
 {
     const std::string lower = lowerCase(path);
-    const bool obj = lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".obj") == 0;
-    return obj ? WorldFormat::Obj : WorldFormat::SceneText;
+    const auto endsWith = [&](std::string_view extension) {
+        return lower.size() >= extension.size()
+            && lower.compare(lower.size() - extension.size(), extension.size(), extension) == 0;
+    };
+    if (endsWith(".obj"))
+        return WorldFormat::Obj;
+    if (endsWith(".ply"))
+        return WorldFormat::Ply;
+    if (endsWith(".stl"))
+        return WorldFormat::Stl;
+    if (endsWith(".gltf") || endsWith(".glb"))
+        return WorldFormat::Gltf;
+    return WorldFormat::SceneText;
 }
 
-Status ReadWorld(std::string_view text, WorldFormat format, World& world, const WorldLimits& limits)
+Status ReadWorld(std::string_view text, WorldFormat format, World& world, const WorldLimits& limits,
+                 const WorldEdges& edges)
 {
-    return ReadWorldFrom(text, format, world, limits, {});
+    return ReadWorldFrom(text, format, world, limits, {}, edges);
 }
 
 Status ReadWorldFrom(std::string_view text, WorldFormat format, World& world,
-                     const WorldLimits& limits, const std::string& folder)
+                     const WorldLimits& limits, const std::string& folder, const WorldEdges& edges)
 {
     if (text.size() > limits.maxFileBytes)
         return Refusal("the file is larger than " + megabytes(limits.maxFileBytes));
     try {
-        // A UTF-16 text (as some Windows programs write) is read as the same text in UTF-8.
-        const std::optional<std::string> utf8 = utf8OfUtf16(text);
-        if (utf8)
-            text = *utf8;
+        // A UTF-16 text (as some Windows programs write) is read as the same
+        // text in UTF-8; the binary formats' bytes are never taken for one.
+        std::optional<std::string> utf8;
+        if (format == WorldFormat::Obj || format == WorldFormat::SceneText) {
+            utf8 = utf8OfUtf16(text);
+            if (utf8)
+                text = *utf8;
+        }
         if (format == WorldFormat::Obj) {
-            Result<World> read = ReadObjWorld(text, limits, folder);
+            Result<World> read = ReadObjWorld(text, limits, folder, edges);
             if (!read)
                 return Refusal(read.reason());
             world = std::move(read).value();
             return {};
         }
-        Result<std::vector<WorldSegment>> segments = ReadSceneTextWorld(text, limits);
+        Result<std::vector<WorldSegment>> segments = [&]() -> Result<std::vector<WorldSegment>> {
+            switch (format) {
+            case WorldFormat::Ply: return ReadPlyWorld(text, limits, edges);
+            case WorldFormat::Stl: return ReadStlWorld(text, limits, edges);
+            case WorldFormat::Gltf: return ReadGltfWorld(text, folder.empty() ? nullptr : &folder, limits, edges);
+            case WorldFormat::Obj:
+            case WorldFormat::SceneText: break;
+            }
+            return ReadSceneTextWorld(text, limits);
+        }();
         if (!segments)
             return Refusal(segments.reason());
         if (segments->empty())
-            return Refusal("nothing to draw: the file holds no segment");
+            return Refusal(format == WorldFormat::SceneText ? "nothing to draw: the file holds no segment"
+                                                            : "nothing to draw: the model has no edge");
         world = World{};
         world.segments = std::move(segments).value();
         return {};
@@ -122,7 +148,8 @@ Status ReadWorldFrom(std::string_view text, WorldFormat format, World& world,
     }
 }
 
-Status ReadWorldFile(const std::string& path, World& world, const WorldLimits& limits)
+Status ReadWorldFile(const std::string& path, World& world, const WorldLimits& limits,
+                     const WorldEdges& edges)
 {
     const auto file = PathFromUtf8(path);
     std::ifstream in;
@@ -145,7 +172,7 @@ Status ReadWorldFile(const std::string& path, World& world, const WorldLimits& l
             return Refusal("the file grew while it was read");
         const std::size_t slash = path.find_last_of("/\\");
         const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-        return ReadWorldFrom(text, WorldFormatOf(path), world, limits, folder);
+        return ReadWorldFrom(text, WorldFormatOf(path), world, limits, folder, edges);
     } catch (const std::bad_alloc&) {
         return Refusal("out of memory");
     }
