@@ -1,3 +1,4 @@
+#include "meshfiles.h"
 #include "rendertool.h"
 #include "rowname.h"
 
@@ -110,6 +111,55 @@ TEST(WorldFlight, AnObjFliesAsTheSameSegmentsInTheSceneFormat)
     for (std::size_t at = page.find("<polyline"); at != std::string::npos; at = page.find("<polyline", at + 1))
         ++chains;
     EXPECT_GE(chains, static_cast<std::size_t>(w.segments));
+}
+
+// The same triangles in every model format fly as the same picture.
+TEST(WorldFlight, EveryModelFormatFliesAsItsObj)
+{
+    RenderTool tool;
+    const TriangleMesh sheet = RippledSheet(12);
+    const std::pair<const char*, std::string> files[] = {
+        {"sheet.obj", ObjText(sheet)},           {"sheet.ply", PlyBinary(sheet, true)},
+        {"sheet-text.ply", PlyText(sheet)},      {"sheet.stl", StlBinary(sheet)},
+        {"sheet-text.stl", StlText(sheet)},      {"sheet.glb", Glb(sheet)},
+        {"sheet.gltf", GltfEmbedded(sheet)}};
+    for (const auto& [name, bytes] : files) {
+        const std::string model = tool.dir().write(name, bytes).string();
+        const ToolRun run = tool.run({model, "--world-ahead", "--world-scale", "20", "--beta", "0.5", "--frames",
+                                      "1", "--out", tool.arg(std::string("out-") + name)});
+        ASSERT_EQ(run.exitCode, 0) << name << ": " << run.err;
+    }
+    const fs::path obj = tool.path("out-sheet.obj") / "frame_0001.png";
+    EXPECT_GT(litPixels(obj), 500);
+    for (const auto& [name, bytes] : files) {
+        const fs::path png = tool.path(std::string("out-") + name) / "frame_0001.png";
+        EXPECT_EQ(strayPixels(png, obj), 0) << name;
+        EXPECT_EQ(strayPixels(obj, png), 0) << name;
+    }
+}
+
+// A flat sheet of triangles: with creases only, its outline alone is drawn.
+TEST(WorldFlight, CreasesLeaveAFlatSheetItsOutline)
+{
+    RenderTool tool;
+    TriangleMesh flat = RippledSheet(12);
+    for (auto& p : flat.points)
+        p[1] = 0;
+    const std::string model = tool.dir().write("flat.stl", StlBinary(flat)).string();
+    const auto lit = [&](std::vector<std::string> args, const std::string& out) {
+        args.insert(args.begin(), {model, "--world-ahead", "--world-scale", "20", "--world-move", "0,100,0",
+                                   "--frames", "1", "--out", tool.arg(out)});
+        const ToolRun run = tool.run(args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return litPixels(tool.path(out) / "frame_0001.png");
+    };
+    const int all = lit({}, "all");
+    const int creases = lit({"--world-edges", "creases"}, "creases");
+    EXPECT_GT(creases, 200);
+    EXPECT_LT(creases * 3, all);
+    // At 0 degrees flat faces still meet at no angle above it.
+    EXPECT_EQ(lit({"--world-edges", "creases", "--world-crease", "0"}, "zero"), creases);
+    EXPECT_EQ(lit({"--world-edges", "all"}, "all-again"), all);
 }
 
 TEST(WorldFlight, PlacedAheadTheWholeWorldIsInFrontAndSmall)
@@ -255,7 +305,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedWorld{"scene format cut short", "m.txt", "1,2,3,4,5,6\r\n1,2,3\r\n", "line 2: the file ends within segment 2"},
         RefusedWorld{"only points", "m.obj", "v 0 0 0\nv 1 0 0\np 1 2\n",
                      "nothing to draw: the model has only points (p), and no lines (l) or faces (f)"},
-        RefusedWorld{"an empty scene file", "m.txt", "", "nothing to draw: the file holds no segment"}),
+        RefusedWorld{"an empty scene file", "m.txt", "", "nothing to draw: the file holds no segment"},
+        RefusedWorld{"ply index out of range", "m.ply",
+                     "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\n"
+                     "property float z\nelement edge 1\nproperty int vertex1\nproperty int vertex2\nend_header\n"
+                     "0 0 0\n0 1\n",
+                     "line 12: edge 1: vertex index 1 out of range"},
+        RefusedWorld{"stl cut short", "m.STL", StlBinary(RippledSheet(2)).substr(0, 200),
+                     "byte 184, triangle 3: the file ends within it"},
+        RefusedWorld{"glb chunk beyond the file", "m.glb", Glb(RippledSheet(2)).substr(0, 60),
+                     "byte 8: the header gives a length"}),
     RowName());
 
 struct PlacementOption {
@@ -286,6 +345,13 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BadPlacement,
     ::testing::Values(
         PlacementOption{"placing a window scene", {"TXT", "--world-ahead"}, "--world-ahead places a world"},
+        PlacementOption{"edges of a window scene", {"TXT", "--world-edges", "creases"},
+                        "--world-edges chooses a model's edges"},
+        PlacementOption{"edges neither all nor creases", {"OBJ", "--world-edges", "some"}, "must be all or creases"},
+        PlacementOption{"a crease beyond 180", {"OBJ", "--world-edges", "creases", "--world-crease", "200"},
+                        "must be a number from 0 to 180"},
+        PlacementOption{"a crease without creases", {"OBJ", "--world-crease", "10"},
+                        "--world-crease goes with --world-edges creases"},
         PlacementOption{"scale zero", {"OBJ", "--world-scale", "0"}, "--world-scale 0: must be a number above 0"},
         PlacementOption{"move of two numbers", {"OBJ", "--world-move", "1,2"}, "must be three numbers X,Y,Z"},
         PlacementOption{"a world and a scene", {"--world", "OBJ", "TXT"}, "give one"},

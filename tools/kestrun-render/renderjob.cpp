@@ -414,7 +414,7 @@ int RunRender(const RenderOptions& options, const std::string& settingsPath)
     std::unique_ptr<World> world;
     if (options.world) {
         world = std::make_unique<World>();
-        const Status read = ReadWorldFile(options.scenePath, *world);
+        const Status read = ReadWorldFile(options.scenePath, *world, {}, options.edges);
         if (!read) {
             Say(stderr, "kestrun-render: the world \"%s\" cannot be read: %s\n",
                 options.scenePath.c_str(), read.reason().c_str());

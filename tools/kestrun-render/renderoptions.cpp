@@ -377,8 +377,8 @@ const OptionRow kOptionRows[] = {
          return kOk;
      }},
     {"world", nullptr, "FILE",
-     "fly a world of any size: OBJ, or six numbers a segment without the limit of "
-         + std::to_string(SceneModel::kSegmentsRead),
+     "fly a world of any size: OBJ, PLY, STL, glTF (.gltf, .glb), or six numbers a segment "
+     "without the limit of " + std::to_string(SceneModel::kSegmentsRead),
      [](RenderOptions& o, std::string_view v) {
          o.scenePath = std::string(v);
          o.world = true;
@@ -460,6 +460,25 @@ const OptionRow kOptionRows[] = {
                                                       : read.reason();
          const std::array<double, 3>& ypr = *read;
          o.placement.turn = {ypr[0], ypr[1], ypr[2]};
+         return kOk;
+     }},
+    {"world-edges", nullptr, "all|creases",
+     "draw every edge of a model's faces (all, the default), or only its creases: the edges "
+     "that bound one face and those whose faces meet at more than --world-crease",
+     [](RenderOptions& o, std::string_view v) {
+         if (v != "all" && v != "creases")
+             return std::string("must be all or creases");
+         o.edges.creasesOnly = v == "creases";
+         return kOk;
+     }},
+    {"world-crease", nullptr, "DEG",
+     "with --world-edges creases: the angle between two faces' normals beyond which their edge "
+     "is drawn, 0 to 180 (default " + numberText(WorldEdges{}.creaseDegrees) + ")",
+     [](RenderOptions& o, std::string_view v) {
+         const Number<double> deg = numberOf<double>(v);
+         if (!deg.value || !(*deg.value >= 0.0 && *deg.value <= 180.0))
+             return refusal(deg.outOfRange, "must be a number from 0 to 180");
+         o.edges.creaseDegrees = *deg.value;
          return kOk;
      }},
     {"probe", nullptr, "X,Y,Z",
@@ -790,7 +809,7 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& given)
         if (scenes.size() > 1)
             return fail("more than one scene given: " + scenes[1]);
         o.scenePath = scenes.front();
-        o.world = WorldFormatOf(o.scenePath) == WorldFormat::Obj;
+        o.world = WorldFormatOf(o.scenePath) != WorldFormat::SceneText;
     }
     if (o.solid == SolidMode::Shaded && o.format == FrameFormat::Svg)
         return fail("--solid shaded draws pixels: give another --format than svg");
@@ -800,11 +819,16 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& given)
         return fail("--path flies in plain light: its speed, and so its colours, change frame by frame");
     if (!o.pathFile.empty() && o.solid != SolidMode::None)
         return fail("--path draws a world's lines: give it without --solid");
+    if (wasGiven(o, "world-crease") && !o.edges.creasesOnly)
+        return fail("--world-crease goes with --world-edges creases");
     if (!o.world)
         for (const char* name : {"world-scale", "world-move", "world-ahead", "world-fit", "world-up",
                                  "world-turn"})
             if (wasGiven(o, name))
                 return fail(std::string("--") + name + " places a world: give --world FILE or an .obj");
+    if (!o.world && wasGiven(o, "world-edges"))
+        return fail("--world-edges chooses a model's edges: give --world FILE or a model "
+                    "(.obj, .ply, .stl, .gltf, .glb)");
 
     if (std::string broken = settleFormat(o); !broken.empty())
         return fail(std::move(broken));

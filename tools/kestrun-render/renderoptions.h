@@ -22,9 +22,11 @@ const char* FormatName(FrameFormat format);
 struct RenderOptions {
     std::string scenePath;
     // A world of any size instead of a window's scene: --world FILE, or a
-    // scene whose name ends in .obj. It is placed before the flight.
+    // scene whose name ends in .obj, .ply, .stl, .gltf or .glb. It is placed
+    // before the flight.
     bool world = false;
     WorldPlacement placement;
+    WorldEdges edges; // --world-edges, --world-crease
     // Unset values come from the settings file, as in the window.
     std::optional<int> betaPosition; // the settings dialog's bar: Beta = position / 20
     std::optional<int> stepDx;
