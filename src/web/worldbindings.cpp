@@ -66,6 +66,7 @@ EMSCRIPTEN_BINDINGS(orvane_worlds)
         .field("placement", &PlacingAnswer::placement);
     flightbindings::bindFlight(emscripten::class_<WorldFlight>("WorldFlight")
                                    .function("openWorld", &WorldFlight::openWorld)
+                                   .function("openModel", &WorldFlight::openModel)
                                    .function("placeWorld", &placeWorld)
                                    .function("segmentCount", &WorldFlight::segmentCount)
                                    .function("traveller", &travellerOf)

@@ -32,6 +32,21 @@ SceneOpened WorldFlight::openWorld(const std::string& text, bool obj)
     return {true, {}, {}};
 }
 
+SceneOpened WorldFlight::openModel(const std::string& bytes, const std::string& name, bool creasesOnly,
+                                   double creaseDegrees)
+{
+    World read;
+    // A crease angle the page could not read is the default.
+    const double degrees = creaseDegrees >= 0 && creaseDegrees <= 180 ? creaseDegrees : WorldEdges{}.creaseDegrees;
+    const Status result = ReadWorld(bytes, WorldFormatOf(name), read, {}, {creasesOnly, degrees});
+    if (!result)
+        return {false, result.reason(), result.reason()};
+    m_world = read;
+    m_read = std::move(read);
+    m_placement = {};
+    return {true, {}, {}};
+}
+
 SceneOpened WorldFlight::placeWorld(double scale, bool ahead, const std::string& move, bool fit,
                                     const std::string& up, const std::string& turn)
 {

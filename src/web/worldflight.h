@@ -20,6 +20,11 @@ public:
     // placed. A refused world leaves the flying one whole; `message` is the
     // reader's reason, naming the line.
     SceneOpened openWorld(const std::string& text, bool obj);
+    // The same for a model in any format the file's name gives (OBJ, PLY,
+    // STL, glTF; its bytes as they are), with every edge of its faces or
+    // only its creases. A glTF here holds its buffers itself.
+    SceneOpened openModel(const std::string& bytes, const std::string& name, bool creasesOnly,
+                          double creaseDegrees);
     // Places the world as read anew, as kestrun-render's --world-up,
     // --world-turn, --world-scale, --world-fit, --world-ahead and
     // --world-move do, in the core's order: stood up if `up` is "z", turned

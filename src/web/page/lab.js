@@ -54,6 +54,10 @@ const TEXTS = {
     worldFit: "画面に合わせる",
     worldUp: "上の軸",
     worldTurn: "ワールドの回転 (ヨー,ピッチ,ロール)",
+    worldEdges: "辺",
+    edgesAll: "すべて",
+    edgesCreases: "折り目のみ",
+    worldCrease: "折り目の角度 (°)",
     pictureBounded: (w, h) => `絵が大きすぎるため ${w} × ${h} 画素で描いています`,
   },
   en: {
@@ -106,6 +110,10 @@ const TEXTS = {
     worldFit: "Fit to the picture",
     worldUp: "Up axis",
     worldTurn: "World turn (yaw,pitch,roll)",
+    worldEdges: "Edges",
+    edgesAll: "All",
+    edgesCreases: "Creases only",
+    worldCrease: "Crease angle (°)",
     pictureBounded: (w, h) => `The picture is too large: it is drawn at ${w} × ${h} device pixels`,
   },
 };
@@ -179,6 +187,7 @@ const flying = {
   worlds: null,
   scripts: new Map(),
   worldTexts: new Map(),
+  model: null, // the world flying as read: its text or bytes, kind and name, to read again
 };
 flying.flight = flying.sceneFlight;
 const flight = () => flying.flight;
@@ -282,7 +291,7 @@ function flyNamed() {
 
 async function flyFile(file) {
   if (!file) return;
-  if (/\.obj$/i.test(file.name)) return flyWorldFile(file);
+  if (/\.(obj|ply|stl|gltf|glb)$/i.test(file.name)) return flyWorldFile(file);
   const sceneText = await file.slice(0, limits.mostSceneBytes).text();
   if (flySceneText(sceneText, "file", file.name)) {
     view.placement = core.defaultView().placement;
@@ -384,9 +393,11 @@ async function flyWorldFile(file) {
     showMessage(text("worldRefused") + file.name + " > " + most / 2 ** 20 + " MiB", null);
     return;
   }
-  const worldText = await worldTextOf(file);
+  // OBJ as text, as the shipped worlds come, decoded from UTF-16 where it
+  // is; the other formats as their bytes.
+  const data = /\.obj$/i.test(file.name) ? await worldTextOf(file) : new Uint8Array(await file.arrayBuffer());
   const fitted = { ...core.defaultView().placement, fit: true };
-  if (flying.wanted === file.name && openWorld(worlds, worldText, "file", file.name, fitted)) flyFromTheStart();
+  if (flying.wanted === file.name && openWorld(worlds, data, "file", file.name, fitted)) flyFromTheStart();
 }
 
 // A file's text as the core reads it: one with a UTF-16 byte-order mark is
@@ -407,13 +418,16 @@ async function worldTextOf(file) {
 // user's own fitted, so that it fills the picture and the flight starts
 // outside and flies in. A placement refused leaves the world as it was
 // built, and says why.
+// Its edges are all or only its creases, as the page's control says.
 function openWorld(worlds, worldText, kind, name, placement) {
   flying.wanted = null;
-  const opened = worlds.flight.openWorld(worldText, true);
+  const opened = worlds.flight.openModel(worldText, kind === "world" ? name + ".obj" : name,
+                                         $("world-edges").value === "creases", Number($("world-crease").value));
   if (!opened.ok) {
     showMessage(text("worldRefused") + opened.message, opened.reason);
     return false;
   }
+  flying.model = { data: worldText, kind, name };
   const placed = worlds.flight.placeWorld(placement.scale, placement.ahead, core.moveText(placement.move),
                                          placement.fit, placement.up, core.moveText(placement.turn));
   flyWith(worlds.flight);
@@ -694,6 +708,14 @@ function scene_Change() {
 function file_Change() {
   flyFile($("file").files[0]);
   $("file").value = "";
+}
+
+// The world flying read again with the edges chosen, where it was placed.
+async function edges_Change() {
+  const model = flying.model;
+  if (!model || flight() === flying.sceneFlight) return;
+  const worlds = await loadWorlds();
+  if (flying.model === model) openWorld(worlds, model.data, model.kind, model.name, view.placement);
 }
 
 function placement_Change() {
@@ -1001,6 +1023,7 @@ function connect() {
   on("file", "change", file_Change);
   for (const id of ["world-scale", "world-ahead", "world-move", "world-fit", "world-up", "world-turn"])
     on(id, "change", placement_Change);
+  for (const id of ["world-edges", "world-crease"]) on(id, "change", edges_Change);
   on("save-png", "click", savePng_Click);
   on("save-svg", "click", saveSvg_Click);
   on("copy-link", "click", copyLink_Click);

@@ -1,0 +1,126 @@
+import { expect, test } from "@playwright/test";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { address, agreement, canvasPixels, open } from "./labpage.mjs";
+
+// Models of one's own in the formats beside OBJ, opened in the page as
+// kestrun-render reads them, with every edge or only the creases.
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const renderTool = process.env.ORVANE_KESTRUN_RENDER || path.join(root, "build/dev/bin/kestrun-render");
+
+const nextFrames = (page) =>
+  page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+
+// A cube of twelve triangles, 100 units a side: 18 edges, 12 of them creases.
+const corners = [[-50, -50, -50], [50, -50, -50], [50, 50, -50], [-50, 50, -50],
+  [-50, -50, 50], [50, -50, 50], [50, 50, 50], [-50, 50, 50]];
+const triangles = [[0, 2, 1], [0, 3, 2], [4, 5, 6], [4, 6, 7], [0, 1, 5], [0, 5, 4],
+  [2, 3, 7], [2, 7, 6], [1, 2, 6], [1, 6, 5], [3, 0, 4], [3, 4, 7]];
+
+function binaryStl() {
+  const bytes = Buffer.alloc(84 + 50 * triangles.length);
+  bytes.write("binary cube");
+  bytes.writeUInt32LE(triangles.length, 80);
+  triangles.forEach((t, i) => t.forEach((v, c) => corners[v].forEach((x, k) =>
+    bytes.writeFloatLE(x, 84 + 50 * i + 12 + 12 * c + 4 * k))));
+  return bytes;
+}
+
+function bigEndianPly() {
+  const header = Buffer.from("ply\nformat binary_big_endian 1.0\nelement vertex 8\nproperty float x\n" +
+    "property float y\nproperty float z\nelement face 12\nproperty list uchar int vertex_indices\nend_header\n");
+  const body = Buffer.alloc(8 * 12 + 12 * 13);
+  corners.forEach((p, i) => p.forEach((x, k) => body.writeFloatBE(x, 12 * i + 4 * k)));
+  triangles.forEach((t, i) => {
+    body.writeUInt8(3, 96 + 13 * i);
+    t.forEach((v, c) => body.writeInt32BE(v, 96 + 13 * i + 1 + 4 * c));
+  });
+  return Buffer.concat([header, body]);
+}
+
+function glb() {
+  const buffer = Buffer.alloc(8 * 12 + 36 * 4);
+  corners.forEach((p, i) => p.forEach((x, k) => buffer.writeFloatLE(x, 12 * i + 4 * k)));
+  triangles.flat().forEach((v, i) => buffer.writeUInt32LE(v, 96 + 4 * i));
+  const json = JSON.stringify({
+    asset: { version: "2.0" }, scene: 0, scenes: [{ nodes: [0] }], nodes: [{ mesh: 0 }],
+    meshes: [{ primitives: [{ attributes: { POSITION: 0 }, indices: 1 }] }],
+    accessors: [{ bufferView: 0, componentType: 5126, count: 8, type: "VEC3" },
+      { bufferView: 1, componentType: 5125, count: 36, type: "SCALAR" }],
+    bufferViews: [{ buffer: 0, byteLength: 96 }, { buffer: 0, byteOffset: 96, byteLength: 144 }],
+    buffers: [{ byteLength: buffer.length }],
+  });
+  const chunk = Buffer.from(json.padEnd(Math.ceil(json.length / 4) * 4, " "));
+  const head = Buffer.alloc(20);
+  head.write("glTF");
+  head.writeUInt32LE(2, 4);
+  head.writeUInt32LE(20 + chunk.length + 8 + buffer.length, 8);
+  head.writeUInt32LE(chunk.length, 12);
+  head.write("JSON", 16);
+  const binHead = Buffer.alloc(8);
+  binHead.writeUInt32LE(buffer.length, 0);
+  binHead.write("BIN\0", 4);
+  return Buffer.concat([head, chunk, binHead, buffer]);
+}
+
+// kestrun-render's frame of the model, set ahead as the page sets a model of one's own.
+function rendered(view, name, bytes, options) {
+  const out = mkdtempSync(path.join(tmpdir(), "orvane-lab-model-"));
+  try {
+    const file = path.join(out, name);
+    writeFileSync(file, bytes);
+    const ticks = Math.round(Number(view.at) / 20);
+    execFileSync(renderTool, ["--world", file, "--world-ahead", ...options, "--beta", view.beta, "--step", "20",
+      "--mode", view.mode, "--frames", String(ticks), "--every", String(ticks), "--format", "png",
+      "--jobs", "1", "--quiet", "--out", path.join(out, "frames")]);
+    const [frame] = readdirSync(path.join(out, "frames"));
+    return readFileSync(path.join(out, "frames", frame));
+  } finally {
+    rmSync(out, { recursive: true, force: true });
+  }
+}
+
+const view = { scene: "helix", beta: "0.5", at: "100", mode: "2", colour: "plain", play: "0", size: "600x360" };
+const models = [
+  { name: "cube.stl", mimeType: "model/stl", bytes: binaryStl() },
+  { name: "cube.ply", mimeType: "application/octet-stream", bytes: bigEndianPly() },
+  { name: "cube.glb", mimeType: "model/gltf-binary", bytes: glb() },
+];
+
+test.describe("a model in another format", () => {
+  for (const model of models)
+    test(`${model.name} flies as kestrun-render draws it, with every edge or its creases`, async ({ page }) => {
+      await open(page, address(view));
+      await page.locator("#file").setInputFiles({ name: model.name, mimeType: model.mimeType, buffer: model.bytes });
+      await page.waitForFunction(() => window.orvaneLab.worldSegments() === 18);
+      await expect(page.getByRole("alert")).toBeHidden();
+      await nextFrames(page);
+      const all = await agreement(page, rendered(view, model.name, model.bytes, []));
+      expect(all.lit).toBeGreaterThan(500);
+      expect(Math.min(all.ab, all.ba)).toBeGreaterThan(0.97);
+
+      await page.locator("#world-edges").selectOption("creases");
+      await page.waitForFunction(() => window.orvaneLab.worldSegments() === 12);
+      await nextFrames(page);
+      const creases = await agreement(page, rendered(view, model.name, model.bytes, ["--world-edges", "creases"]));
+      expect(Math.min(creases.ab, creases.ba)).toBeGreaterThan(0.97);
+      expect(creases.lit).toBeLessThan(all.lit);
+      await page.locator("#world-edges").selectOption("all");
+      await page.waitForFunction(() => window.orvaneLab.worldSegments() === 18);
+    });
+
+  test("a damaged one names the byte and the flying scene stays", async ({ page }) => {
+    await open(page, address(view));
+    const before = await canvasPixels(page);
+    const cut = binaryStl().subarray(0, 84 + 50 * 3 + 20);
+    await page.locator("#file").setInputFiles({ name: "cut.stl", mimeType: "model/stl", buffer: cut });
+    await expect(page.getByRole("alert")).toContainText("byte 234, triangle 4: the file ends within it");
+    await nextFrames(page);
+    expect(await canvasPixels(page)).toBe(before);
+    expect(await page.evaluate(() => window.orvaneLab.worldSegments())).toBe(0);
+  });
+});
