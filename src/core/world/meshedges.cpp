@@ -1,6 +1,7 @@
 #include "world/meshedges.h"
 
 #include "world/edgeset.h"
+#include "shared/vec3.h"
 #include "world/worldformats.h"
 
 #include <algorithm>
@@ -115,13 +116,70 @@ void forEachFaceEdge(const Mesh& mesh, EachEdge&& each)
     }
 }
 
+// The mesh's edges grouped by their lower vertex, as a sort of every edge
+// would leave them but in linear time: for each vertex a, the other ends
+// b > a of its edges with the face each comes from (kLine for a segment of
+// the mesh's own), ordered by b and then by face.
+constexpr std::uint32_t kLine = UINT32_MAX;
+
+struct EdgeEnd {
+    std::uint32_t other;
+    std::uint32_t face;
+    friend bool operator<(const EdgeEnd& l, const EdgeEnd& r)
+    {
+        return l.other < r.other || (l.other == r.other && l.face < r.face);
+    }
+};
+
+struct EdgeBuckets {
+    std::vector<std::uint32_t> starts; // vertex a's ends are ends[starts[a]] to ends[starts[a + 1]]
+    std::vector<EdgeEnd> ends;
+};
+
+template <typename Keep>
+EdgeBuckets bucketsOf(const Mesh& mesh, Keep&& faceKept)
+{
+    EdgeBuckets b;
+    b.starts.assign(mesh.points.size() + 1, 0);
+    const auto each = [&](auto&& visit) {
+        forEachFaceEdge(mesh, [&](std::uint64_t key, std::size_t f) {
+            if (faceKept(f))
+                visit(key, static_cast<std::uint32_t>(f));
+        });
+        for (const std::uint64_t key : mesh.lines)
+            visit(key, kLine);
+    };
+    each([&](std::uint64_t key, std::uint32_t) { ++b.starts[EdgeFirst(key) + 1]; });
+    for (std::size_t v = 1; v < b.starts.size(); ++v)
+        b.starts[v] += b.starts[v - 1];
+    b.ends.resize(b.starts.back());
+    std::vector<std::uint32_t> next(b.starts.begin(), b.starts.end() - 1);
+    each([&](std::uint64_t key, std::uint32_t face) {
+        b.ends[next[EdgeFirst(key)]++] = {EdgeSecond(key), face};
+    });
+    next = {};
+    for (std::size_t v = 0; v + 1 < b.starts.size(); ++v) {
+        EdgeEnd* first = b.ends.data() + b.starts[v];
+        EdgeEnd* last = b.ends.data() + b.starts[v + 1];
+        if (last - first <= 16) { // a vertex has a few edges: insertion sort
+            for (EdgeEnd* i = first + 1; i < last; ++i)
+                for (EdgeEnd* j = i; j > first && *j < *(j - 1); --j)
+                    std::swap(*j, *(j - 1));
+        } else {
+            std::sort(first, last);
+        }
+    }
+    return b;
+}
+
 std::vector<std::uint64_t> everyEdge(const Mesh& mesh)
 {
+    const EdgeBuckets b = bucketsOf(mesh, [](std::size_t) { return true; });
     std::vector<std::uint64_t> keys;
-    keys.reserve(mesh.corners.size() + mesh.lines.size());
-    forEachFaceEdge(mesh, [&](std::uint64_t key, std::size_t) { keys.push_back(key); });
-    keys.insert(keys.end(), mesh.lines.begin(), mesh.lines.end());
-    KeepEachEdgeOnce(keys);
+    for (std::size_t a = 0; a + 1 < b.starts.size(); ++a)
+        for (std::uint32_t i = b.starts[a]; i < b.starts[a + 1]; ++i)
+            if (i == b.starts[a] || b.ends[i].other != b.ends[i - 1].other)
+                keys.push_back(EdgeKey(static_cast<std::uint32_t>(a), b.ends[i].other));
     return keys;
 }
 
@@ -132,51 +190,42 @@ std::vector<std::uint64_t> creaseEdges(const Mesh& mesh, double creaseDegrees)
     std::size_t begin = 0;
     for (std::size_t f = 0; f < mesh.faceCount(); ++f) {
         normals[f] = normalOf(mesh, begin, mesh.faceEnds[f]);
-        const double length = std::sqrt(dot(normals[f], normals[f]));
+        const double length = norm(normals[f]);
         hasNormal[f] = length > 0 && std::isfinite(length);
         if (hasNormal[f])
             normals[f] = {normals[f].x / length, normals[f].y / length, normals[f].z / length};
         begin = mesh.faceEnds[f];
     }
-
-    struct EdgeOfFace {
-        std::uint64_t key;
-        std::uint32_t face;
-    };
-    std::vector<EdgeOfFace> sides;
-    sides.reserve(mesh.corners.size());
-    forEachFaceEdge(mesh, [&](std::uint64_t key, std::size_t f) {
-        if (hasNormal[f])
-            sides.push_back({key, static_cast<std::uint32_t>(f)});
-    });
-    std::sort(sides.begin(), sides.end(), [](const EdgeOfFace& a, const EdgeOfFace& b) {
-        return a.key < b.key || (a.key == b.key && a.face < b.face);
-    });
+    const EdgeBuckets b = bucketsOf(mesh, [&](std::size_t f) { return hasNormal[f]; });
 
     const double cosine = std::cos(creaseDegrees * (3.14159265358979323846 / 180.0));
     std::vector<std::uint64_t> keys;
-    for (std::size_t i = 0; i < sides.size();) {
-        std::size_t j = i + 1;
-        while (j < sides.size() && sides[j].key == sides[i].key)
-            ++j;
-        // A face whose corners repeat may hold one edge twice: it is one face there.
-        std::size_t faces = 1;
-        for (std::size_t k = i + 1; k < j; ++k)
-            faces += sides[k].face != sides[k - 1].face ? 1 : 0;
-        bool keep = faces != 2;
-        if (faces == 2) {
-            std::size_t k = i + 1;
-            while (sides[k].face == sides[i].face)
-                ++k;
-            keep = dot(normals[sides[i].face], normals[sides[k].face]) < cosine;
+    for (std::size_t a = 0; a + 1 < b.starts.size(); ++a) {
+        const std::uint32_t end = b.starts[a + 1];
+        for (std::uint32_t i = b.starts[a]; i < end;) {
+            std::uint32_t j = i + 1;
+            while (j < end && b.ends[j].other == b.ends[i].other)
+                ++j;
+            // The faces come in order, lines last; a face whose corners
+            // repeat may hold one edge twice, and is one face there.
+            std::uint32_t faces = 0;
+            std::uint32_t second = i;
+            bool line = false;
+            for (std::uint32_t k = i; k < j; ++k) {
+                if (b.ends[k].face == kLine) {
+                    line = true;
+                } else if (k == i || b.ends[k].face != b.ends[k - 1].face) {
+                    if (++faces == 2)
+                        second = k;
+                }
+            }
+            const bool keep = line || faces != 2
+                || dot(normals[b.ends[i].face], normals[b.ends[second].face]) < cosine;
+            if (keep)
+                keys.push_back(EdgeKey(static_cast<std::uint32_t>(a), b.ends[i].other));
+            i = j;
         }
-        if (keep)
-            keys.push_back(sides[i].key);
-        i = j;
     }
-    sides = {};
-    keys.insert(keys.end(), mesh.lines.begin(), mesh.lines.end());
-    KeepEachEdgeOnce(keys);
     return keys;
 }
 

@@ -99,9 +99,9 @@ struct Header {
     std::uint64_t vertices = 0;
 };
 
-std::vector<std::string_view> wordsOf(std::string_view line)
+void wordsOf(std::string_view line, std::vector<std::string_view>& words)
 {
-    std::vector<std::string_view> words;
+    words.clear();
     std::size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
@@ -112,6 +112,12 @@ std::vector<std::string_view> wordsOf(std::string_view line)
         if (i > start)
             words.push_back(line.substr(start, i - start));
     }
+}
+
+std::vector<std::string_view> wordsOf(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    wordsOf(line, words);
     return words;
 }
 
@@ -437,7 +443,7 @@ Status readText(std::string_view bytes, const Header& header, MeshFill& fill)
             std::size_t end = bytes.find_first_of("\r\n", offset);
             if (end == std::string_view::npos)
                 end = bytes.size();
-            words = wordsOf(bytes.substr(offset, end - offset));
+            wordsOf(bytes.substr(offset, end - offset), words);
             offset = end;
             if (offset < bytes.size())
                 offset += bytes.compare(offset, 2, "\r\n") == 0 ? 2 : 1;
