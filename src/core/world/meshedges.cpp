@@ -158,6 +158,8 @@ EdgeBuckets bucketsOf(const Mesh& mesh, Keep&& faceKept)
         b.ends[next[EdgeFirst(key)]++] = {EdgeSecond(key), face};
     });
     next = {};
+    if (b.ends.empty())
+        return b; // and no pointer into its storage, which is none
     for (std::size_t v = 0; v + 1 < b.starts.size(); ++v) {
         EdgeEnd* first = b.ends.data() + b.starts[v];
         EdgeEnd* last = b.ends.data() + b.starts[v + 1];
