@@ -7,9 +7,12 @@
 
 #include "lab/labview.h"
 #include "world/world.h"
+#include "world/worldreader.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
+
+#include <vector>
 
 using emscripten::optional_override;
 
@@ -50,6 +53,36 @@ emscripten::val travellerOf(const WorldFlight& flight)
 
 void setTraveller(WorldFlight& flight, const Traveller& traveller) { flight.sight().setTraveller(traveller); }
 
+// The reading alone, for a worker: the segments as six numbers each in a
+// Float64Array (moved to the page, not copied), or the reason.
+emscripten::val readModel(const std::string& bytes, const std::string& name, bool creasesOnly,
+                          double creaseDegrees)
+{
+    World read;
+    const double degrees = creaseDegrees >= 0 && creaseDegrees <= 180 ? creaseDegrees : WorldEdges{}.creaseDegrees;
+    const Status result = ReadWorld(bytes, WorldFormatOf(name), read, {}, {creasesOnly, degrees});
+    emscripten::val answer = emscripten::val::object();
+    answer.set("ok", result.ok());
+    answer.set("message", result.reason());
+    static_assert(sizeof(WorldSegment) == 6 * sizeof(double), "a segment is six doubles, one after another");
+    if (result.ok()) {
+        const std::size_t count = read.segments.size() * 6;
+        const double* first = count ? &read.segments.front().a.x : nullptr;
+        emscripten::val numbers = emscripten::val::global("Float64Array").new_(count);
+        numbers.call<void>("set", emscripten::val(emscripten::typed_memory_view(count, first)));
+        answer.set("segments", numbers);
+    }
+    return answer;
+}
+
+// Copied in one piece into the module's memory, not number by number.
+SceneOpened takeWorld(WorldFlight& flight, const emscripten::val& segments)
+{
+    std::vector<double> numbers(segments["length"].as<std::size_t>());
+    emscripten::val(emscripten::typed_memory_view(numbers.size(), numbers.data())).call<void>("set", segments);
+    return flight.takeWorld(numbers);
+}
+
 double mostWorldBytes()
 {
     return static_cast<double>(WorldLimits{}.maxFileBytes);
@@ -67,6 +100,7 @@ EMSCRIPTEN_BINDINGS(orvane_worlds)
     flightbindings::bindFlight(emscripten::class_<WorldFlight>("WorldFlight")
                                    .function("openWorld", &WorldFlight::openWorld)
                                    .function("openModel", &WorldFlight::openModel)
+                                   .function("takeWorld", &takeWorld)
                                    .function("placeWorld", &placeWorld)
                                    .function("segmentCount", &WorldFlight::segmentCount)
                                    .function("traveller", &travellerOf)
@@ -84,4 +118,5 @@ EMSCRIPTEN_BINDINGS(orvane_worlds)
                                        f.sight().freeFly(seconds, thrust, brake, acceleration);
                                    })));
     emscripten::function("mostWorldBytes", &mostWorldBytes);
+    emscripten::function("readModel", &readModel);
 }

@@ -3,6 +3,7 @@
 #include "render/linerecorder.h"
 #include "render/svgframe.h"
 #include "world/worlddrawing.h"
+#include "world/worldformats.h"
 #include "world/worldreader.h"
 
 #include "lab/labview.h"
@@ -41,6 +42,25 @@ SceneOpened WorldFlight::openModel(const std::string& bytes, const std::string& 
     const Status result = ReadWorld(bytes, WorldFormatOf(name), read, {}, {creasesOnly, degrees});
     if (!result)
         return {false, result.reason(), result.reason()};
+    m_world = read;
+    m_read = std::move(read);
+    m_placement = {};
+    return {true, {}, {}};
+}
+
+SceneOpened WorldFlight::takeWorld(const std::vector<double>& coordinates)
+{
+    if (coordinates.size() % 6 != 0)
+        return {false, "not six numbers a segment", {}};
+    World read;
+    read.segments.reserve(coordinates.size() / 6);
+    for (std::size_t i = 0; i < coordinates.size(); i += 6) {
+        const WorldSegment s{{coordinates[i], coordinates[i + 1], coordinates[i + 2]},
+                             {coordinates[i + 3], coordinates[i + 4], coordinates[i + 5]}};
+        if (!IsWorldPointUsable(s.a) || !IsWorldPointUsable(s.b))
+            return {false, "coordinates too large", {}};
+        read.segments.push_back(s);
+    }
     m_world = read;
     m_read = std::move(read);
     m_placement = {};

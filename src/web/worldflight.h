@@ -8,6 +8,7 @@
 #include "world/world.h"
 
 #include <string>
+#include <vector>
 
 // A world flown in the lab: seen as a scene's flight is (its own LabSight),
 // so that the page treats the two alike; only what is drawn differs. The
@@ -25,6 +26,10 @@ public:
     // only its creases. A glTF here holds its buffers itself.
     SceneOpened openModel(const std::string& bytes, const std::string& name, bool creasesOnly,
                           double creaseDegrees);
+    // A world another instance of this module has read (in a worker, so
+    // that the page goes on meanwhile): six numbers a segment, as the reader
+    // made them.
+    SceneOpened takeWorld(const std::vector<double>& coordinates);
     // Places the world as read anew, as kestrun-render's --world-up,
     // --world-turn, --world-scale, --world-fit, --world-ahead and
     // --world-move do, in the core's order: stood up if `up` is "z", turned

@@ -124,3 +124,74 @@ test.describe("a model in another format", () => {
     expect(await page.evaluate(() => window.orvaneLab.worldSegments())).toBe(0);
   });
 });
+
+// A model of 600,000 triangles in text, 100 MB: read away from the page.
+function largeStl() {
+  const parts = ["solid large\n"];
+  const side = 548; // 2 · 548² ≈ 600,000 triangles
+  const at = (i, j) => `${i * 2 - side} ${((i * 7 + j * 3) % 11) - 5} ${j * 2 - side}`;
+  for (let j = 0; j < side; ++j) {
+    const row = [];
+    for (let i = 0; i < side; ++i) {
+      row.push(`facet normal 0 1 0\nouter loop\nvertex ${at(i, j)}\nvertex ${at(i + 1, j)}\nvertex ${at(i + 1, j + 1)}\n` +
+        `endloop\nendfacet\nfacet normal 0 1 0\nouter loop\nvertex ${at(i, j)}\nvertex ${at(i + 1, j + 1)}\n` +
+        `vertex ${at(i, j + 1)}\nendloop\nendfacet\n`);
+    }
+    parts.push(row.join(""));
+  }
+  parts.push("endsolid large\n");
+  return Buffer.from(parts.join(""));
+}
+
+test.describe("a large model", () => {
+  test.setTimeout(120_000);
+  // Too large to hand the chooser as bytes: a file of its own.
+  let folder, file;
+  test.beforeAll(() => {
+    folder = mkdtempSync(path.join(tmpdir(), "orvane-lab-large-"));
+    file = path.join(folder, "large.stl");
+    writeFileSync(file, largeStl());
+  });
+  test.afterAll(() => rmSync(folder, { recursive: true, force: true }));
+
+  // The longest the page went without a frame while the model was read (not
+  // while its first frame, of 900,000 segments, is drawn).
+  const longestFrameGap = (page) => page.evaluate(() => {
+    window.frameGaps = { last: performance.now(), longest: 0, run: true };
+    const tick = (now) => {
+      if (!document.getElementById("reading").hidden)
+        window.frameGaps.longest = Math.max(window.frameGaps.longest, now - window.frameGaps.last);
+      window.frameGaps.last = now;
+      if (window.frameGaps.run) requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  });
+
+  test("is read while the page goes on, its progress shown, and flies", async ({ page }) => {
+    await open(page, address(view));
+    await longestFrameGap(page);
+    await page.locator("#file").setInputFiles(file);
+    await expect(page.locator("#reading")).toBeVisible();
+    await expect(page.locator("#reading-step")).toHaveText(/Reading the model|モデルを解析中/);
+    await page.waitForFunction(() => window.orvaneLab.worldSegments() > 800_000, null, { timeout: 100_000 });
+    await expect(page.locator("#reading")).toBeHidden();
+    const longest = await page.evaluate(() => { window.frameGaps.run = false; return window.frameGaps.longest; });
+    // Read in the page itself, the model held it for more than a second.
+    test.info().annotations.push({ type: "longest frame gap, ms", description: longest.toFixed(0) });
+    expect(longest).toBeLessThan(250);
+    await expect(page.getByRole("alert")).toBeHidden();
+  });
+
+  test("can be cancelled, and the scene flying stays", async ({ page }) => {
+    await open(page, address(view));
+    const before = await canvasPixels(page);
+    await page.locator("#file").setInputFiles(file);
+    await expect(page.locator("#reading")).toBeVisible();
+    await page.locator("#reading-cancel").click();
+    await expect(page.locator("#reading")).toBeHidden();
+    await nextFrames(page);
+    expect(await page.evaluate(() => window.orvaneLab.worldSegments())).toBe(0);
+    expect(await canvasPixels(page)).toBe(before);
+    await expect(page.locator("#scene")).toHaveValue("scene=helix");
+  });
+});

@@ -58,6 +58,9 @@ const TEXTS = {
     edgesAll: "すべて",
     edgesCreases: "折り目のみ",
     worldCrease: "折り目の角度 (°)",
+    readingFile: "ファイルを読込中",
+    readingModel: "モデルを解析中",
+    cancel: "中止",
     pictureBounded: (w, h) => `絵が大きすぎるため ${w} × ${h} 画素で描いています`,
   },
   en: {
@@ -114,6 +117,9 @@ const TEXTS = {
     edgesAll: "All",
     edgesCreases: "Creases only",
     worldCrease: "Crease angle (°)",
+    readingFile: "Reading the file",
+    readingModel: "Reading the model",
+    cancel: "Cancel",
     pictureBounded: (w, h) => `The picture is too large: it is drawn at ${w} × ${h} device pixels`,
   },
 };
@@ -187,7 +193,8 @@ const flying = {
   worlds: null,
   scripts: new Map(),
   worldTexts: new Map(),
-  model: null, // the world flying as read: its text or bytes, kind and name, to read again
+  model: null, // the world flying as read: its text, bytes or large file, kind and name, to read again
+  reading: null, // a large model being read in a worker, until it flies or is cancelled
 };
 flying.flight = flying.sceneFlight;
 const flight = () => flying.flight;
@@ -393,10 +400,11 @@ async function flyWorldFile(file) {
     showMessage(text("worldRefused") + file.name + " > " + most / 2 ** 20 + " MiB", null);
     return;
   }
+  const fitted = { ...core.defaultView().placement, fit: true };
+  if (file.size > 4 * 2 ** 20) return readLarge(worlds, file, fitted);
   // OBJ as text, as the shipped worlds come, decoded from UTF-16 where it
   // is; the other formats as their bytes.
   const data = /\.obj$/i.test(file.name) ? await worldTextOf(file) : new Uint8Array(await file.arrayBuffer());
-  const fitted = { ...core.defaultView().placement, fit: true };
   if (flying.wanted === file.name && openWorld(worlds, data, "file", file.name, fitted)) flyFromTheStart();
 }
 
@@ -411,6 +419,39 @@ async function worldTextOf(file) {
   return new TextDecoder(utf16).decode(await file.arrayBuffer());
 }
 
+// A large model is read away from the page (worlds/modelreading.js), which
+// goes on meanwhile, showing how far the reading is; it may be cancelled.
+async function readLarge(worlds, file, placement) {
+  await addScriptOnce("worlds/modelreading.js");
+  flying.reading?.cancel();
+  const edges = { creases: $("world-edges").value === "creases", degrees: Number($("world-crease").value) };
+  const reading = globalThis.orvaneModelReading.read(file, edges, (share, step) => {
+    $("reading").hidden = false;
+    $("reading-step").textContent = text(step === "file" ? "readingFile" : "readingModel");
+    if (step === "file") $("reading-bar").value = share;
+    else $("reading-bar").removeAttribute("value");
+  });
+  flying.reading = reading;
+  const answer = await reading.done;
+  if (flying.reading !== reading) return;
+  flying.reading = null;
+  $("reading").hidden = true;
+  if (answer.cancelled || flying.wanted !== file.name) return;
+  if (!answer.ok) {
+    flying.wanted = null;
+    showMessage(text("worldRefused") + answer.message, answer.message);
+    return;
+  }
+  if (openWorld(worlds, answer.segments, "file", file.name, placement, file)) flyFromTheStart();
+}
+
+function readingCancel_Click() {
+  flying.reading?.cancel();
+  flying.reading = null;
+  flying.wanted = null;
+  $("reading").hidden = true;
+}
+
 // Through the core's world reader; a refused world shows its reason, with
 // the line, and what was flying stays. The world is then placed: a shipped
 // one as the address or the chooser says (the chooser: as it was built,
@@ -419,15 +460,17 @@ async function worldTextOf(file) {
 // outside and flies in. A placement refused leaves the world as it was
 // built, and says why.
 // Its edges are all or only its creases, as the page's control says.
-function openWorld(worlds, worldText, kind, name, placement) {
+// (A large file comes read already, as segments.)
+function openWorld(worlds, worldText, kind, name, placement, largeFile) {
   flying.wanted = null;
-  const opened = worlds.flight.openModel(worldText, kind === "world" ? name + ".obj" : name,
-                                         $("world-edges").value === "creases", Number($("world-crease").value));
+  const opened = largeFile ? worlds.flight.takeWorld(worldText)
+    : worlds.flight.openModel(worldText, kind === "world" ? name + ".obj" : name,
+                              $("world-edges").value === "creases", Number($("world-crease").value));
   if (!opened.ok) {
     showMessage(text("worldRefused") + opened.message, opened.reason);
     return false;
   }
-  flying.model = { data: worldText, kind, name };
+  flying.model = { data: largeFile ?? worldText, kind, name };
   const placed = worlds.flight.placeWorld(placement.scale, placement.ahead, core.moveText(placement.move),
                                          placement.fit, placement.up, core.moveText(placement.turn));
   flyWith(worlds.flight);
@@ -715,7 +758,12 @@ async function edges_Change() {
   const model = flying.model;
   if (!model || flight() === flying.sceneFlight) return;
   const worlds = await loadWorlds();
-  if (flying.model === model) openWorld(worlds, model.data, model.kind, model.name, view.placement);
+  if (flying.model !== model) return;
+  if (model.data instanceof File) {
+    flying.wanted = model.name;
+    return readLarge(worlds, model.data, view.placement);
+  }
+  openWorld(worlds, model.data, model.kind, model.name, view.placement);
 }
 
 function placement_Change() {
@@ -1024,6 +1072,7 @@ function connect() {
   for (const id of ["world-scale", "world-ahead", "world-move", "world-fit", "world-up", "world-turn"])
     on(id, "change", placement_Change);
   for (const id of ["world-edges", "world-crease"]) on(id, "change", edges_Change);
+  on("reading-cancel", "click", readingCancel_Click);
   on("save-png", "click", savePng_Click);
   on("save-svg", "click", saveSvg_Click);
   on("copy-link", "click", copyLink_Click);

@@ -1,0 +1,57 @@
+// Reads a model of one's own away from the page, so that a large one does
+// not stop it: the file is read in pieces, its share read so far reported,
+// and the model is then read by the worlds' module in a worker of its own,
+// which hands the page the segments alone. Either step can be cancelled.
+// This script rides beside the worlds' module and is added with it, only
+// when a large model is opened; it needs that module's factory, whose text
+// (one function holding its WebAssembly) becomes the worker's.
+"use strict";
+
+globalThis.orvaneModelReading = {
+  // progress(fraction, step): step is "file" while the bytes are read, then "model".
+  read(file, edges, progress) {
+    let cancelled = false;
+    let worker = null;
+    let stopReading = null;
+    const cancel = () => {
+      cancelled = true;
+      if (worker) worker.terminate();
+      if (stopReading) stopReading();
+    };
+    const done = (async () => {
+      const bytes = new Uint8Array(file.size);
+      const reader = file.stream().getReader();
+      stopReading = () => reader.cancel();
+      let at = 0;
+      progress(0, "file");
+      for (;;) {
+        const { done: ended, value } = await reader.read();
+        if (cancelled) return { cancelled: true };
+        if (ended) break;
+        bytes.set(value.subarray(0, Math.max(0, bytes.length - at)), at);
+        at += value.length;
+        progress(Math.min(1, at / Math.max(1, bytes.length)), "file");
+      }
+      progress(0, "model");
+      const source = "var _scriptDir;\nvar createOrvaneWorlds = " + globalThis.createOrvaneWorlds.toString() + ";\n" +
+        "onmessage = async (event) => {\n" +
+        "  const worlds = await createOrvaneWorlds();\n" +
+        "  const { bytes, name, creases, degrees } = event.data;\n" +
+        "  const read = worlds.readModel(bytes, name, creases, degrees);\n" +
+        "  postMessage({ ok: read.ok, message: read.message, segments: read.segments },\n" +
+        "    read.segments ? [read.segments.buffer] : []);\n" +
+        "};\n";
+      const url = URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
+      worker = new Worker(url);
+      URL.revokeObjectURL(url);
+      const answer = await new Promise((settled) => {
+        worker.onmessage = (event) => settled(event.data);
+        worker.onerror = (event) => settled({ ok: false, message: event.message || "the worker failed" });
+        worker.postMessage({ bytes, name: file.name, creases: edges.creases, degrees: edges.degrees }, [bytes.buffer]);
+      });
+      worker.terminate();
+      return cancelled ? { cancelled: true } : answer;
+    })();
+    return { done, cancel };
+  },
+};
