@@ -1,4 +1,5 @@
 #include "world/meshedges.h"
+#include "world/textview.h"
 #include "world/worldformats.h"
 
 #include "io/decimaltext.h"
@@ -440,9 +441,7 @@ Status readText(std::string_view bytes, const Header& header, MeshFill& fill)
     const auto nextLine = [&]() {
         while (offset < bytes.size()) {
             ++line;
-            std::size_t end = bytes.find_first_of("\r\n", offset);
-            if (end == std::string_view::npos)
-                end = bytes.size();
+            const std::size_t end = LineEndAt(bytes, offset);
             wordsOf(bytes.substr(offset, end - offset), words);
             offset = end;
             if (offset < bytes.size())

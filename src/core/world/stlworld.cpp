@@ -1,4 +1,5 @@
 #include "world/meshedges.h"
+#include "world/textview.h"
 #include "world/worldformats.h"
 
 #include "io/decimaltext.h"
@@ -101,9 +102,7 @@ Status readText(std::string_view text, Mesh& mesh)
     const auto at = [&] { return "line " + std::to_string(line) + ": "; };
     while (offset < text.size()) {
         ++line;
-        std::size_t end = text.find_first_of("\r\n", offset);
-        if (end == std::string_view::npos)
-            end = text.size();
+        const std::size_t end = LineEndAt(text, offset);
         const std::string_view lineText = text.substr(offset, end - offset);
         offset = end < text.size() ? end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1) : end;
 

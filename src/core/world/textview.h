@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <istream>
 #include <streambuf>
 #include <string_view>
@@ -41,3 +42,15 @@ private:
 // The number of the line (from 1) that holds the byte at offset: a line ends
 // at CR LF, at a lone LF or at a lone CR.
 std::size_t LineAt(std::string_view text, std::size_t offset);
+
+// Where the line that starts at `from` ends: at its CR or LF, or at the end
+// of the text. Two searches of the memory, not a comparison a byte.
+inline std::size_t LineEndAt(std::string_view text, std::size_t from)
+{
+    const char* first = text.data() + from;
+    const char* end = text.data() + text.size();
+    const void* lf = std::memchr(first, '\n', static_cast<std::size_t>(end - first));
+    const char* stop = lf ? static_cast<const char*>(lf) : end;
+    const void* cr = std::memchr(first, '\r', static_cast<std::size_t>(stop - first));
+    return static_cast<std::size_t>((cr ? static_cast<const char*>(cr) : stop) - text.data());
+}
