@@ -4,6 +4,8 @@
 
 #include "world/worldreader.h"
 
+#include "meshfiles.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -143,10 +145,17 @@ TEST(WorldMemory, AtMost200BytesASegmentBeyondTheFile)
         std::string text;
         WorldFormat format;
     };
+    const TriangleMesh rippled = RippledSheet(224);
     const Model models[] = {{"cubes", cubes(8400), WorldFormat::Obj},
                             {"sheet of triangles", sheet(182), WorldFormat::Obj},
                             {"cubes, a comment after each face", commentedFaces(cubes(8400)), WorldFormat::Obj},
-                            {"scene format", sceneText(100'000), WorldFormat::SceneText}};
+                            {"scene format", sceneText(100'000), WorldFormat::SceneText},
+                            {"PLY text", PlyText(rippled), WorldFormat::Ply},
+                            {"PLY binary", PlyBinary(rippled, false), WorldFormat::Ply},
+                            {"STL text", StlText(rippled), WorldFormat::Stl},
+                            {"STL binary", StlBinary(rippled), WorldFormat::Stl},
+                            {"glTF", GltfEmbedded(rippled), WorldFormat::Gltf},
+                            {"glb", Glb(rippled), WorldFormat::Gltf}};
     for (const Model& m : models) {
         const ReadCost cost = measure(m.text, m.format);
         ASSERT_GT(cost.segments, 99'000u) << m.name;
