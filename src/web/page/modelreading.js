@@ -27,8 +27,8 @@ globalThis.orvaneModelReading = {
       for (;;) {
         const { done: ended, value } = await reader.read();
         if (cancelled) return { cancelled: true };
-        if (ended) break;
-        bytes.set(value.subarray(0, Math.max(0, bytes.length - at)), at);
+        if (ended || at >= bytes.length) break; // a file grown since is read as far as it was
+        bytes.set(value.subarray(0, bytes.length - at), at);
         at += value.length;
         progress(Math.min(1, at / Math.max(1, bytes.length)), "file");
       }
