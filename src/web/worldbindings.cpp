@@ -60,7 +60,9 @@ emscripten::val readModel(const std::string& bytes, const std::string& name, boo
 {
     World read;
     const double degrees = creaseDegrees >= 0 && creaseDegrees <= 180 ? creaseDegrees : WorldEdges{}.creaseDegrees;
-    const Status result = ReadWorld(bytes, WorldFormatOf(name), read, {}, {creasesOnly, degrees});
+    WorldLimits limits;
+    limits.keepFaces = false; // the lab draws lines only
+    const Status result = ReadWorld(bytes, WorldFormatOf(name), read, limits, {creasesOnly, degrees});
     emscripten::val answer = emscripten::val::object();
     answer.set("ok", result.ok());
     answer.set("message", result.reason());

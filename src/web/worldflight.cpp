@@ -39,7 +39,9 @@ SceneOpened WorldFlight::openModel(const std::string& bytes, const std::string& 
     World read;
     // A crease angle the page could not read is the default.
     const double degrees = creaseDegrees >= 0 && creaseDegrees <= 180 ? creaseDegrees : WorldEdges{}.creaseDegrees;
-    const Status result = ReadWorld(bytes, WorldFormatOf(name), read, {}, {creasesOnly, degrees});
+    WorldLimits limits;
+    limits.keepFaces = false; // the lab draws lines only
+    const Status result = ReadWorld(bytes, WorldFormatOf(name), read, limits, {creasesOnly, degrees});
     if (!result)
         return {false, result.reason(), result.reason()};
     m_world = read;
