@@ -137,7 +137,9 @@ Status ReadWorldFrom(std::string_view text, WorldFormat format, World& world,
         }();
         if (!segments)
             return Refusal(segments.reason());
-        if (segments->empty())
+        // Creases alone may leave none of a model's edges: that is the
+        // angle the user asked for, not a file with nothing in it.
+        if (segments->empty() && !edges.creasesOnly)
             return Refusal(format == WorldFormat::SceneText ? "nothing to draw: the file holds no segment"
                                                             : "nothing to draw: the model has no edge");
         world = World{};

@@ -197,7 +197,8 @@ std::vector<ReadCase> readCases()
          "0 0 0\n1 0 0\n1 1 0\n0 1 0\n4 0 1 2 3\n2 0 2\n",
          {{kO, kX}, {kX, xy}, {xy, kY}, {kY, kO}, {kO, xy}}, ""},
         {"ply: CR LF lines", F::Ply,
-         "ply\r\nformat ascii 1.0\r\n" + kPlyVertices + "end_header\r\n0 0 0\r\n1 0 0\r\n0 1 0\r\n", {}, ""},
+         "ply\r\nformat ascii 1.0\r\n" + kPlyVertices + "end_header\r\n0 0 0\r\n1 0 0\r\n0 1 0\r\n", {},
+         "nothing to draw: the model has no edge"},
         {"ply: big-endian shorts and doubles", F::Ply,
          [] {
              std::string s = "ply\nformat binary_big_endian 1.0\nelement vertex 2\nproperty double x\n"
@@ -296,7 +297,7 @@ std::vector<ReadCase> readCases()
          {{kO, kX}, {kX, kY}, {kY, kO}, {kX, xy}, {xy, kY}}, ""},
         {"gltf: a triangle fan", F::Gltf, gltf(kFour, {0, 1, 3, 2}, ",\"indices\":1,\"mode\":6"),
          {{kO, kX}, {kX, xy}, {xy, kO}, {xy, kY}, {kY, kO}}, ""},
-        {"gltf: points draw nothing", F::Gltf, gltf(kFour, {}, ",\"mode\":0"), {}, ""},
+        {"gltf: points draw nothing", F::Gltf, gltf(kFour, {}, ",\"mode\":0"), {}, "nothing to draw: the model has no edge"},
         {"gltf: translation, rotation and scale, then the parent's", F::Gltf,
          // The child is scaled by 2, turned a quarter about y (x to -z) and
          // moved up 1; its parent moves it 10 along x.
