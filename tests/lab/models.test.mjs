@@ -67,14 +67,14 @@ function glb() {
   return Buffer.concat([head, chunk, binHead, buffer]);
 }
 
-// kestrun-render's frame of the model, set ahead as the page sets a model of one's own.
+// kestrun-render's frame of the model, fitted as the page fits a model of one's own.
 function rendered(view, name, bytes, options) {
   const out = mkdtempSync(path.join(tmpdir(), "orvane-lab-model-"));
   try {
     const file = path.join(out, name);
     writeFileSync(file, bytes);
     const ticks = Math.round(Number(view.at) / 20);
-    execFileSync(renderTool, ["--world", file, "--world-ahead", ...options, "--beta", view.beta, "--step", "20",
+    execFileSync(renderTool, ["--world", file, "--world-fit", ...options, "--beta", view.beta, "--step", "20",
       "--mode", view.mode, "--frames", String(ticks), "--every", String(ticks), "--format", "png",
       "--jobs", "1", "--quiet", "--out", path.join(out, "frames")]);
     const [frame] = readdirSync(path.join(out, "frames"));
@@ -98,6 +98,9 @@ test.describe("a model in another format", () => {
       await page.locator("#file").setInputFiles({ name: model.name, mimeType: model.mimeType, buffer: model.bytes });
       await page.waitForFunction(() => window.orvaneLab.worldSegments() === 18);
       await expect(page.getByRole("alert")).toBeHidden();
+      // A model opened flies from the beginning; then to the tool's frame.
+      await expect(page.locator("#at")).toHaveValue("0");
+      await page.locator("#at").fill(view.at);
       await nextFrames(page);
       const all = await agreement(page, rendered(view, model.name, model.bytes, []));
       expect(all.lit).toBeGreaterThan(500);

@@ -421,7 +421,7 @@ async function worldTextOf(file) {
 
 // A large model is read away from the page (worlds/modelreading.js), which
 // goes on meanwhile, showing how far the reading is; it may be cancelled.
-async function readLarge(worlds, file, placement) {
+async function readLarge(worlds, file, placement, fromTheStart = true) {
   await addScriptOnce("worlds/modelreading.js");
   flying.reading?.cancel();
   const edges = { creases: $("world-edges").value === "creases", degrees: Number($("world-crease").value) };
@@ -442,7 +442,9 @@ async function readLarge(worlds, file, placement) {
     showMessage(text("worldRefused") + answer.message, answer.message);
     return;
   }
-  if (openWorld(worlds, answer.segments, "file", file.name, placement, file)) flyFromTheStart();
+  if (!openWorld(worlds, answer.segments, "file", file.name, placement, file)) return;
+  if (fromTheStart) flyFromTheStart();
+  else settle();
 }
 
 function readingCancel_Click() {
@@ -761,7 +763,7 @@ async function edges_Change() {
   if (flying.model !== model) return;
   if (model.data instanceof File) {
     flying.wanted = model.name;
-    return readLarge(worlds, model.data, view.placement);
+    return readLarge(worlds, model.data, view.placement, false);
   }
   openWorld(worlds, model.data, model.kind, model.name, view.placement);
 }
