@@ -45,6 +45,16 @@ void setColour(LightOptions& light, int colour)
     light.mode = static_cast<ColourMode>(std::clamp(colour, 0, 2));
 }
 
+// How the faces are drawn, as the page's chooser and the address say it.
+std::string solidOf(const LabView& v)
+{
+    for (const SolidWord& w : kSolidWords)
+        if (w.mode == v.solid)
+            return std::string(w.word);
+    return "none";
+}
+void setSolid(LabView& v, const std::string& word) { v.solid = SolidModeOfWord(word).value_or(v.solid); }
+
 // The view an address holds, over the defaults: the page starts from this.
 LabView parseView(const std::string& hash, const LabView& defaults)
 {
@@ -87,6 +97,7 @@ EMSCRIPTEN_BINDINGS(orvane_lab)
         .field("mode", &LabView::mode)
         .field("light", &LabView::light)
         .field("camera", &LabView::camera)
+        .field("solid", &solidOf, &setSolid)
         .field("play", &LabView::play)
         .field("traveller", &travellerOfView, &setTravellerOfView)
         .field("thrust", &LabView::thrust)

@@ -159,7 +159,7 @@ void bindFlight(const emscripten::class_<Flight>& flight)
                   }))
         .function("draw", &Flight::draw)
         .function("pixels",
-                  optional_override([](const Flight& f) { return PixelView(f.picture().pixels()); }))
+                  optional_override([](const Flight& f) { return PixelView(f.pixels()); }))
         .function("linesDrawn", optional_override([](const Flight& f) {
                       return static_cast<double>(f.picture().linesDrawn());
                   }))

@@ -27,9 +27,10 @@ public:
     void setPictureSize(int width, int height);
     void setFlown(double at);
 
-    // Draws the frame; the page puts picture().pixels() on its canvas.
+    // Draws the frame; the page puts pixels() on its canvas.
     void draw();
     const CanvasPicture& picture() const { return m_picture; }
+    const LineRaster& pixels() const { return m_picture.pixels(); }
 
     // The frame as the vector frame kestrun-render writes, in the window's
     // 600 x 360 (the page's proportions), at `scale` device pixels a pixel.

@@ -118,7 +118,14 @@ EMSCRIPTEN_BINDINGS(orvane_worlds)
                                                                              int thrust, bool brake,
                                                                              double acceleration) {
                                        f.sight().freeFly(seconds, thrust, brake, acceleration);
-                                   })));
+                                   }))
+                                   .function("setSolid", &WorldFlight::setSolid)
+                                   .function("solid", &WorldFlight::solid)
+                                   .function("hasFaces", &WorldFlight::hasFaces)
+                                   .function("setDivider", &WorldFlight::setDivider)
+                                   .function("divider", &WorldFlight::divider)
+                                   .function("visibilityCasts", &WorldFlight::visibilityCasts)
+                                   .function("sightTables", &WorldFlight::sightTables));
     emscripten::function("mostWorldBytes", &mostWorldBytes);
     emscripten::function("readModel", &readModel);
 }

@@ -18,35 +18,41 @@ WorldFlight::WorldFlight()
                      static_cast<int>(m_sight.camera().height()));
 }
 
-SceneOpened WorldFlight::openWorld(const std::string& text, bool obj)
+// The lab draws solid worlds with a single ray a pixel, through the pixel's
+// centre, where kestrun-render spreads kDefaultSolidSamples: a frame must be
+// drawn within a screen's refresh or two.
+constexpr int kLabSolidSamples = 1;
+
+SceneOpened WorldFlight::openWorld(const std::string& text, bool obj, bool keepFaces)
 {
     World read;
-    // The page draws the world's lines; its faces are not kept.
     WorldLimits limits;
-    limits.keepFaces = false;
+    limits.keepFaces = keepFaces;
     const Status result = ReadWorld(text, obj ? WorldFormat::Obj : WorldFormat::SceneText, read, limits);
     if (!result)
         return {false, result.reason(), result.reason()};
     m_world = read;
     m_read = std::move(read);
     m_placement = {};
+    forgetSolid();
     return {true, {}, {}};
 }
 
 SceneOpened WorldFlight::openModel(const std::string& bytes, const std::string& name, bool creasesOnly,
-                                   double creaseDegrees)
+                                   double creaseDegrees, bool keepFaces)
 {
     World read;
     // A crease angle the page could not read is the default.
     const double degrees = creaseDegrees >= 0 && creaseDegrees <= 180 ? creaseDegrees : WorldEdges{}.creaseDegrees;
     WorldLimits limits;
-    limits.keepFaces = false; // the lab draws lines only
+    limits.keepFaces = keepFaces;
     const Status result = ReadWorld(bytes, WorldFormatOf(name), read, limits, {creasesOnly, degrees});
     if (!result)
         return {false, result.reason(), result.reason()};
     m_world = read;
     m_read = std::move(read);
     m_placement = {};
+    forgetSolid();
     return {true, {}, {}};
 }
 
@@ -66,6 +72,7 @@ SceneOpened WorldFlight::takeWorld(const std::vector<double>& coordinates)
     m_world = read;
     m_read = std::move(read);
     m_placement = {};
+    forgetSolid();
     return {true, {}, {}};
 }
 
@@ -95,6 +102,7 @@ SceneOpened WorldFlight::placeWorld(double scale, bool ahead, const std::string&
         return {false, refused.reason(), refused.reason()};
     m_world = std::move(placed);
     m_placement = placement;
+    forgetSolid();
     return {true, {}, {}};
 }
 
@@ -119,10 +127,162 @@ WorldEye WorldFlight::eye() const
     return WorldEye{t.position, t.heading};
 }
 
+void WorldFlight::setSolid(int mode)
+{
+    m_solid = mode == 1 ? SolidMode::Lines : mode == 2 ? SolidMode::Shaded : SolidMode::None;
+}
+
+void WorldFlight::setDivider(double fraction)
+{
+    if (std::isfinite(fraction))
+        m_divider = std::clamp(fraction, 0.0, 1.0);
+}
+
+// The caster and the visible pieces belong to the world as it was placed.
+void WorldFlight::forgetSolid()
+{
+    if (m_parts) {
+        m_castsBefore += static_cast<double>(m_parts->visibility ? m_parts->visibility->casts() : 0);
+        m_tablesBefore += static_cast<double>(m_parts->bent.sightTables + m_parts->plain.sightTables);
+    }
+    m_parts.reset();
+}
+
+WorldFlight::Solid& WorldFlight::solidParts()
+{
+    // The steps of the visible pieces follow the picture's size, as
+    // kestrun-render's follow its scale.
+    const double focal = Camera::Window().focal() * m_sight.camera().width() / Camera::Window().width();
+    if (m_parts && m_parts->focal != focal) {
+        m_castsBefore += static_cast<double>(m_parts->visibility->casts());
+        m_parts->visibility = std::make_unique<LineVisibility>(m_world, *m_parts->caster,
+                                                               VisibilityStepsFor(focal));
+        m_parts->focal = focal;
+    }
+    if (!m_parts) {
+        m_parts = std::make_unique<Solid>();
+        m_parts->caster = MakeRayCaster(m_world.faces);
+        m_parts->visibility = std::make_unique<LineVisibility>(m_world, *m_parts->caster,
+                                                               VisibilityStepsFor(focal));
+        m_parts->focal = focal;
+    }
+    return *m_parts;
+}
+
+double WorldFlight::visibilityCasts() const
+{
+    return m_castsBefore + (m_parts ? static_cast<double>(m_parts->visibility->casts()) : 0.0);
+}
+
+double WorldFlight::sightTables() const
+{
+    return m_tablesBefore
+        + (m_parts ? static_cast<double>(m_parts->bent.sightTables + m_parts->plain.sightTables) : 0.0);
+}
+
+// What is hidden is decided from the traveller's position alone (see
+// linevisibility.h): both images draw the same visible pieces, and turning
+// or changing the speed at one position casts no ray.
+const World& WorldFlight::visibleWorld()
+{
+    return solidParts().visibility->visibleFrom({0.0, 0.0, m_sight.flown()});
+}
+
 void WorldFlight::draw()
 {
-    DrawWorldFrame(m_world, eye(), m_sight.settings(), m_sight.camera(), kWorldTolerancePixels,
+    m_showSurface = false;
+    if (!drawsSolid()) {
+        DrawWorldFrame(m_world, eye(), m_sight.settings(), m_sight.camera(),
+                       kWorldTolerancePixels, m_picture, m_sight.colours());
+        return;
+    }
+    if (m_solid == SolidMode::Lines) {
+        DrawWorldFrame(visibleWorld(), eye(), m_sight.settings(), m_sight.camera(),
+                       kWorldTolerancePixels, m_picture, m_sight.colours());
+        return;
+    }
+    drawShaded();
+    m_showSurface = true;
+}
+
+// One image's lit faces with its visible edges over them: the brighter of
+// the two in each channel, so that an edge's antialiased pixels blend into
+// the face behind, as kestrun-render lays them.
+void WorldFlight::shade(ShadedPicture& into, bool bent)
+{
+    Solid& parts = solidParts();
+    const SimulationSettings& settings = m_sight.settings();
+    const SolidLook look{m_sight.light(), kLabSolidSamples, bent};
+    ShadeSolid(m_world, *parts.caster, {0.0, 0.0, m_sight.flown()}, settings, m_sight.camera(), look,
+               into);
+    SimulationSettings only = settings;
+    only.DisplayMode = bent ? DisplayMode::Relativistic : DisplayMode::Classical;
+    DrawWorldFrame(visibleWorld(), eye(), only, m_sight.camera(), kWorldTolerancePixels,
                    m_picture, m_sight.colours());
+    const LineRaster& lines = m_picture.pixels();
+    const std::uint32_t* edge = lines.data();
+    const int width = std::min(into.width, lines.width());
+    const int height = std::min(into.height, lines.height());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * into.width + x;
+            const std::uint32_t e = edge[static_cast<std::size_t>(y) * lines.width() + x];
+            Rgb& c = into.pixels[i];
+            c.r = std::max<std::uint8_t>(c.r, static_cast<std::uint8_t>(e & 0xff));
+            c.g = std::max<std::uint8_t>(c.g, static_cast<std::uint8_t>((e >> 8) & 0xff));
+            c.b = std::max<std::uint8_t>(c.b, static_cast<std::uint8_t>((e >> 16) & 0xff));
+        }
+}
+
+namespace {
+
+std::uint32_t RgbaOf(Rgb c)
+{
+    return static_cast<std::uint32_t>(c.r) | static_cast<std::uint32_t>(c.g) << 8
+        | static_cast<std::uint32_t>(c.b) << 16 | 0xff000000u;
+}
+
+} // namespace
+
+void WorldFlight::drawShaded()
+{
+    const int width = static_cast<int>(m_sight.camera().width());
+    const int height = static_cast<int>(m_sight.camera().height());
+    if (m_surface.width() != width || m_surface.height() != height) {
+        m_surfaceMemory.assign(static_cast<std::size_t>(width) * height, 0xff000000u);
+        m_surface.useMemory(m_surfaceMemory.data(), width, height);
+    }
+    Solid& parts = solidParts();
+    const DisplayMode mode = m_sight.settings().DisplayMode;
+    if (mode != DisplayMode::Both) {
+        ShadedPicture& only = mode == DisplayMode::Relativistic ? parts.bent : parts.plain;
+        shade(only, mode == DisplayMode::Relativistic);
+        std::transform(only.pixels.begin(), only.pixels.end(), m_surfaceMemory.begin(), RgbaOf);
+        return;
+    }
+    // Two opaque pictures cannot be laid over each other: the traveller's
+    // image left of the divider, the ordinary one right of it, each pane the
+    // middle of its own picture.
+    shade(parts.bent, true);
+    shade(parts.plain, false);
+    const int divide = static_cast<int>(std::lround(m_divider * width));
+    const int leftFrom = (width - divide) / 2;            // the bent picture's column at x = 0
+    const int rightFrom = divide / 2;                     // the plain one's at x = divide
+    for (int y = 0; y < height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            const Rgb c = x < divide ? parts.bent.pixels[row + x + leftFrom]
+                                     : parts.plain.pixels[row + x - divide + rightFrom];
+            m_surfaceMemory[row + x] = RgbaOf(c);
+        }
+        if (divide > 0 && divide < width)
+            m_surfaceMemory[row + divide] = RgbaOf({128, 128, 128});
+    }
+}
+
+const LineRaster& WorldFlight::pixels() const
+{
+    return m_showSurface ? m_surface : m_picture.pixels();
 }
 
 std::string WorldFlight::svg(int scale)
@@ -130,8 +290,10 @@ std::string WorldFlight::svg(int scale)
     scale = std::clamp(scale, 1, 8);
     const Camera design(m_sight.camera().view(), Camera::Window().width(), Camera::Window().height());
     LineRecorder frame;
-    DrawWorldFrame(m_world, eye(), m_sight.settings(), design, kWorldTolerancePixels / scale, frame,
-                   m_sight.colours());
+    // Drawn solid, the vector frame holds the visible edges alone.
+    const World& drawn = drawsSolid() ? visibleWorld() : m_world;
+    DrawWorldFrame(drawn, eye(), m_sight.settings(), design,
+                   kWorldTolerancePixels / scale, frame, m_sight.colours());
     const std::optional<Legend>& legend = m_sight.legend();
     return SvgFrame(frame, scale, legend ? &*legend : nullptr);
 }

@@ -3,10 +3,17 @@
 #include "canvaspicture.h"
 #include "labsight.h"
 
+#include "lineraster.h"
+#include "solid/linevisibility.h"
+#include "solid/raycaster.h"
+#include "solid/shading.h"
+#include "solid/solidmode.h"
 #include "world/placement.h"
 #include "world/worlddrawing.h"
 #include "world/world.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,12 +27,15 @@ public:
     // Through the core's world reader; the world flies as it was built until
     // placed. A refused world leaves the flying one whole; `message` is the
     // reader's reason, naming the line.
-    SceneOpened openWorld(const std::string& text, bool obj);
+    // The faces are kept only when asked (a solid drawing needs them): a
+    // world of many faces weighs several times its lines.
+    SceneOpened openWorld(const std::string& text, bool obj, bool keepFaces);
     // The same for a model in any format the file's name gives (OBJ, PLY,
     // STL, glTF; its bytes as they are), with every edge of its faces or
-    // only its creases. A glTF here holds its buffers itself.
+    // only its creases, its faces kept only when asked. A glTF here holds its
+    // buffers itself.
     SceneOpened openModel(const std::string& bytes, const std::string& name, bool creasesOnly,
-                          double creaseDegrees);
+                          double creaseDegrees, bool keepFaces);
     // A world another instance of this module has read (in a worker, so
     // that the page goes on meanwhile): six numbers a segment, as the reader
     // made them.
@@ -49,18 +59,66 @@ public:
     void setPictureSize(int width, int height);
     void setFlown(double at) { m_sight.setFlown(at); }
 
+    // How the faces are drawn: 0 not at all, 1 as hidden lines, 2 shaded
+    // (kSolidWords' order). A world read without its faces, or that has
+    // none, draws every edge whatever is asked.
+    void setSolid(int mode);
+    int solid() const { return static_cast<int>(m_solid); }
+    bool hasFaces() const { return !m_world.faces.empty(); }
+    // Shaded, both images: where the traveller's image on the left gives way
+    // to the ordinary one on the right, as a part of the width (0.5: the
+    // middle, each the middle half of its picture, as kestrun-render draws).
+    void setDivider(double fraction);
+    double divider() const { return m_divider; }
+    // How many times the visible pieces and the pixels' directions were
+    // worked out, for the tests and benchmarks: turning or changing the speed
+    // while paused casts no rays for the pieces.
+    double visibilityCasts() const;
+    double sightTables() const;
+
     void draw();
     const CanvasPicture& picture() const { return m_picture; }
+    // What the page shows: the picture's lines, or the lit surfaces.
+    const LineRaster& pixels() const;
     std::string svg(int scale);
 
 private:
     // Where the traveller is and where it heads: on +z at the distance
     // flown, or the free flight's.
     WorldEye eye() const;
+    // What the solid drawing worked out for the world as placed, made again
+    // when it is read or placed anew.
+    struct Solid {
+        std::unique_ptr<RayCaster> caster;
+        std::unique_ptr<LineVisibility> visibility;
+        ShadedPicture bent;
+        ShadedPicture plain;
+        double focal = 0.0; // the steps' device pixels
+    };
+    void forgetSolid();
+    // Solid faces are drawn for the straight flight along +z; a free
+    // flight draws every edge.
+    bool drawsSolid() const
+    {
+        return m_solid != SolidMode::None && hasFaces() && !m_sight.freeFlying();
+    }
+    Solid& solidParts();
+    const World& visibleWorld();
+    void shade(ShadedPicture& into, bool bent);
+    void drawShaded();
 
     LabSight m_sight;
     World m_read; // as the reader made it; m_world is it placed
     World m_world;
     WorldPlacement m_placement; // what m_world is m_read placed by
     CanvasPicture m_picture;
+
+    SolidMode m_solid = SolidMode::None;
+    double m_divider = 0.5;
+    std::unique_ptr<Solid> m_parts;
+    double m_castsBefore = 0; // of the parts made before the world was placed anew
+    double m_tablesBefore = 0;
+    std::vector<std::uint32_t> m_surfaceMemory;
+    LineRaster m_surface{LineRaster::Order::RgbaBytes};
+    bool m_showSurface = false;
 };

@@ -120,6 +120,8 @@ void readPair(std::string_view key, std::string_view value, LabView& view)
         view.camera.pitchDeg = clamped(value, -kMaxPitchDeg, kMaxPitchDeg, view.camera.pitchDeg);
     } else if (key == "zoom") {
         view.camera.zoom = clamped(value, kMinZoom, kMaxZoom, view.camera.zoom);
+    } else if (key == "solid") {
+        view.solid = SolidModeOfWord(value).value_or(view.solid);
     } else if (key == "play") {
         if (value == "0" || value == "1")
             view.play = value == "1";
@@ -236,6 +238,10 @@ std::string LabViewHash(const LabView& view)
     out += "&yaw=" + GeneralDecimal(std::round(view.camera.yawDeg * 10.0) / 10.0, 5);
     out += "&pitch=" + GeneralDecimal(std::round(view.camera.pitchDeg * 10.0) / 10.0, 4);
     out += "&zoom=" + GeneralDecimal(std::round(view.camera.zoom * 100.0) / 100.0, 3);
+    if (view.solid != SolidMode::None)
+        for (const SolidWord& w : kSolidWords)
+            if (w.mode == view.solid)
+                out += "&solid=" + std::string(w.word);
     out += std::string("&play=") + (view.play ? "1" : "0");
     if (view.thrust != LabView{}.thrust)
         out += "&thrust=" + GeneralDecimal(view.thrust, 3);

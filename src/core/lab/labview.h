@@ -5,6 +5,7 @@
 #include "light/lightscale.h"
 #include "render/camera.h"
 #include "shared/sharedstate.h"
+#include "solid/solidmode.h"
 #include "world/placement.h"
 
 #include <optional>
@@ -30,6 +31,9 @@ struct LabView {
     int mode = DisplayModeIndex(DisplayMode::Both); // as the settings file stores it
     LightOptions light;
     CameraView camera;
+    // How a world's faces are drawn; written only when drawn solid, so that
+    // every address of lines stays as it was.
+    SolidMode solid = SolidMode::None;
     bool play = true;
     // Flying freely: where the traveller is, its velocity and its clocks
     // ("fly=X,Y,Z&velocity=X,Y,Z&t=&tau=&path=", the velocity as γβ so that

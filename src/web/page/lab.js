@@ -127,7 +127,7 @@ const TEXTS = {
 // The page's features, each in a file of its own: their texts join the
 // table, and each is connected, told of the language, of keys on the
 // picture and of every picture painted.
-const PARTS = [screenPart, pointersPart, probePart, helpPart, freeFlightPart];
+const PARTS = [screenPart, pointersPart, probePart, helpPart, freeFlightPart, solidPart];
 for (const part of PARTS)
   for (const language of Object.keys(TEXTS)) Object.assign(TEXTS[language], part.texts[language]);
 
@@ -465,9 +465,10 @@ function readingCancel_Click() {
 // (A large file comes read already, as segments.)
 function openWorld(worlds, worldText, kind, name, placement, largeFile) {
   flying.wanted = null;
+  const keepFaces = solidKeepsFaces();
   const opened = largeFile ? worlds.flight.takeWorld(worldText)
     : worlds.flight.openModel(worldText, kind === "world" ? name + ".obj" : name,
-                              $("world-edges").value === "creases", Number($("world-crease").value));
+                              $("world-edges").value === "creases", Number($("world-crease").value), keepFaces);
   if (!opened.ok) {
     showMessage(text("worldRefused") + opened.message, opened.reason);
     return false;
@@ -570,6 +571,7 @@ function applyAll() {
   applyCamera();
   applyFlown();
   applyFreeFlight();
+  for (const part of PARTS) part.apply?.();
   showTransport();
   sizePicture();
 }

@@ -55,11 +55,17 @@ TEST(LabView, AnAddressGivesItsViewWithBadValuesClampedOrLeftAtTheirDefaults)
              v.camera.pitchDeg = -90;
              v.camera.zoom = 1;
          }},
+        {"a world drawn solid", "world=city&solid=shaded",
+         [](LabView& v) {
+             v.scene = "city";
+             v.world = true;
+             v.solid = SolidMode::Shaded;
+         }},
         {"beta kept on its grid", "beta=0.456", [](LabView& v) { v.beta = 0.46; }},
         {"yaw wrapped round", "yaw=270", [](LabView& v) { v.camera.yawDeg = -90; }},
         {"not numbers, unknown words and keys",
          "beta=fast&at=&mode=two&colour=sepia&searchlight=yes&play=maybe&yaw=nan&zoom=inf"
-         "&size=big&speed=3&=1&beta",
+         "&size=big&speed=3&=1&beta&solid=glass&solid=",
          [](LabView&) {}},
         {"a scene name that is no word", "scene=../../etc/passwd", [](LabView&) {}},
         {"the last of two values", "beta=0.3&beta=0.7", [](LabView& v) { v.beta = 0.7; }},
@@ -118,6 +124,7 @@ TEST(LabView, AnAddressGivesItsViewWithBadValuesClampedOrLeftAtTheirDefaults)
         EXPECT_EQ(view.light.temperature, expected.light.temperature);
         EXPECT_EQ(view.light.searchlight, expected.light.searchlight);
         EXPECT_EQ(view.camera, expected.camera);
+        EXPECT_EQ(view.solid, expected.solid);
         EXPECT_EQ(view.play, expected.play);
         EXPECT_EQ(view.width, expected.width);
         EXPECT_EQ(view.height, expected.height);
@@ -141,6 +148,14 @@ TEST(LabView, TheAddressOfAViewReadsBackAsTheSameView)
                     "&searchlight=1&yaw=-172.5&pitch=-33.3&zoom=6.25&play=0&size=800x480");
     EXPECT_EQ(ParseLabView(hash), view);
     EXPECT_EQ(ParseLabView(LabViewHash(LabView{})), LabView{});
+    // Drawn solid, the address says how; drawn as lines it says nothing.
+    for (const SolidWord& w : kSolidWords) {
+        SCOPED_TRACE(w.word);
+        view.solid = w.mode;
+        const std::string solid = LabViewHash(view);
+        EXPECT_EQ(solid.find("solid=") != std::string::npos, w.mode != SolidMode::None);
+        EXPECT_EQ(ParseLabView(solid), view);
+    }
 }
 
 // A free flight's address takes another page to the same place, at the same
