@@ -134,6 +134,17 @@ function divider_KeyDown(event) {
   moveDivider(solid.divider + step);
 }
 
+// What the tests and benchmarks read: how the picture last painted drew the
+// faces, and how often the hidden lines were worked out.
+window.orvaneSolid = {
+  drawn: () => {
+    if (session.dirty || solid.reading || flying.wanted !== null) return null; // not painted yet
+    return worldFlies() && flight().hasFaces() ? SOLID_MODES[flight().solid()] : "none";
+  },
+  casts: () => (worldFlies() ? flight().visibilityCasts() : 0),
+  divider: () => solid.divider,
+};
+
 const solidPart = {
   texts: SOLID_TEXTS,
   connect() {

@@ -1,0 +1,225 @@
+import { expect, test } from "@playwright/test";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { address, agreement, open } from "./labpage.mjs";
+
+// A world's faces drawn solid in the lab, by the worlds' core, against
+// kestrun-render's frames of the same views.
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const renderTool = process.env.ORVANE_KESTRUN_RENDER || path.join(root, "build/dev/bin/kestrun-render");
+const worldFile = (name) => path.join(path.dirname(renderTool), "worlds", name + ".obj");
+
+const nextFrames = (page) =>
+  page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+
+// Waits until the world is read with its faces and drawn as asked.
+async function flyingSolid(page, solid) {
+  await page.waitForFunction((s) => window.orvaneLab.worldSegments() > 0 && window.orvaneSolid.drawn() === s, solid);
+  await nextFrames(page);
+}
+
+// The tool's frame, with the single ray a pixel the lab casts.
+function renderedSolid(view) {
+  const ticks = Math.round(Number(view.at) / 20);
+  const out = mkdtempSync(path.join(tmpdir(), "orvane-lab-solid-"));
+  try {
+    execFileSync(renderTool, ["--world", worldFile(view.world), "--solid", view.solid, "--samples", "1",
+      "--beta", view.beta, "--step", "20", "--mode", view.mode, "--frames", String(ticks),
+      "--every", String(ticks), "--yaw", view.yaw, "--pitch", view.pitch, "--zoom", view.zoom,
+      "--format", "png", "--jobs", "1", "--quiet", "--out", out]);
+    const [frame] = readdirSync(out);
+    return readFileSync(path.join(out, frame));
+  } finally {
+    rmSync(out, { recursive: true, force: true });
+  }
+}
+
+// The share of the page's pixels whose colour the tool's frame has, within
+// `tolerance` in each channel, at the same pixel or one beside it: the
+// surfaces must be the same, the edges' antialiasing may differ by a pixel.
+async function colourAgreement(page, pngBytes, tolerance = 12) {
+  const dataUrl = "data:image/png;base64," + pngBytes.toString("base64");
+  return page.evaluate(async ({ url, tolerance }) => {
+    const view = document.getElementById("view");
+    const image = new Image();
+    image.src = url;
+    await image.decode();
+    const other = document.createElement("canvas");
+    other.width = image.width;
+    other.height = image.height;
+    other.getContext("2d").drawImage(image, 0, 0);
+    if (other.width !== view.width || other.height !== view.height) return { sizes: false, share: 0 };
+    const { width, height } = view;
+    const a = view.getContext("2d").getImageData(0, 0, width, height).data;
+    const b = other.getContext("2d").getImageData(0, 0, width, height).data;
+    const near = (i, j) =>
+      Math.abs(a[i] - b[j]) <= tolerance && Math.abs(a[i + 1] - b[j + 1]) <= tolerance &&
+      Math.abs(a[i + 2] - b[j + 2]) <= tolerance;
+    let same = 0, grey = 0;
+    for (let y = 0; y < height; ++y)
+      for (let x = 0; x < width; ++x) {
+        const i = 4 * (y * width + x);
+        if (a[i] > 20 && a[i] < 235) ++grey;
+        let found = false;
+        for (let dy = -1; dy <= 1 && !found; ++dy)
+          for (let dx = -1; dx <= 1 && !found; ++dx) {
+            const u = x + dx, v = y + dy;
+            found = u >= 0 && v >= 0 && u < width && v < height && near(i, 4 * (v * width + u));
+          }
+        if (found) ++same;
+      }
+    return { sizes: true, share: same / (width * height), grey: grey / (width * height) };
+  }, { url: dataUrl, tolerance });
+}
+
+const still = (view) => ({ colour: "plain", play: "0", size: "600x360", ...view });
+
+test.describe("a world drawn solid", () => {
+  const lines = [
+    { name: "the city in hidden lines down its main street", world: "city", beta: "0.8", at: "600", mode: "0", yaw: "0", pitch: "0", zoom: "1" },
+    { name: "the station in hidden lines, turned, both images", world: "station", beta: "0.5", at: "400", mode: "2", yaw: "30", pitch: "-10", zoom: "1.5" },
+  ];
+  for (const { name, ...view } of lines) {
+    test(`${name}, as kestrun-render draws it`, async ({ page }) => {
+      await open(page, address(still({ ...view, solid: "lines" })));
+      await flyingSolid(page, "lines");
+      const same = await agreement(page, renderedSolid({ ...view, solid: "lines" }));
+      expect(same.sizes).toBe(true);
+      expect(same.lit).toBeGreaterThan(1000);
+      expect(same.ab).toBeGreaterThan(0.97);
+      expect(same.ba).toBeGreaterThan(0.97);
+    });
+  }
+
+  test("in hidden lines, and not every edge as the tool draws them without faces", async ({ page }) => {
+    const { name, ...view } = lines[0];
+    await open(page, address(still({ ...view, solid: "lines" })));
+    await flyingSolid(page, "lines");
+    const every = await agreement(page, renderedSolid({ ...view, solid: "none" }));
+    // The tool's edges behind the buildings have nothing of the page's near them.
+    expect(every.ba).toBeLessThan(0.9);
+  });
+
+  const shaded = [
+    { name: "the city shaded at 0.8", world: "city", beta: "0.8", at: "600", mode: "0", yaw: "0", pitch: "0", zoom: "1" },
+    { name: "the station shaded, the ordinary image, turned", world: "station", beta: "0.5", at: "400", mode: "1", yaw: "30", pitch: "-10", zoom: "1.5" },
+    { name: "the city shaded, both images side by side", world: "city", beta: "0.6", at: "300", mode: "2", yaw: "-20", pitch: "5", zoom: "1" },
+  ];
+  for (const { name, ...view } of shaded) {
+    test(`${name}, as kestrun-render draws it`, async ({ page }) => {
+      await open(page, address(still({ ...view, solid: "shaded" })));
+      await flyingSolid(page, "shaded");
+      const tool = renderedSolid({ ...view, solid: "shaded" });
+      const same = await colourAgreement(page, tool);
+      expect(same.sizes).toBe(true);
+      expect(same.grey).toBeGreaterThan(0.2); // lit surfaces fill much of the picture
+      expect(same.share).toBeGreaterThan(0.98);
+      // And not the same frame a little further along the flight.
+      const other = await colourAgreement(page, renderedSolid({ ...view, solid: "shaded", at: String(Number(view.at) + 100) }));
+      expect(other.share).toBeLessThan(0.9);
+    });
+  }
+
+  test("is kept in the address, read back from it, and none leaves no key", async ({ page }) => {
+    await open(page, address(still({ world: "station", beta: "0.5", at: "400", mode: "0", solid: "shaded" })));
+    await flyingSolid(page, "shaded");
+    await expect(page.locator("#solid")).toHaveValue("shaded");
+    await page.locator("#solid").selectOption("lines");
+    await flyingSolid(page, "lines");
+    await expect.poll(() => page.url()).toContain("&solid=lines&");
+    await page.locator("#solid").selectOption("none");
+    await flyingSolid(page, "none");
+    await expect.poll(() => page.url()).not.toContain("solid=");
+    // An address typed over it draws as it says.
+    await page.evaluate(() => { location.hash = location.hash + "&solid=shaded"; });
+    await flyingSolid(page, "shaded");
+    await expect(page.locator("#solid")).toHaveValue("shaded");
+    // A word it does not know leaves the faces as they were drawn.
+    await page.evaluate(() => { location.hash = location.hash + "&solid=glass"; });
+    await expect.poll(() => page.url()).toContain("&solid=shaded&");
+  });
+
+  test("of a world of lines only is drawn as lines, and the page says so", async ({ page }) => {
+    await open(page, address(still({ world: "station", beta: "0.5", at: "400", mode: "0" })));
+    await page.waitForFunction(() => window.orvaneLab.worldSegments() > 0);
+    await page.locator("#file").setInputFiles({
+      name: "wire.obj", mimeType: "text/plain",
+      buffer: Buffer.from("v 0 0 100\nv 10 0 100\nv 10 10 100\nv 0 10 100\nl 1 2 3 4 1\n"),
+    });
+    await page.waitForFunction(() => window.orvaneLab.flies() === "file=wire.obj");
+    await page.locator("#at").fill("0"); // the file is set ahead of the flight's start
+    await page.locator("#at").dispatchEvent("input");
+    await flyingSolid(page, "none");
+    const wire = await page.evaluate(() => window.orvaneLab.linesDrawn());
+    expect(wire).toBeGreaterThan(0);
+    await page.locator("#solid").selectOption("shaded");
+    await expect(page.locator("#solid-note")).toBeVisible();
+    await flyingSolid(page, "none");
+    expect(await page.evaluate(() => window.orvaneLab.linesDrawn())).toBe(wire);
+    await page.locator("#solid").selectOption("none");
+    await expect(page.locator("#solid-note")).toBeHidden();
+  });
+
+  test("casts no ray for its hidden lines while paused and turned or sped up", async ({ page }) => {
+    await open(page, address(still({ world: "city", beta: "0.8", at: "600", mode: "2", solid: "lines" })));
+    await flyingSolid(page, "lines");
+    const casts = await page.evaluate(() => window.orvaneSolid.casts());
+    expect(casts).toBeGreaterThan(0);
+    const box = await page.locator("#view").boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(box.x + box.width / 2 + 120, box.y + box.height / 2 + 30, { steps: 6 });
+    await page.mouse.up();
+    await page.locator("#beta").fill("0.3");
+    await page.locator("#beta").dispatchEvent("input");
+    await expect.poll(() => page.url()).toContain("beta=0.3");
+    await nextFrames(page);
+    expect(await page.evaluate(() => window.orvaneSolid.casts())).toBe(casts);
+    // Flown on, the traveller is elsewhere: the pieces are worked out anew.
+    await page.locator("#at").fill("700");
+    await page.locator("#at").dispatchEvent("input");
+    await nextFrames(page);
+    expect(await page.evaluate(() => window.orvaneSolid.casts())).toBe(casts + 1);
+  });
+
+  test("shaded with both images, parts them where the divider is dragged", async ({ page }) => {
+    await open(page, address(still({ world: "city", beta: "0.8", at: "600", mode: "2", solid: "shaded" })));
+    await flyingSolid(page, "shaded");
+    // The canvas's column of the divider's grey, down its top rows.
+    const dividerColumn = () => page.evaluate(() => {
+      const view = document.getElementById("view");
+      const { width } = view;
+      const data = view.getContext("2d").getImageData(0, 0, width, 10).data;
+      const columns = [];
+      for (let x = 0; x < width; ++x) {
+        let grey = true;
+        for (let y = 0; y < 10 && grey; ++y) {
+          const i = 4 * (y * width + x);
+          grey = data[i] === 128 && data[i + 1] === 128 && data[i + 2] === 128;
+        }
+        if (grey) columns.push(x);
+      }
+      return columns;
+    });
+    expect(await dividerColumn()).toEqual([300]);
+    const handle = page.locator("#divider");
+    await expect(handle).toBeVisible();
+    const box = await page.locator("#view").boundingBox();
+    const from = await handle.boundingBox();
+    await page.mouse.move(from.x + from.width / 2, from.y + from.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(box.x + box.width * 0.25, from.y + from.height / 2, { steps: 5 });
+    await page.mouse.up();
+    await expect.poll(dividerColumn).toEqual([150]);
+    await handle.press("ArrowRight");
+    await expect.poll(dividerColumn).toEqual([162]);
+    // One image alone has no divider.
+    await page.locator("#mode").selectOption("0");
+    await expect(handle).toBeHidden();
+    await expect.poll(dividerColumn).toEqual([]);
+  });
+});
