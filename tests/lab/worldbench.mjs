@@ -4,13 +4,17 @@
 // ahead) flying through at 1280 x 768 device pixels, both images, in white
 // and yellow and then in spectrum colours with the searchlight. Prints the
 // median and the 99th percentile of 600 frame times, of the core's share and
-// of the rasterising's.
+// of the rasterising's. Then the city drawn solid, in hidden lines and
+// shaded, the traveller's image at β 0.8 and 1280 x 768 device pixels: 300
+// frame times flying down its main street, and 300 while paused and only
+// turning, the view dragged a little on every frame.
 //
 //   node tests/lab/worldbench.mjs        (after cmake --build --preset web)
 import { frameTimeLine, launchSoftwareChromium, newBenchPage, quantile, shareLine, timeFrames } from "./benchpage.mjs";
 import { address } from "./labpage.mjs";
 
 const FRAMES = 600;
+const SOLID_FRAMES = 300;
 
 // Cubes of side 20, 10 x 10 across the flight and 17 deep, 60 apart across
 // and 100 along: their faces make every edge, each edge once.
@@ -53,5 +57,48 @@ for (const light of [{ colour: "plain", searchlight: "0" }, { colour: "spectrum"
   console.log("  " + frameTimeLine(result.intervals));
   console.log("  " + shareLine("the core's share", result.core));
   console.log("  " + shareLine("rasterising", result.raster));
+}
+// Frame times while paused, the view dragged on every frame.
+async function timeTurning(page, frames) {
+  const box = await page.locator("#view").boundingBox();
+  return page.evaluate(({ count, x, y }) => new Promise((done) => {
+    const view = document.getElementById("view");
+    const stamps = [];
+    const timing = window.orvaneLab.startTiming();
+    const casts = window.orvaneSolid.casts();
+    view.dispatchEvent(new PointerEvent("pointerdown", { pointerId: 1, clientX: x, clientY: y, bubbles: true }));
+    const step = (now) => {
+      stamps.push(now);
+      const i = stamps.length;
+      view.dispatchEvent(new PointerEvent("pointermove", {
+        pointerId: 1, clientX: x + 40 * Math.sin(i / 20), clientY: y + 10 * Math.cos(i / 30), bubbles: true }));
+      if (stamps.length <= count + 10) requestAnimationFrame(step);
+      else {
+        view.dispatchEvent(new PointerEvent("pointerup", { pointerId: 1, bubbles: true }));
+        const kept = stamps.slice(10);
+        done({ intervals: kept.slice(1).map((t, k) => t - kept[k]), core: timing.core.slice(10, 10 + count),
+               casts: window.orvaneSolid.casts() - casts });
+      }
+    };
+    requestAnimationFrame(step);
+  }), { count: frames, x: box.x + box.width / 2, y: box.y + box.height / 2 });
+}
+
+for (const solid of ["lines", "shaded"]) {
+  const city = { world: "city", beta: "0.8", at: "0", mode: "0", colour: "plain", solid, size: "1280x768" };
+  const page = await newBenchPage(browser);
+  await page.goto(address({ ...city, play: "0" }));
+  await page.waitForFunction((s) => window.orvaneSolid && window.orvaneSolid.drawn() === s, solid);
+  const turning = await timeTurning(page, SOLID_FRAMES);
+  await page.locator("#play").click();
+  const flying = await timeFrames(page, SOLID_FRAMES);
+  const at = await page.evaluate(() => document.getElementById("at-value").value);
+  await page.close();
+
+  console.log(`the city, ${solid}, beta 0.8, 1280 x 768 device pixels:`);
+  console.log(`  turning, paused: ${frameTimeLine(turning.intervals)}; hidden lines worked out ${turning.casts} times`);
+  console.log("    " + shareLine("the core's share", turning.core));
+  console.log(`  flying to ${at}: ${frameTimeLine(flying.intervals)}`);
+  console.log("    " + shareLine("the core's share", flying.core));
 }
 await browser.close();

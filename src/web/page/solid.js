@@ -95,9 +95,19 @@ function placeDivider() {
   const shown = dividerShown();
   handle.hidden = !shown;
   if (!shown) return;
-  handle.style.left = canvas.offsetLeft + solid.divider * canvas.offsetWidth + "px";
-  handle.style.top = canvas.offsetTop + "px";
-  handle.style.height = canvas.offsetHeight + "px";
+  // Where the picture is within what the handle is placed in: the stage
+  // alone over the screen, or else the page itself.
+  const picture = canvas.getBoundingClientRect();
+  const parent = handle.offsetParent;
+  let left = window.scrollX, top = window.scrollY;
+  if (parent && getComputedStyle(parent).position !== "static") {
+    const box = parent.getBoundingClientRect();
+    left = parent.scrollLeft - box.left - parent.clientLeft;
+    top = parent.scrollTop - box.top - parent.clientTop;
+  }
+  handle.style.left = left + picture.left + solid.divider * picture.width + "px";
+  handle.style.top = top + picture.top + "px";
+  handle.style.height = picture.height + "px";
   handle.setAttribute("aria-valuenow", String(Math.round(solid.divider * 100)));
 }
 
