@@ -5,16 +5,19 @@
 // and yellow and then in spectrum colours with the searchlight. Prints the
 // median and the 99th percentile of 600 frame times, of the core's share and
 // of the rasterising's. Then the city drawn solid, in hidden lines and
-// shaded, the traveller's image at β 0.8 and 1280 x 768 device pixels: 300
-// frame times flying down its main street, and 300 while paused and only
-// turning, the view dragged a little on every frame.
+// shaded, the traveller's image at β 0.8 and 1280 x 768 device pixels: 100
+// frame times while paused and only turning, the view dragged a little on
+// every frame, and 30 flying down its main street (as many as it flies
+// before its end, at the slowest).
 //
 //   node tests/lab/worldbench.mjs        (after cmake --build --preset web)
+//   node tests/lab/worldbench.mjs solid  (the city drawn solid alone)
 import { frameTimeLine, launchSoftwareChromium, newBenchPage, quantile, shareLine, timeFrames } from "./benchpage.mjs";
 import { address } from "./labpage.mjs";
 
 const FRAMES = 600;
-const SOLID_FRAMES = 300;
+const TURNING_FRAMES = 100;
+const FLYING_FRAMES = 30;
 
 // Cubes of side 20, 10 x 10 across the flight and 17 deep, 60 apart across
 // and 100 along: their faces make every edge, each edge once.
@@ -40,7 +43,8 @@ function cubeLattice() {
 
 const browser = await launchSoftwareChromium();
 
-for (const light of [{ colour: "plain", searchlight: "0" }, { colour: "spectrum", searchlight: "1" }]) {
+const solidAlone = process.argv[2] === "solid";
+for (const light of solidAlone ? [] : [{ colour: "plain", searchlight: "0" }, { colour: "spectrum", searchlight: "1" }]) {
   const page = await newBenchPage(browser);
   await page.goto(address({ scene: "tunnel", beta: "0.5", mode: "2", ...light, play: "0", size: "1280x768" }));
   await page.waitForFunction(() => window.orvaneLab && window.orvaneLab.firstPicture() !== null);
@@ -89,11 +93,13 @@ for (const solid of ["lines", "shaded"]) {
   const page = await newBenchPage(browser);
   await page.goto(address({ ...city, play: "0" }));
   await page.waitForFunction((s) => window.orvaneSolid && window.orvaneSolid.drawn() === s, solid);
-  const turning = await timeTurning(page, SOLID_FRAMES);
+  const turning = await timeTurning(page, TURNING_FRAMES);
   await page.locator("#play").click();
-  const flying = await timeFrames(page, SOLID_FRAMES);
+  const flying = await timeFrames(page, FLYING_FRAMES);
   const at = await page.evaluate(() => document.getElementById("at-value").value);
+  const playing = await page.evaluate(() => document.getElementById("play").getAttribute("aria-pressed"));
   await page.close();
+  if (playing !== "true") console.log("  (the flight reached its end while timed: fewer frames flew)");
 
   console.log(`the city, ${solid}, beta 0.8, 1280 x 768 device pixels:`);
   console.log(`  turning, paused: ${frameTimeLine(turning.intervals)}; hidden lines worked out ${turning.casts} times`);
