@@ -11,6 +11,7 @@ const SOLID_TEXTS = {
     solidlines: "隠線",
     solidshaded: "陰影",
     solidNoFaces: "この世界には面がありません: 線で描きます。",
+    solidFree: "自由飛行では面を描かず、すべての辺を描きます。",
     divider: "相対論的な像と非相対論的な像の境",
   },
   en: {
@@ -19,6 +20,7 @@ const SOLID_TEXTS = {
     solidlines: "Hidden lines",
     solidshaded: "Shaded",
     solidNoFaces: "This world has no faces: it is drawn as lines.",
+    solidFree: "In free flight the faces are not drawn solid: every edge is.",
     divider: "Divider between the traveller's image and the ordinary one",
   },
 };
@@ -62,8 +64,24 @@ async function readFacesAgain() {
   applySolid();
 }
 
+// Solid faces are drawn for the straight flight; a free flight draws every edge.
+const freeFlying = () => worldFlies() && Boolean(view.traveller);
+
 function dividerShown() {
-  return worldFlies() && view.solid === "shaded" && view.mode === 2 && flight().hasFaces();
+  return worldFlies() && view.solid === "shaded" && view.mode === 2 && flight().hasFaces() && !freeFlying();
+}
+
+// What the page says when the faces asked for are not drawn.
+function showSolidNote() {
+  const asked = view.solid !== "none" && flying.wanted === null && !solid.reading;
+  const note = !asked ? ""
+    : !worldFlies() || (solid.withFaces && !flight().hasFaces()) ? text("solidNoFaces")
+    : freeFlying() ? text("solidFree") : "";
+  const element = $("solid-note");
+  if (element.textContent !== note) {
+    element.textContent = note;
+    element.hidden = note === "";
+  }
 }
 
 function applySolid() {
@@ -75,10 +93,7 @@ function applySolid() {
     flight().setDivider(solid.divider);
     if (view.solid !== "none" && !solid.withFaces) readFacesAgain();
   }
-  const noFaces = view.solid !== "none" && flying.wanted === null && !solid.reading &&
-    (!world || (solid.withFaces && !flight().hasFaces()));
-  $("solid-note").hidden = !noFaces;
-  $("solid-note").textContent = noFaces ? text("solidNoFaces") : "";
+  showSolidNote();
   placeDivider();
   session.dirty = true;
 }
@@ -149,7 +164,7 @@ function divider_KeyDown(event) {
 window.orvaneSolid = {
   drawn: () => {
     if (session.dirty || solid.reading || flying.wanted !== null) return null; // not painted yet
-    return worldFlies() && flight().hasFaces() ? SOLID_MODES[flight().solid()] : "none";
+    return worldFlies() && flight().hasFaces() && !freeFlying() ? SOLID_MODES[flight().solid()] : "none";
   },
   casts: () => (worldFlies() ? flight().visibilityCasts() : 0),
   divider: () => solid.divider,
@@ -180,5 +195,8 @@ const solidPart = {
     applySolid();
   },
   apply: applySolid,
-  paint: placeDivider,
+  paint() {
+    showSolidNote();
+    placeDivider();
+  },
 };
