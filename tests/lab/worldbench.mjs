@@ -99,12 +99,14 @@ for (const solid of ["lines", "shaded"]) {
   const at = await page.evaluate(() => document.getElementById("at-value").value);
   const playing = await page.evaluate(() => document.getElementById("play").getAttribute("aria-pressed"));
   await page.close();
-  if (playing !== "true") console.log("  (the flight reached its end while timed: fewer frames flew)");
 
   console.log(`the city, ${solid}, beta 0.8, 1280 x 768 device pixels:`);
   console.log(`  turning, paused: ${frameTimeLine(turning.intervals)}; hidden lines worked out ${turning.casts} times`);
   console.log("    " + shareLine("the core's share", turning.core));
   console.log(`  flying to ${at}: ${frameTimeLine(flying.intervals)}`);
-  console.log("    " + shareLine("the core's share", flying.core));
+  // Once the flight has stopped, frames draw nothing: the core's share
+  // counts the frames flown alone.
+  if (playing !== "true") console.log("    (the flight reached its end while timed: the frame times include still frames)");
+  console.log("    " + shareLine(`the core's share (${flying.core.length} frames flown)`, flying.core));
 }
 await browser.close();
