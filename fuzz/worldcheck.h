@@ -44,8 +44,8 @@ inline bool FuzzReadAs(std::string_view bytes, WorldFormat format, World& world,
 // from the first byte), and checks that the creases are among the edges.
 inline void FuzzReadModel(std::string_view bytes, WorldFormat format)
 {
-    static World all{{{{1, 2, 3}, {4, 5, 6}}}};
-    static World creases{{{{1, 2, 3}, {4, 5, 6}}}};
+    static World all{{{{1, 2, 3}, {4, 5, 6}}}, {}, {}};
+    static World creases{{{{1, 2, 3}, {4, 5, 6}}}, {}, {}};
     const double angle = bytes.empty() ? 30.0 : static_cast<unsigned char>(bytes[0]) * (180.0 / 255.0);
     const bool allRead = FuzzReadAs(bytes, format, all);
     const bool creasesRead = FuzzReadAs(bytes, format, creases, {true, angle});

@@ -31,11 +31,7 @@ SceneOpened WorldFlight::openWorld(const std::string& text, bool obj, bool keepF
     const Status result = ReadWorld(text, obj ? WorldFormat::Obj : WorldFormat::SceneText, read, limits);
     if (!result)
         return {false, result.reason(), result.reason()};
-    m_world = read;
-    m_read = std::move(read);
-    m_placement = {};
-    forgetSolid();
-    return {true, {}, {}};
+    return fly(std::move(read));
 }
 
 SceneOpened WorldFlight::openModel(const std::string& bytes, const std::string& name, bool creasesOnly,
@@ -49,11 +45,7 @@ SceneOpened WorldFlight::openModel(const std::string& bytes, const std::string& 
     const Status result = ReadWorld(bytes, WorldFormatOf(name), read, limits, {creasesOnly, degrees});
     if (!result)
         return {false, result.reason(), result.reason()};
-    m_world = read;
-    m_read = std::move(read);
-    m_placement = {};
-    forgetSolid();
-    return {true, {}, {}};
+    return fly(std::move(read));
 }
 
 SceneOpened WorldFlight::takeWorld(const std::vector<double>& coordinates)
@@ -69,6 +61,13 @@ SceneOpened WorldFlight::takeWorld(const std::vector<double>& coordinates)
             return {false, "coordinates too large", {}};
         read.segments.push_back(s);
     }
+    return fly(std::move(read));
+}
+
+// A world read anew flies as it was built, unplaced, with nothing of the
+// last world's solid drawing kept.
+SceneOpened WorldFlight::fly(World read)
+{
     m_world = read;
     m_read = std::move(read);
     m_placement = {};

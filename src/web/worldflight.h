@@ -96,6 +96,7 @@ private:
         double focal = 0.0; // the steps' device pixels
     };
     void forgetSolid();
+    SceneOpened fly(World read);
     // Solid faces are drawn for the straight flight along +z; a free
     // flight draws every edge.
     bool drawsSolid() const

@@ -187,6 +187,33 @@ Result<World> ReadObjWorld(std::string_view text, const WorldLimits& limits,
             return Refusal("the model cannot be read" + (errors.empty() ? std::string() : ": " + errors));
 
         check.rewritten = {};
+
+        // The model's triangles become the world's faces, each with the part
+        // it belongs to, in the picture's axes, whichever edges are drawn.
+        const auto checkFaces = [&]() -> Status {
+            if (model.triangleParts.size() > limits.maxSegments)
+                return Refusal("the model has " + std::to_string(model.triangleParts.size())
+                               + " triangles, more than " + std::to_string(limits.maxSegments));
+            const std::uint32_t count = model.vertexCount();
+            for (std::size_t k = 0; k < model.triangleParts.size(); ++k) {
+                const std::uint32_t* v = &model.triangles[3 * k];
+                if (v[0] >= count || v[1] >= count || v[2] >= count)
+                    return Refusal("the model cannot be read: a vertex index out of range");
+            }
+            return {};
+        };
+        const auto takeFaces = [&](World& world) {
+            world.faces.reserve(model.triangleParts.size());
+            for (std::size_t k = 0; k < model.triangleParts.size(); ++k) {
+                const std::uint32_t* v = &model.triangles[3 * k];
+                world.faces.push_back({turned(&model.coordinates[3 * std::size_t{v[0]}]),
+                                       turned(&model.coordinates[3 * std::size_t{v[1]}]),
+                                       turned(&model.coordinates[3 * std::size_t{v[2]}]),
+                                       model.triangleParts[k]});
+            }
+            world.parts = std::move(model.parts);
+        };
+
         if (edges.creasesOnly) {
             // Only the creases become segments: the edges are the mesh's.
             const std::uint32_t count = model.vertexCount();
@@ -206,21 +233,9 @@ Result<World> ReadObjWorld(std::string_view text, const WorldLimits& limits,
             // The faces are kept as for every edge; the segments are the creases.
             World world;
             world.segments = std::move(creases).value();
-            if (model.triangleParts.size() > limits.maxSegments)
-                return Refusal("the model has " + std::to_string(model.triangleParts.size())
-                               + " triangles, more than " + std::to_string(limits.maxSegments));
-            const std::uint32_t vertices = model.vertexCount();
-            world.faces.reserve(model.triangleParts.size());
-            for (std::size_t k = 0; k < model.triangleParts.size(); ++k) {
-                const std::uint32_t* v = &model.triangles[3 * k];
-                if (v[0] >= vertices || v[1] >= vertices || v[2] >= vertices)
-                    return Refusal("the model cannot be read: a vertex index out of range");
-                world.faces.push_back({turned(&model.coordinates[3 * std::size_t{v[0]}]),
-                                       turned(&model.coordinates[3 * std::size_t{v[1]}]),
-                                       turned(&model.coordinates[3 * std::size_t{v[2]}]),
-                                       model.triangleParts[k]});
-            }
-            world.parts = std::move(model.parts);
+            if (const Status faces = checkFaces(); !faces)
+                return Refusal(faces.reason());
+            takeFaces(world);
             return world;
         }
 
@@ -235,9 +250,8 @@ Result<World> ReadObjWorld(std::string_view text, const WorldLimits& limits,
             return Refusal("the model has " + std::to_string(model.edges.size())
                            + " segments, more than " + std::to_string(limits.maxSegments));
 
-        if (model.triangleParts.size() > limits.maxSegments)
-            return Refusal("the model has " + std::to_string(model.triangleParts.size())
-                           + " triangles, more than " + std::to_string(limits.maxSegments));
+        if (const Status faces = checkFaces(); !faces)
+            return Refusal(faces.reason());
 
         World world;
         std::vector<WorldSegment>& segments = world.segments;
@@ -255,17 +269,7 @@ Result<World> ReadObjWorld(std::string_view text, const WorldLimits& limits,
                                + ": coordinates too large");
             segments.push_back(s);
         }
-        world.faces.reserve(model.triangleParts.size());
-        for (std::size_t k = 0; k < model.triangleParts.size(); ++k) {
-            const std::uint32_t* v = &model.triangles[3 * k];
-            if (v[0] >= vertices || v[1] >= vertices || v[2] >= vertices)
-                return Refusal("the model cannot be read: a vertex index out of range");
-            world.faces.push_back({turned(&model.coordinates[3 * std::size_t{v[0]}]),
-                                   turned(&model.coordinates[3 * std::size_t{v[1]}]),
-                                   turned(&model.coordinates[3 * std::size_t{v[2]}]),
-                                   model.triangleParts[k]});
-        }
-        world.parts = std::move(model.parts);
+        takeFaces(world);
         return world;
     } catch (const std::bad_alloc&) {
         return Refusal("out of memory");
