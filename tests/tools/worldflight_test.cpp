@@ -275,6 +275,49 @@ TEST(WorldFlight, AUtf16ModelIsReadAsItsText)
     EXPECT_GT(litPixels(tool.path("out") / "frame_0001.png"), 500);
 }
 
+// Models as modelling and CAD programs and scanners wrote them, from Debian's
+// packages of test and demonstration models (installed by the project's
+// install-deps): each is read, fitted and seen, as large as fitting makes it.
+struct RealModel {
+    const char* name;
+    const char* package;
+    const char* path;
+    std::vector<std::string> extra = {};
+};
+
+class RealModels : public ::testing::TestWithParam<RealModel> {};
+
+TEST_P(RealModels, AreReadFittedAndSeen)
+{
+    const RealModel& m = GetParam();
+    if (!fs::exists(m.path))
+        GTEST_SKIP() << m.path << " is not here: Debian's " << m.package << " holds it";
+    RenderTool tool;
+    std::vector<std::string> args{"--world", m.path, "--world-fit", "--mode", "1", "--frames", "1",
+                                  "--out", tool.arg("out")};
+    args.insert(args.end(), m.extra.begin(), m.extra.end());
+    const ToolRun run = tool.run(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find(" segments, as read from "), std::string::npos) << run.err;
+    // In the classical image the largest side, fitted to 1000 units 280 ahead,
+    // spans about 357 pixels; a model longest in depth is turned to show it.
+    const auto [width, height] = litExtent(tool.path("out") / "frame_0001.png");
+    EXPECT_GT(std::max(width, height), 150) << width << " x " << height;
+    EXPECT_LE(std::max(width, height), 360) << width << " x " << height;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RealModels,
+    ::testing::Values(
+        RealModel{"stanford_bunny_obj", "glmark2-data", "/usr/share/glmark2/models/bunny.obj"},
+        RealModel{"blender_ply", "assimp-testmodels", "/usr/share/assimp/models/PLY/Wuson.ply", {"--world-turn", "90,0,0"}},
+        RealModel{"blender_obj", "assimp-testmodels", "/usr/share/assimp/models/OBJ/WusonOBJ.obj", {"--world-turn", "90,0,0"}},
+        RealModel{"spider_binary_stl", "assimp-testmodels", "/usr/share/assimp/models/STL/Spider_binary.stl"},
+        RealModel{"spider_text_stl", "assimp-testmodels", "/usr/share/assimp/models/STL/Spider_ascii.stl"},
+        RealModel{"engine_glb", "assimp-testmodels",
+                  "/usr/share/assimp/models/glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb"}),
+    RowName());
+
 struct RefusedWorld {
     const char* name;
     const char* file;

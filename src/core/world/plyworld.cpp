@@ -211,9 +211,10 @@ Result<Header> readHeader(std::string_view bytes)
                 return Refusal(at(line) + "unknown property type");
             p.type = *type;
             header.elements.back().properties.push_back(std::move(p));
-        } else {
-            return Refusal(at(line) + "unknown header line \"" + std::string(keyword) + "\"");
         }
+        // Any other line is a comment: old exporters wrote theirs without the
+        // keyword ("Created by Blender3D 247 ..."), and a misspelt element or
+        // property still shows, as data that does not fit the header.
     }
     header.bodyOffset = offset;
     header.bodyLine = line + 1;

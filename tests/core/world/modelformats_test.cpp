@@ -184,8 +184,10 @@ std::vector<ReadCase> readCases()
     const Vec3 xy{1, -1, 0};
     return {
         // PLY
-        {"ply: the edge element adds segments, other elements and properties are read past", F::Ply,
-         "ply\nformat ascii 1.0\ncomment c\nobj_info o\nelement vertex 3\nproperty float x\nproperty uchar red\n"
+        // "Created by ..." with no keyword is how an old Blender wrote its comment.
+        {"ply: the edge element adds segments, other elements, properties and comments are read past", F::Ply,
+         "ply\nformat ascii 1.0\ncomment c\nobj_info o\nCreated by Blender3D 247 - www.blender.org, source file: \n"
+         "element vertex 3\nproperty float x\nproperty uchar red\n"
          "property float y\nproperty float z\nproperty list uchar float extra\n" + kFace
              + "property float quality\nelement material 2\nproperty int m\nelement edge 1\n"
                "property int vertex1\nproperty int vertex2\nend_header\n"
