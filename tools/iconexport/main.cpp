@@ -26,7 +26,9 @@ QByteArray pngBytes(int size)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    AppIconPixmap(size).toImage().save(&buffer, "PNG");
+    // Nothing at all rather than part of a picture: the caller refuses empty.
+    if (!AppIconPixmap(size).toImage().save(&buffer, "PNG"))
+        return {};
     return bytes;
 }
 
@@ -42,8 +44,11 @@ QByteArray icoBytes()
 {
     const std::vector<int> sizes{16, 24, 32, 48, 64, 128, 256};
     std::vector<QByteArray> images;
-    for (int size : sizes)
+    for (int size : sizes) {
         images.push_back(pngBytes(size));
+        if (images.back().isEmpty())
+            return {};
+    }
 
     QByteArray out;
     appendLe(out, 0, 2); // reserved

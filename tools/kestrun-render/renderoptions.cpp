@@ -473,11 +473,13 @@ const OptionRow kOptionRows[] = {
      }},
     {"world-crease", nullptr, "DEG",
      "with --world-edges creases: the angle between two faces' normals beyond which their edge "
-     "is drawn, 0 to 180 (default " + numberText(WorldEdges{}.creaseDegrees) + ")",
+     "is drawn, " + numberText(WorldEdges::kMinCreaseDegrees) + " to " + numberText(WorldEdges::kMaxCreaseDegrees)
+         + " (default " + numberText(WorldEdges{}.creaseDegrees) + ")",
      [](RenderOptions& o, std::string_view v) {
          const Number<double> deg = numberOf<double>(v);
-         if (!deg.value || !(*deg.value >= 0.0 && *deg.value <= 180.0))
-             return refusal(deg.outOfRange, "must be a number from 0 to 180");
+         if (!deg.value || !(*deg.value >= WorldEdges::kMinCreaseDegrees && *deg.value <= WorldEdges::kMaxCreaseDegrees))
+             return refusal(deg.outOfRange, "must be a number from " + numberText(WorldEdges::kMinCreaseDegrees)
+                                                + " to " + numberText(WorldEdges::kMaxCreaseDegrees));
          o.edges.creaseDegrees = *deg.value;
          return kOk;
      }},

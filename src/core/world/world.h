@@ -60,6 +60,10 @@ enum class WorldFormat {
 // creases (see MeshSegments in meshedges.h). A format of segments alone
 // keeps them all either way.
 struct WorldEdges {
+    // The crease angle between two faces' normals, in degrees, and its range.
+    static constexpr double kMinCreaseDegrees = 0.0;
+    static constexpr double kMaxCreaseDegrees = 180.0;
+
     bool creasesOnly = false;
     double creaseDegrees = 30.0;
 };
