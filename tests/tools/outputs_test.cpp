@@ -3,6 +3,7 @@
 // outputs checked before drawing, frames of an earlier run, one run at a
 // time in a frames folder.
 
+#include "filleddisk.h"
 #include "outputfiles.h"
 #include "rendertool.h"
 #include "rowname.h"
@@ -319,6 +320,36 @@ TEST(KestrunRender, ALinkThatLeadsNowhereIsNamedWithItsTarget)
     }
     EXPECT_FALSE(fs::exists(tool.path("frames")));
 }
+
+#ifdef __linux__
+// A sheet on a disk that is already full: its room is asked for before the
+// first frame is drawn, so the run ends at once with the system's words and
+// writes nothing, neither frames nor a video nor a temporary on that disk.
+TEST(KestrunRender, ASheetOnAFullDiskEndsTheRunBeforeDrawing)
+{
+    RenderTool tool;
+    const FilledDisk full(tool.path("full"));
+    if (!full.mounted())
+        GTEST_SKIP() << full.why();
+    const std::string sheet = tool.arg("full") + "/sheet.png";
+    const std::vector<std::vector<std::string>> rows{
+        {"--out", tool.arg("out"), "--sheet", sheet},
+        {"--format", "mp4", "--out", tool.arg("flight.mp4"), "--sheet", sheet},
+    };
+    for (const std::vector<std::string>& row : rows) {
+        std::vector<std::string> args{kHelix, "--frames", "200", "-q"};
+        args.insert(args.end(), row.begin(), row.end());
+        const ToolRun run = tool.run(args);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find("cannot write the contact sheet \"" + sheet + "\": No space left on device"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_FALSE(fs::exists(tool.path("out"))) << "frames were drawn";
+        EXPECT_FALSE(fs::exists(tool.path("flight.mp4")));
+        EXPECT_EQ(filesIn(tool.path("full")), std::set<std::string>{FilledDisk::kFiller});
+    }
+}
+#endif
 #endif
 
 // --- frames of an earlier run -------------------------------------------------

@@ -194,15 +194,52 @@ bool WriteOutputFile(const fs::path& path, std::string_view bytes, std::string& 
     return true;
 }
 
-bool CanWriteOutputFile(const fs::path& path, std::string& error)
+bool CanWriteOutputFile(const fs::path& path, std::string& error, std::uintmax_t room)
 {
     try {
-        const LockedOutput probe(path);
+        LockedOutput probe(path);
+        probe.file().reserve(room);
     } catch (const std::system_error& failure) {
         error = failure.code().message();
         return false;
     }
     return true;
+}
+
+std::unique_ptr<LockedOutput> OpenOutputFile(const fs::path& path, std::uintmax_t room, std::string& error)
+{
+    try {
+        auto output = std::make_unique<LockedOutput>(path);
+        output->file().reserve(room);
+        return output;
+    } catch (const std::system_error& failure) {
+        error = failure.code().message();
+        return nullptr;
+    }
+}
+
+bool CommitOutputFile(LockedOutput& output, std::string_view bytes, std::string& error)
+{
+    try {
+        output.file().write(bytes);
+        output.file().commit();
+    } catch (const std::system_error& failure) {
+        error = failure.code().message();
+        return false;
+    }
+    return true;
+}
+
+std::uintmax_t PngSizeBound(int width, int height)
+{
+    // Each row a filter byte and up to four bytes a pixel; deflate's stored
+    // blocks add 5 bytes to each 16383 and zlib 6 in all; each IDAT chunk
+    // of libpng's 8192 bytes 12; the signature, IHDR, IEND and the few
+    // chunks Qt adds fit in the rest.
+    const std::uintmax_t raw =
+        static_cast<std::uintmax_t>(std::max(height, 0)) * (1 + 4 * static_cast<std::uintmax_t>(std::max(width, 0)));
+    const std::uintmax_t deflated = raw + 5 * (raw / 16383 + 1) + 6;
+    return deflated + 12 * (deflated / 8192 + 1) + 4096;
 }
 
 std::vector<fs::path> RemoveStaleTemporaries(const fs::path& target)

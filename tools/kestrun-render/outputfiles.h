@@ -4,7 +4,9 @@
 
 #include "io/filereplacer.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -65,9 +67,25 @@ private:
 // False, with the reason in `error`, when the file cannot be written.
 bool WriteOutputFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 
-// Whether the file could be replaced now (a temporary is made beside it and
-// removed), so that an output is refused before any drawing starts.
-bool CanWriteOutputFile(const std::filesystem::path& path, std::string& error);
+// Whether the file could be replaced now (a temporary is made beside it,
+// with room for `room` bytes reserved, and removed), so that an output is
+// refused before any drawing starts, a full disk too.
+bool CanWriteOutputFile(const std::filesystem::path& path, std::string& error, std::uintmax_t room = 0);
+
+// An output made before drawing and held until its content is known: its
+// temporary is created and `room` bytes reserved for it now, so that a full
+// disk ends the run before the work. Nothing, with the reason in `error`,
+// when the file cannot be written.
+std::unique_ptr<LockedOutput> OpenOutputFile(const std::filesystem::path& path, std::uintmax_t room,
+                                             std::string& error);
+
+// Writes the whole content into an output OpenOutputFile gave and puts it in
+// place; false, with the reason in `error`, and nothing left, when it fails.
+bool CommitOutputFile(LockedOutput& output, std::string_view bytes, std::string& error);
+
+// At most how many bytes Qt's PNG writer takes for a picture of this size,
+// deflate's worst case on incompressible pixels included.
+std::uintmax_t PngSizeBound(int width, int height);
 
 // The temporaries beside `target` (past any link, where the replacer makes
 // them) that a run of this tool left when it was killed: named as the

@@ -57,15 +57,15 @@ QByteArray pngBytes(const QImage& image)
 
 const char* const kPngFailed = "the picture cannot be encoded as PNG";
 
-bool writeSheet(const RenderOptions& options, const ContactSheet& sheet, std::string& error)
+bool writeSheet(const ContactSheet& sheet, LockedOutput& file, std::string& error)
 {
     const QByteArray bytes = pngBytes(sheet.image());
     if (bytes.isEmpty()) {
         error = kPngFailed;
         return false;
     }
-    return WriteOutputFile(PathFromUtf8(options.sheetPath),
-                           std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), error);
+    return CommitOutputFile(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                            error);
 }
 
 // Names each temporary that a killed run left beside this run's outputs,
@@ -102,12 +102,19 @@ void sayUnwritableSheet(const RenderOptions& options, const std::string& error)
         error.c_str());
 }
 
-bool sheetWritable(const RenderOptions& options)
+// Before drawing: the sheet's file is made and room for its largest PNG
+// reserved, so that a sheet that cannot be written, on a full disk too,
+// ends the run at once. Nothing to do without a sheet.
+bool openSheet(const RenderOptions& options, const std::optional<ContactSheet>& sheet,
+               std::unique_ptr<LockedOutput>& file)
 {
-    if (!options.sheetPath.empty())
-        noteRemoved(RemoveStaleTemporaries(PathFromUtf8(options.sheetPath)), options);
+    if (!sheet)
+        return true;
+    const std::filesystem::path path = PathFromUtf8(options.sheetPath);
+    noteRemoved(RemoveStaleTemporaries(path), options);
     std::string error;
-    if (options.sheetPath.empty() || CanWriteOutputFile(PathFromUtf8(options.sheetPath), error))
+    file = OpenOutputFile(path, PngSizeBound(sheet->image().width(), sheet->image().height()), error);
+    if (file)
         return true;
     sayUnwritableSheet(options, error);
     return false;
@@ -155,7 +162,11 @@ int renderFrames(const Job& job)
     const std::string outName = options.out.empty() ? std::string(".") : options.out;
     const std::filesystem::path outDir = PathFromUtf8(outName);
     // A refused sheet leaves no frames folder behind.
-    if (!sheetWritable(options))
+    std::optional<ContactSheet> sheet;
+    if (!options.sheetPath.empty())
+        sheet.emplace(job.frameCount / options.every, job.frameSize());
+    std::unique_ptr<LockedOutput> sheetFile;
+    if (!openSheet(options, sheet, sheetFile))
         return kExitOutputFailed;
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
@@ -179,9 +190,14 @@ int renderFrames(const Job& job)
     noteRemoved(RemoveStaleFrameTemporaries(outDir, options.format), options);
     // Every output is known to be writable before the first frame is drawn.
     // The message names the frame, which may be what is wrong, not its folder.
+    // A PNG frame's room is reserved too, so that a full disk is found
+    // before the first frames are drawn; an SVG's size has no such bound.
     std::string unwritable;
     const std::string firstName = FrameFileName(options.every, options.format, job.frameCount);
-    if (!CanWriteOutputFile(outDir / firstName, unwritable)) {
+    const std::uintmax_t frameRoom = options.format == FrameFormat::Png
+        ? PngSizeBound(job.frameSize().width * options.scale, job.frameSize().height * options.scale)
+        : 0;
+    if (!CanWriteOutputFile(outDir / firstName, unwritable, frameRoom)) {
         Say(stderr, "kestrun-render: cannot write %s: %s\n",
             quotedOutput(outDir / firstName,
                          WithTrailingSeparator(outName, NativeSeparator()) + firstName)
@@ -196,10 +212,6 @@ int renderFrames(const Job& job)
                      outName.c_str(), lock.error().c_str());
         return kExitOutputFailed;
     }
-
-    std::optional<ContactSheet> sheet;
-    if (!options.sheetPath.empty())
-        sheet.emplace(job.frameCount / options.every, job.frameSize());
 
     // Pictures are drawn and compressed on the workers; files are written in order.
     const MakeFrame make = [&](int, const FrameRenderer& renderer, int frame, FrameProduct& product) {
@@ -244,7 +256,7 @@ int renderFrames(const Job& job)
 
     if (sheet) {
         std::string error;
-        if (!writeSheet(options, *sheet, error)) {
+        if (!writeSheet(*sheet, *sheetFile, error)) {
             sayUnwritableSheet(options, error);
             return kExitOutputFailed;
         }
@@ -288,7 +300,11 @@ int renderAnimation(const Job& job)
     };
     // Before the first frame: a missing encoder or an unwritable place ends
     // the run at once, with nothing left on disk.
-    if (!sheetWritable(options))
+    std::optional<ContactSheet> sheet;
+    if (!options.sheetPath.empty())
+        sheet.emplace(job.frameCount, job.frameSize());
+    std::unique_ptr<LockedOutput> sheetFile;
+    if (!openSheet(options, sheet, sheetFile))
         return kExitOutputFailed;
     noteRemoved(RemoveStaleTemporaries(PathFromUtf8(options.out)), options);
     const std::unique_ptr<AnimationWriter> writer = AnimationWriter::open(animation, options.out, error);
@@ -298,9 +314,6 @@ int renderAnimation(const Job& job)
     std::vector<std::unique_ptr<FrameConverter>> converters;
     for (int i = 0; i < job.jobs; ++i)
         converters.push_back(std::make_unique<FrameConverter>(animation));
-    std::optional<ContactSheet> sheet;
-    if (!options.sheetPath.empty())
-        sheet.emplace(job.frameCount, job.frameSize());
     bool sheetPass = false; // a GIF's frames go into the sheet on its second pass
     const MakeFrame make = [&](int worker, const FrameRenderer& renderer, int frame, FrameProduct& product) {
         product.video = converters[static_cast<std::size_t>(worker)]->convert(renderer.image());
@@ -345,7 +358,7 @@ int renderAnimation(const Job& job)
     progress.finish();
     if (!finished)
         return fail();
-    if (sheet && !writeSheet(options, *sheet, error)) {
+    if (sheet && !writeSheet(*sheet, *sheetFile, error)) {
         sayUnwritableSheet(options, error);
         return kExitOutputFailed;
     }

@@ -49,6 +49,14 @@ public:
 
     void write(std::string_view bytes);
 
+    // Takes room on the disk for up to `bytes` of content before any of it is
+    // written, so that a full disk fails now, not after the work that makes
+    // the content; the room left unwritten is given back at commit(). On a
+    // file system that cannot reserve room nothing is reserved, and writes
+    // go on as they would have. Throws (ENOSPC, EDQUOT, EFBIG, ERROR_DISK_FULL
+    // ...) when the room is not there; the temporary is then removed.
+    void reserve(std::uintmax_t bytes);
+
     // Syncs the temporary, gives it the target's permissions and renames it
     // over the target.
     void commit();
@@ -69,6 +77,7 @@ private:
     // The open temporary: a descriptor on Linux, a HANDLE on Windows; -1 is
     // none on both (INVALID_HANDLE_VALUE).
     std::intptr_t m_file = -1;
+    bool m_reserved = false; // the temporary may hold room past its content
     bool m_committed = false;
 };
 

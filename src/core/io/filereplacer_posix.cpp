@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <limits>
 #include <string>
 
 #include <fcntl.h>
@@ -142,9 +143,46 @@ void FileReplacer::write(std::string_view bytes)
     }
 }
 
+void FileReplacer::reserve(std::uintmax_t bytes)
+{
+    if (bytes == 0)
+        return;
+    const int fd = static_cast<int>(m_file);
+    const off_t start = ::lseek(fd, 0, SEEK_CUR);
+    if (start < 0 || bytes > static_cast<std::uintmax_t>(std::numeric_limits<off_t>::max() - start))
+        throwSystem(start < 0 ? errno : EFBIG, "cannot write " + m_shown.native());
+    int error = 0;
+#ifdef __linux__
+    // Linux's own call, which fails where a file system cannot reserve
+    // instead of writing zeros as the C library's posix_fallocate does there.
+    while (::fallocate(fd, 0, start, static_cast<off_t>(bytes)) != 0) {
+        if (errno != EINTR) {
+            error = errno;
+            break;
+        }
+    }
+#else
+    error = ::posix_fallocate(fd, start, static_cast<off_t>(bytes));
+#endif
+    if (error == EOPNOTSUPP || error == ENOSYS || error == EINVAL)
+        return; // this file system keeps no reservation: the writes find out
+    if (error != 0) {
+        discard();
+        throwSystem(error, "cannot write " + m_shown.native());
+    }
+    m_reserved = true;
+}
+
 void FileReplacer::flushAndClose()
 {
     const int fd = static_cast<int>(m_file);
+    // Room reserved and not written is given back: the file ends where its
+    // content does.
+    if (m_reserved) {
+        const off_t end = ::lseek(fd, 0, SEEK_CUR);
+        if (end < 0 || ::ftruncate(fd, end) != 0)
+            throwSystem(errno, "cannot write " + m_shown.native());
+    }
     // The target's permissions, taken now rather than when the temporary was
     // made, so that a library writing it by name meets no mode of the
     // target's; and a target made read-only meanwhile is still not replaced.

@@ -111,6 +111,29 @@ void FileReplacer::write(std::string_view bytes)
     }
 }
 
+void FileReplacer::reserve(std::uintmax_t bytes)
+{
+    if (bytes == 0)
+        return;
+    LARGE_INTEGER position{};
+    if (!SetFilePointerEx(handleOf(m_file), LARGE_INTEGER{}, &position, FILE_CURRENT)) {
+        const DWORD error = GetLastError();
+        discard();
+        throwSystem(error, "cannot write " + PathToUtf8(m_shown));
+    }
+    // The allocation past the end of the file; the system gives back what
+    // was not written when the file is closed.
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = position.QuadPart + static_cast<LONGLONG>(bytes);
+    if (SetFileInformationByHandle(handleOf(m_file), FileAllocationInfo, &allocation, sizeof allocation))
+        return;
+    const DWORD error = GetLastError();
+    if (error != ERROR_DISK_FULL && error != ERROR_HANDLE_DISK_FULL && error != ERROR_FILE_TOO_LARGE)
+        return; // this file system keeps no reservation: the writes find out
+    discard();
+    throwSystem(error, "cannot write " + PathToUtf8(m_shown));
+}
+
 void FileReplacer::flushAndClose()
 {
     // The new content is on the disk before it takes the old one's place.

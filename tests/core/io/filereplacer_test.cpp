@@ -2,6 +2,7 @@
 #include "io/paths.h"
 
 #include "filesizelimit.h"
+#include "filleddisk.h"
 #include "heldfile.h"
 #include "rowname.h"
 #include "socketfile.h"
@@ -88,6 +89,69 @@ TEST(FileReplacer, ALibraryWritesTheTemporaryByNameAndNothingShowsUntilTheCommit
     EXPECT_EQ(TempDir::read(target), "new by name");
     EXPECT_EQ(namesIn(dir), std::vector<fs::path>{"flight.mp4"}) << "an abandoned temporary was left";
 }
+
+// Room taken before the content is known: what is not written of it is
+// given back, so that the file holds its content and nothing after it.
+TEST(FileReplacer, RoomReservedAndNotWrittenIsGivenBack)
+{
+    TempDir dir;
+    const auto target = dir.write("sheet.png", "old");
+    {
+        FileReplacer file(target);
+        file.reserve(1'000'000);
+        file.write("new");
+        file.commit();
+    }
+    EXPECT_EQ(TempDir::read(target), "new");
+    EXPECT_EQ(fs::file_size(target), 3u);
+}
+
+#ifdef __linux__
+// Room that is not there fails the reservation itself, in the system's
+// words, and leaves the old file and no temporary.
+TEST(FileReplacer, RoomThatIsNotThereIsRefusedAtOnce)
+{
+    TempDir dir;
+    struct Row {
+        const char* name;
+        std::function<fs::path()> place; // the folder written into; empty to skip
+        int error;
+    };
+    std::optional<FileSizeLimit> limit;
+    std::optional<FilledDisk> full;
+    const std::vector<Row> rows{
+        {"over the file-size limit",
+         [&] {
+             limit.emplace(4096);
+             return dir.path();
+         },
+         EFBIG},
+        {"on a full disk",
+         [&]() -> fs::path {
+             full.emplace(dir.file("full"));
+             return full->mounted() ? dir.file("full") : fs::path();
+         },
+         ENOSPC},
+    };
+    for (const Row& row : rows) {
+        const fs::path folder = row.place();
+        if (folder.empty())
+            continue; // no small disk can be mounted here
+        const fs::path target = folder / "sheet.png";
+        const std::optional<std::system_error> failure = failureOf([&] {
+            FileReplacer file(target);
+            file.reserve(1'000'000);
+            ADD_FAILURE() << row.name << ": the room was reserved";
+        });
+        limit.reset();
+        ASSERT_TRUE(failure) << row.name;
+        EXPECT_EQ(failure->code().value(), row.error) << row.name << ": " << failure->what();
+        EXPECT_FALSE(fs::exists(target)) << row.name;
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_NE(entry.path().extension(), ".tmp") << row.name << ": a temporary was left";
+    }
+}
+#endif
 
 #ifdef _WIN32
 bool setAttributes(const fs::path& path, DWORD attributes)
