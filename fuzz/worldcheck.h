@@ -29,7 +29,6 @@ inline bool FuzzReadAs(std::string_view bytes, WorldFormat format, World& world,
     WorldLimits limits;
     limits.maxSegments = 100'000;
     const Status result = ReadWorld(bytes, format, world, limits, edges);
-    FuzzCheck(result.reason() != kNoReason, "a refusal says why");
     if (!result.ok()) {
         FuzzCheck(world.segments == before.segments, "a refused world leaves the old one");
         return false;

@@ -19,13 +19,38 @@ LabFlight::LabFlight()
 
 SceneOpened LabFlight::openScene(const std::string& text)
 {
+    const Language language = m_sight.language();
+    const auto refused = [&](const Refusal& why) {
+        const std::string reason = why.text(language);
+        // The Japanese page says it as the window does, and why after it.
+        const std::string message = language == Language::Japanese
+            ? std::string(kSceneReadFailedMessage) + reason
+            : "The scene cannot be read: " + reason;
+        return SceneOpened{false, message, reason};
+    };
+    // A file without a segment would fly nothing: it is refused, saying so.
+    if (text.empty())
+        return refused(Refusal(Refused::FileIsEmpty));
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        return refused(Refusal(Refused::NoSegments));
     std::istringstream in(text);
-    const Status read = ReadScene(in, *m_start);
-    if (!read)
-        return {false, kSceneReadFailedMessage, read.reason()};
+    bool cut = false;
+    auto read = std::make_unique<SceneModel>(*m_start);
+    if (const Status status = ReadScene(in, *read, &cut); !status)
+        return refused(status.refusal());
+    if (read->SegmentCount == 0)
+        return refused(Refusal(Refused::NoSegments));
+    *m_start = *read;
     *m_scene = *m_start;
     m_placed = false;
-    return {true, {}, {}};
+    if (!cut)
+        return {true, {}, {}};
+    const std::string most = std::to_string(SceneModel::kSegmentsRead);
+    return {true,
+            language == Language::Japanese
+                ? "最初の " + most + " 本のセグメントだけを読みました（シーンは " + most + " 本までです）"
+                : "Only the first " + most + " segments of this file were read: a scene holds at most " + most,
+            {}};
 }
 
 double LabFlight::sceneDepth() const

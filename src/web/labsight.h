@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flight/traveller.h"
+#include "io/refusaltext.h"
 #include "light/legend.h"
 #include "light/lightscale.h"
 #include "render/camera.h"
@@ -13,8 +14,10 @@
 // What opening a scene or a world, or placing one, answers.
 struct SceneOpened {
     bool ok = false;
-    std::string message; // what the page shows when refused
-    std::string reason;  // the reader's reason, in English
+    // What the page shows, in its language: why it was refused, or a note
+    // on what was read (empty when there is none).
+    std::string message;
+    std::string reason; // the reader's reason alone, in the page's language
 };
 
 // How a flight of the lab is seen, whatever it flies: the speed, the images,
@@ -34,6 +37,11 @@ public:
     void setLight(int colour, double temperature, bool searchlight);
     // The legend's words: Japanese, as the program's, or English.
     void setEnglish(bool english);
+    // The page's language, in which the readers' refusals are said.
+    Language language() const
+    {
+        return m_language == LegendLanguage::English ? Language::English : Language::Japanese;
+    }
     void setView(double yawDeg, double pitchDeg, double zoom);
     // True when the picture's size has changed.
     bool setPictureSize(int width, int height);

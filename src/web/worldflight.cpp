@@ -18,6 +18,18 @@ WorldFlight::WorldFlight()
                      static_cast<int>(m_sight.camera().height()));
 }
 
+namespace {
+
+// A refused world says why in the page's language, its message and its
+// reason the same.
+SceneOpened refusedIn(Language language, const Refusal& why)
+{
+    const std::string reason = why.text(language);
+    return {false, reason, reason};
+}
+
+} // namespace
+
 // The lab draws solid worlds with a single ray a pixel, through the pixel's
 // centre, where kestrun-render spreads kDefaultSolidSamples: a frame must be
 // drawn within a screen's refresh or two.
@@ -30,7 +42,7 @@ SceneOpened WorldFlight::openWorld(const std::string& text, bool obj, bool keepF
     limits.keepFaces = keepFaces;
     const Status result = ReadWorld(text, obj ? WorldFormat::Obj : WorldFormat::SceneText, read, limits);
     if (!result)
-        return {false, result.reason(), result.reason()};
+        return refusedIn(m_sight.language(), result.refusal());
     return fly(std::move(read));
 }
 
@@ -44,21 +56,21 @@ SceneOpened WorldFlight::openModel(const std::string& bytes, const std::string& 
     limits.keepFaces = keepFaces;
     const Status result = ReadWorld(bytes, WorldFormatOf(name), read, limits, {creasesOnly, degrees});
     if (!result)
-        return {false, result.reason(), result.reason()};
+        return refusedIn(m_sight.language(), result.refusal());
     return fly(std::move(read));
 }
 
 SceneOpened WorldFlight::takeWorld(const std::vector<double>& coordinates)
 {
     if (coordinates.size() % 6 != 0)
-        return {false, "not six numbers a segment", {}};
+        return refusedIn(m_sight.language(), Refusal(Refused::NotSixNumbersASegment));
     World read;
     read.segments.reserve(coordinates.size() / 6);
     for (std::size_t i = 0; i < coordinates.size(); i += 6) {
         const WorldSegment s{{coordinates[i], coordinates[i + 1], coordinates[i + 2]},
                              {coordinates[i + 3], coordinates[i + 4], coordinates[i + 5]}};
         if (!IsWorldPointUsable(s.a) || !IsWorldPointUsable(s.b))
-            return {false, "coordinates too large", {}};
+            return refusedIn(m_sight.language(), Refusal(Refused::CoordinatesTooLarge));
         read.segments.push_back(s);
     }
     return fly(std::move(read));
@@ -79,16 +91,16 @@ SceneOpened WorldFlight::placeWorld(double scale, bool ahead, const std::string&
                                     const std::string& up, const std::string& turn)
 {
     if (!(scale > 0.0 && std::isfinite(scale)))
-        return {false, "the scale must be a number above 0", {}};
+        return {false, Refusal(Refused::ScaleNotAboveZero).text(m_sight.language()), {}};
     const Result<Vec3> by = ParseLabMove(move);
     if (!by)
-        return {false, "the move must be three numbers X,Y,Z", {}};
+        return {false, Refusal(Refused::MoveNotThreeNumbers).text(m_sight.language()), {}};
     const Result<Vec3> turnedBy = ParseLabMove(turn);
     if (!turnedBy)
-        return {false, "the turn must be three numbers YAW,PITCH,ROLL", {}};
+        return {false, Refusal(Refused::TurnNotThreeNumbers).text(m_sight.language()), {}};
     const std::optional<WorldUp> upAxis = WorldUpOfWord(up);
     if (!upAxis)
-        return {false, "up must be y or z", {}};
+        return {false, Refusal(Refused::UpNotYOrZ).text(m_sight.language()), {}};
     WorldPlacement placement;
     placement.scale = scale;
     placement.ahead = ahead;
@@ -97,8 +109,8 @@ SceneOpened WorldFlight::placeWorld(double scale, bool ahead, const std::string&
     placement.up = *upAxis;
     placement.turn = *turnedBy;
     World placed = m_read;
-    if (const Result<WorldPlaced> refused = PlaceWorld(placed, placement); !refused)
-        return {false, refused.reason(), refused.reason()};
+    if (const Result<WorldPlaced> done = PlaceWorld(placed, placement); !done)
+        return refusedIn(m_sight.language(), done.refusal());
     m_world = std::move(placed);
     m_placement = placement;
     forgetSolid();

@@ -132,12 +132,11 @@ TEST(SettingsAtClose, AFolderThatCannotBeWrittenEndsTheRunAndKeepsTheOldFile)
                                  std::filesystem::perm_options::add);
     EXPECT_EQ(title, QStringLiteral("Orvane"));
     EXPECT_TRUE(shown.startsWith(QStringLiteral("設定の保存に失敗しました。\n"))) << shown.toStdString();
-#ifdef __unix__
-    EXPECT_TRUE(shown.contains(QString::fromStdString(std::generic_category().message(EACCES))))
+    // The window speaks Japanese, the system's reason too: after the path
+    // not one English word.
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("：アクセスが拒否されました"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QString::fromStdString(std::generic_category().message(EACCES))))
         << shown.toStdString();
-#else
-    EXPECT_FALSE(shown.isEmpty());
-#endif
     EXPECT_EQ(TempDir::read(settings), "0.3,45,1\r\n");
 }
 

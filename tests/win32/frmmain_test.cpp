@@ -532,24 +532,10 @@ INSTANTIATE_TEST_SUITE_P(
                   false}),
     RowName());
 
-// The system's own words for an error, in the user's language.
-std::string systemWords(DWORD error)
-{
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring words(text, length);
-    LocalFree(text);
-    while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' '))
-        words.pop_back();
-    return Narrow(words);
-}
-
 struct UnwritableRow {
     const char* name;
     bool readOnlyFile; // else the settings' folder is missing
-    DWORD error;
+    const char* words; // the system's reason, in Japanese
 };
 
 class MainWindowUnwritable : public MainWindow,
@@ -575,8 +561,8 @@ TEST_P(MainWindowUnwritable, ClosingShowsTheSystemsMessageAndEndsWithStatusOne)
     SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(title, "Orvane");
-    EXPECT_EQ(text, "設定の保存に失敗しました。\n" + state().paths.SettingsPath + ": "
-                        + systemWords(row.error));
+    // The window speaks Japanese: the system's reason too.
+    EXPECT_EQ(text, "設定の保存に失敗しました。\n" + state().paths.SettingsPath + "：" + row.words);
     EXPECT_EQ(postedQuit(), 1);
     EXPECT_EQ(TempDir::read(ini), "0.3,45,1\r\n");
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
@@ -585,8 +571,8 @@ TEST_P(MainWindowUnwritable, ClosingShowsTheSystemsMessageAndEndsWithStatusOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, MainWindowUnwritable,
-    ::testing::Values(UnwritableRow{"a read-only file", true, ERROR_ACCESS_DENIED},
-                      UnwritableRow{"a missing folder", false, ERROR_PATH_NOT_FOUND}),
+    ::testing::Values(UnwritableRow{"a read-only file", true, "アクセスが拒否されました"},
+                      UnwritableRow{"a missing folder", false, "ファイルまたはフォルダがありません"}),
     RowName());
 
 } // namespace

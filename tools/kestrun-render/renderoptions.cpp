@@ -397,7 +397,7 @@ const OptionRow kOptionRows[] = {
      [](RenderOptions& o, std::string_view v) {
          const Result<std::array<double, 3>> read = ReadThreeNumbers(v);
          if (!read)
-             return read.reason() == kNotThreeNumbers ? std::string("must be three numbers X,Y,Z")
+             return read.refusal().kind() == Refused::NotThreeNumbers ? std::string("must be three numbers X,Y,Z")
                                                       : read.reason();
          const std::array<double, 3>& xyz = *read;
          o.placement.move = {xyz[0], xyz[1], xyz[2]};
@@ -456,7 +456,7 @@ const OptionRow kOptionRows[] = {
      [](RenderOptions& o, std::string_view v) {
          const Result<std::array<double, 3>> read = ReadThreeNumbers(v);
          if (!read)
-             return read.reason() == kNotThreeNumbers ? std::string("must be three numbers YAW,PITCH,ROLL")
+             return read.refusal().kind() == Refused::NotThreeNumbers ? std::string("must be three numbers YAW,PITCH,ROLL")
                                                       : read.reason();
          const std::array<double, 3>& ypr = *read;
          o.placement.turn = {ypr[0], ypr[1], ypr[2]};

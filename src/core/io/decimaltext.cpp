@@ -181,8 +181,8 @@ Result<double> ParseDecimal(std::string_view text)
     double value = 0.0;
     bool outOfRange = false;
     if (text.empty() || scanDecimal(text.data(), last, value, outOfRange) != last)
-        return Refusal(kNotADecimal);
+        return Refusal(Refused::NotADecimal);
     if (outOfRange)
-        return Refusal(kDecimalOutOfRange);
+        return Refusal(Refused::DecimalOutOfRange);
     return value;
 }

@@ -9,11 +9,9 @@
 // user's locale, for files, labels and reports.
 
 // The whole text as one decimal number, as std::from_chars reads it (no
-// leading '+', no blanks, "inf" and "nan" taken). Refused with kNotADecimal
-// when it is not one, with kDecimalOutOfRange when it is a number beyond a
-// double's range ("1e400", "1e-400").
-inline constexpr const char* kNotADecimal = "not a number";
-inline constexpr const char* kDecimalOutOfRange = "out of range";
+// leading '+', no blanks, "inf" and "nan" taken). Refused as
+// Refused::NotADecimal when it is not one, as Refused::DecimalOutOfRange when
+// it is a number beyond a double's range ("1e400", "1e-400").
 Result<double> ParseDecimal(std::string_view text);
 
 // The shortest text that reads back as the same value.

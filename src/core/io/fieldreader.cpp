@@ -60,7 +60,7 @@ Field ClassifyField(const std::string& text)
         number.remove_prefix(1);
     const Result<double> value = ParseDecimal(number);
     if (!value)
-        return {value.reason() == kDecimalOutOfRange ? Field::Kind::OutOfRange : Field::Kind::Text, 0.0};
+        return {value.refusal().kind() == Refused::DecimalOutOfRange ? Field::Kind::OutOfRange : Field::Kind::Text, 0.0};
     return {Field::Kind::Number, *value};
 }
 
@@ -74,7 +74,7 @@ Result<bool> FieldReader::atEnd()
 {
     const bool end = m_in.peek() == std::char_traits<char>::eof();
     if (m_in.bad())
-        return Refusal("the file cannot be read");
+        return Refusal(Refused::FileCannotBeRead);
     return end;
 }
 
@@ -82,9 +82,9 @@ Result<Field> FieldReader::read()
 {
     const Result<bool> end = atEnd();
     if (!end)
-        return Refusal(end.reason());
+        return end.refusal();
     if (*end)
-        return Refusal("input past the end of the file");
+        return Refusal(Refused::InputPastTheEnd);
 
     m_text.clear();
     std::size_t consumed = 0;
@@ -93,17 +93,17 @@ Result<Field> FieldReader::read()
     int c = m_in.get();
     while (isBlank(c)) {
         if (tooLong())
-            return Refusal("field too long");
+            return Refusal(Refused::FieldTooLong);
         c = m_in.get();
     }
     while (c != std::char_traits<char>::eof() && c != ',' && c != '\r' && c != '\n') {
         if (tooLong())
-            return Refusal("field too long");
+            return Refusal(Refused::FieldTooLong);
         m_text.push_back(static_cast<char>(c));
         c = m_in.get();
     }
     if (m_in.bad())
-        return Refusal("the file cannot be read");
+        return Refusal(Refused::FileCannotBeRead);
     if (c == '\r' && m_in.peek() == '\n')
         m_in.get();
     m_in.clear(m_in.rdstate() & ~std::ios::failbit & ~std::ios::eofbit);

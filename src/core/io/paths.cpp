@@ -188,20 +188,19 @@ Status OpenOrdinaryFile(const std::filesystem::path& path, std::ifstream& in)
         std::error_code ec;
         const auto type = std::filesystem::status(path, ec).type();
         if (type == std::filesystem::file_type::not_found)
-            return Refusal("no such file");
+            return Refusal(Refused::NoSuchFile);
         if (type == std::filesystem::file_type::directory)
-            return Refusal("a directory, not a file");
-        return Refusal("not an ordinary file");
+            return Refusal(Refused::DirectoryNotFile);
+        return Refusal(Refused::NotAnOrdinaryFile);
     }
     errno = 0;
     in.open(SystemFilePath(path), std::ios::binary);
     if (in)
         return {};
     // Also a file that another program holds open without sharing.
-    std::string reason = "cannot open file";
-    if (errno != 0)
-        reason += ": " + std::generic_category().message(errno);
-    return Refusal(std::move(reason));
+    if (errno == 0)
+        return Refusal(Refused::CannotOpenFile);
+    return Refusal(Refused::CannotOpenFileBecause, {}, std::error_code(errno, std::generic_category()));
 }
 
 bool IsListedOrdinaryFile(const std::filesystem::path& path)

@@ -2,38 +2,76 @@
 
 #include <cassert>
 #include <optional>
+#include "io/refusaltext.h"
+
 #include <string>
+#include <system_error>
 #include <utility>
+#include <vector>
 
 // How every reader and parser of the core says how it went: a Result<T>
-// holds either what was read or the reason the input was refused, in plain
-// English, ready for a message. A reader that fills a model it is given
-// returns a Status (Result<void>) and leaves the model untouched when it
-// refuses. Nothing is thrown across a reader's interface.
+// holds either what was read or the Refusal that says why the input was
+// refused. A reader that fills a model it is given returns a Status
+// (Result<void>) and leaves the model untouched when it refuses. Nothing is
+// thrown across a reader's interface.
 //
-// A refusal always has a reason: one built from an empty text gives
-// kNoReason, so that an empty reason never passes for success.
-
-inline constexpr const char* kNoReason = "refused for no reason given";
+// A refusal is said in the language asked (io/refusaltext.h): it holds its
+// kind and what fills it, not a text, and a refusal passed up through a
+// reader that knows where in the input it was is placed there ("line 4",
+// "segment 2, field 3") before its own words. reason() is its English, for
+// the tool and the logs; text() says it in either language.
 
 class Refusal {
 public:
-    explicit Refusal(std::string reason)
-        : m_reason(reason.empty() ? std::string(kNoReason) : std::move(reason))
+    Refusal(Refused kind, std::vector<std::string> args = {}, std::error_code system = {})
     {
+        m_clauses.push_back({kind, std::move(args), system});
+        m_english = text(Language::English);
     }
-    const std::string& reason() const& { return m_reason; }
-    std::string&& reason() && { return std::move(m_reason); }
+    // A refusal said in the English words given, in either language.
+    explicit Refusal(std::string english) : Refusal(Refused::AsWritten, {std::move(english)}) {}
+    // The same refusal, said to be where `kind` and its words name.
+    Refusal placed(Refused kind, std::vector<std::string> args = {}) const
+    {
+        Refusal wider = *this;
+        wider.m_clauses.insert(wider.m_clauses.begin(), {kind, std::move(args), {}});
+        wider.m_english = wider.text(Language::English);
+        return wider;
+    }
+
+    // What is wrong, without where.
+    Refused kind() const { return m_clauses.back().kind; }
+    // The words that fill the kind; empty for a kind without.
+    const std::vector<std::string>& args() const { return m_clauses.back().args; }
+
+    // Where first, then what is wrong, in the language asked.
+    std::string text(Language language) const
+    {
+        std::string said;
+        for (const Clause& clause : m_clauses) {
+            if (!said.empty())
+                said += RefusalJoint(language);
+            said += RefusedText(clause.kind, clause.args.data(), clause.args.size(), clause.system, language);
+        }
+        return said;
+    }
+    const std::string& reason() const { return m_english; }
 
 private:
-    std::string m_reason;
+    struct Clause {
+        Refused kind;
+        std::vector<std::string> args;
+        std::error_code system;
+    };
+    std::vector<Clause> m_clauses;
+    std::string m_english;
 };
 
 template <typename T>
 class [[nodiscard]] Result {
 public:
     Result(T value) : m_value(std::move(value)) {}
-    Result(Refusal refusal) : m_reason(std::move(refusal).reason()) {}
+    Result(Refusal refusal) : m_refusal(std::move(refusal)) {}
 
     bool ok() const { return m_value.has_value(); }
     explicit operator bool() const { return ok(); }
@@ -65,26 +103,40 @@ public:
         return ok() ? *m_value : static_cast<T>(std::forward<U>(fallback));
     }
 
-    // Why the input was refused; empty when ok.
-    const std::string& reason() const { return m_reason; }
+    // Only when refused.
+    const Refusal& refusal() const
+    {
+        assert(!ok());
+        return *m_refusal;
+    }
+    // Why the input was refused, in English; empty when ok.
+    const std::string& reason() const { return m_refusal ? m_refusal->reason() : kOk; }
 
 private:
+    static inline const std::string kOk;
     std::optional<T> m_value;
-    std::string m_reason;
+    std::optional<Refusal> m_refusal;
 };
 
 template <>
 class [[nodiscard]] Result<void> {
 public:
     Result() = default; // done
-    Result(Refusal refusal) : m_reason(std::move(refusal).reason()) {}
+    Result(Refusal refusal) : m_refusal(std::move(refusal)) {}
 
-    bool ok() const { return m_reason.empty(); }
+    bool ok() const { return !m_refusal; }
     explicit operator bool() const { return ok(); }
-    const std::string& reason() const { return m_reason; }
+    // Only when refused.
+    const Refusal& refusal() const
+    {
+        assert(!ok());
+        return *m_refusal;
+    }
+    const std::string& reason() const { return m_refusal ? m_refusal->reason() : kOk; }
 
 private:
-    std::string m_reason;
+    static inline const std::string kOk;
+    std::optional<Refusal> m_refusal;
 };
 
 using Status = Result<void>;

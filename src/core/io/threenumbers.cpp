@@ -27,15 +27,15 @@ Result<std::array<double, 3>> ReadThreeNumbers(std::string_view text)
         const std::size_t comma = text.find(',');
         const bool last = i + 1 == numbers.size();
         if ((comma == std::string_view::npos) != last)
-            return Refusal(kNotThreeNumbers);
+            return Refusal(Refused::NotThreeNumbers);
         const std::string_view field = trimmed(text.substr(0, comma));
         const Result<double> value = ParseDecimal(field);
         if (!value)
-            return Refusal(value.reason() == kDecimalOutOfRange
-                               ? std::string(field) + " is out of range"
-                               : std::string(kNotThreeNumbers));
+            return value.refusal().kind() == Refused::DecimalOutOfRange
+                ? Refusal(Refused::NumberOutOfRange, {std::string(field)})
+                : Refusal(Refused::NotThreeNumbers);
         if (!std::isfinite(*value))
-            return Refusal(kNotThreeNumbers);
+            return Refusal(Refused::NotThreeNumbers);
         numbers[i] = *value;
         text = last ? std::string_view() : text.substr(comma + 1);
     }

@@ -9,8 +9,7 @@
 // kestrun-render's --world-move and the lab's address. Three finite decimal
 // numbers separated by two commas, blanks (spaces, tabs) allowed around each
 // number, as people type them. A text that is not three numbers at all is
-// refused with kNotThreeNumbers; one with a number beyond a double's range
-// ("1e400") with that number as written followed by " is out of range".
-inline constexpr const char* kNotThreeNumbers = "not three numbers X,Y,Z separated by commas";
+// refused as Refused::NotThreeNumbers; one with a number beyond a double's
+// range ("1e400") as Refused::NumberOutOfRange, with that number as written.
 
 Result<std::array<double, 3>> ReadThreeNumbers(std::string_view text);

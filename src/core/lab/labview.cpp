@@ -208,7 +208,7 @@ Result<Vec3> ParseLabMove(std::string_view text)
 {
     const Result<std::array<double, 3>> xyz = ReadThreeNumbers(text);
     if (!xyz)
-        return Refusal(xyz.reason());
+        return xyz.refusal();
     return Vec3{(*xyz)[0], (*xyz)[1], (*xyz)[2]};
 }
 

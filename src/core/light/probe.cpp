@@ -17,10 +17,11 @@ constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
 
 Result<Vec3> parsePoint(std::string_view text)
 {
-    const std::string shown = "the point \"" + std::string(text) + "\"";
     const Result<std::array<double, 3>> read = ReadThreeNumbers(text);
     if (!read)
-        return Refusal(shown + (read.reason() == kNotThreeNumbers ? " is " : ": ") + read.reason());
+        return read.refusal().kind() == Refused::NotThreeNumbers
+            ? Refusal(Refused::PointIsNotThreeNumbers, {std::string(text)})
+            : read.refusal().placed(Refused::AtPoint, {std::string(text)});
     const std::array<double, 3>& xyz = *read;
     return Vec3{xyz[0], xyz[1], xyz[2]};
 }
@@ -74,16 +75,14 @@ Result<ProbeReport> ProbePoint(std::string_view text, const SimulationSettings& 
 {
     const Result<Vec3> parsed = parsePoint(text);
     if (!parsed)
-        return Refusal(parsed.reason());
+        return parsed.refusal();
     const Vec3& p = *parsed;
     const double r = std::sqrt(p.x * p.x + p.y * p.y);
     const double R = std::sqrt(r * r + p.z * p.z);
     if (!std::isfinite(R))
-        return Refusal("the point \"" + std::string(text) + "\" is too far away");
+        return Refusal(Refused::PointTooFarAway, {std::string(text)});
     if (r == 0.0)
-        return Refusal("the point \"" + std::string(text)
-                       + "\" lies on the z axis, where no line of a scene lies: "
-                         "it has no direction across the picture");
+        return Refusal(Refused::PointOnTheZAxis, {std::string(text)});
 
     ProbeReport report;
     report.R = R;

@@ -22,17 +22,30 @@ constexpr double kMaxPieceCount = 32767.0;
 
 // Carries the reason a scene is refused from deep in the read to its status;
 // it never leaves this file.
-class SceneError : public std::runtime_error {
+class SceneError : public std::exception {
 public:
-    using std::runtime_error::runtime_error;
+    explicit SceneError(Refusal refusal) : m_refusal(std::move(refusal)) {}
+    const char* what() const noexcept override { return m_refusal.reason().c_str(); }
+    const Refusal& refusal() const { return m_refusal; }
+
+private:
+    Refusal m_refusal;
 };
 
 struct Endpoints {
     double p[2][3]; // P0 and P1, x y z each
 };
 
-// Segments are counted from 1 for the reader of the reason.
-std::string segmentLabel(int s) { return "segment " + std::to_string(s + 1); }
+// Segments and fields are counted from 1 for the reader of the reason.
+[[noreturn]] void refuseAt(int s, Refused kind)
+{
+    throw SceneError(Refusal(kind).placed(Refused::AtSegment, {std::to_string(s + 1)}));
+}
+
+[[noreturn]] void refuseAtField(int s, int f, const Refusal& refusal)
+{
+    throw SceneError(refusal.placed(Refused::AtSegmentField, {std::to_string(s + 1), std::to_string(f + 1)}));
+}
 
 // The six fields of one segment; the end of the file is not tested between them.
 Endpoints readSegment(FieldReader& reader, int s)
@@ -43,16 +56,16 @@ Endpoints readSegment(FieldReader& reader, int s)
         if (!read) {
             const Result<bool> end = reader.atEnd();
             if (!end)
-                throw SceneError(end.reason());
+                throw SceneError(end.refusal());
             if (*end)
-                throw SceneError("file ends within " + segmentLabel(s));
-            throw SceneError(segmentLabel(s) + ", field " + std::to_string(f + 1) + ": "
-                             + read.reason());
+                throw SceneError(Refusal(Refused::SceneEndsWithinSegment, {std::to_string(s + 1)}));
+            refuseAtField(s, f, read.refusal());
         }
         const Field& field = *read;
         if (field.kind == Field::Kind::Text || field.kind == Field::Kind::OutOfRange)
-            throw SceneError(segmentLabel(s) + ", field " + std::to_string(f + 1)
-                             + (field.kind == Field::Kind::Text ? ": not a number" : ": out of range"));
+            refuseAtField(s, f,
+                          Refusal(field.kind == Field::Kind::Text ? Refused::NotADecimal
+                                                                  : Refused::DecimalOutOfRange));
         e.p[f / 3][f % 3] = field.value;
     }
     return e;
@@ -69,11 +82,11 @@ void sampleSegment(SceneModel& scene, int s, const Endpoints& e)
         lengthSquared += d * d;
     }
     if (!std::isfinite(lengthSquared))
-        throw SceneError(segmentLabel(s) + ": coordinates too large");
+        refuseAt(s, Refused::CoordinatesTooLarge);
 
     const double pieces = std::floor(std::sqrt(lengthSquared) / kSampleLength) + 1.0;
     if (pieces > kMaxPieceCount)
-        throw SceneError(segmentLabel(s) + ": too long (327670 units or more)");
+        refuseAt(s, Refused::SegmentTooLong);
     std::int16_t n = static_cast<std::int16_t>(pieces);
     if (n > SceneModel::kMaxDivisions)
         n = SceneModel::kMaxDivisions;
@@ -92,10 +105,10 @@ void sampleSegment(SceneModel& scene, int s, const Endpoints& e)
         q.z = u * p0[2] + t * p1[2];
         const double r = std::sqrt(q.x * q.x + q.y * q.y);
         if (!std::isfinite(r) || !std::isfinite(q.z))
-            throw SceneError(segmentLabel(s) + ": coordinates too large");
+            refuseAt(s, Refused::CoordinatesTooLarge);
         if (r == 0.0)
-            throw SceneError(segmentLabel(s) + ": sample " + std::to_string(k) + " of 0 to "
-                             + std::to_string(n) + " lies on the z axis");
+            throw SceneError(Refusal(Refused::SampleOnTheZAxis, {std::to_string(k), std::to_string(n)})
+                                 .placed(Refused::AtSegment, {std::to_string(s + 1)}));
         radius[k] = r;
         direction[k] = {q.x * 100.0 / r, q.y * 100.0 / r};
     }
@@ -116,7 +129,7 @@ void commit(const SceneModel& read, int count, SceneModel& model)
 
 } // namespace
 
-Status ReadScene(std::istream& in, SceneModel& model)
+Status ReadScene(std::istream& in, SceneModel& model, bool* cut)
 {
     try {
         auto scratch = std::make_unique<SceneModel>();
@@ -125,18 +138,22 @@ Status ReadScene(std::istream& in, SceneModel& model)
         while (count < SceneModel::kSegmentsRead) {
             const Result<bool> end = reader.atEnd();
             if (!end)
-                return Refusal(end.reason());
+                return end.refusal();
             if (*end)
                 break;
             sampleSegment(*scratch, count, readSegment(reader, count));
             ++count;
         }
+        if (cut) {
+            const Result<bool> end = count == SceneModel::kSegmentsRead ? reader.atEnd() : Result<bool>(true);
+            *cut = end.ok() && !*end;
+        }
         commit(*scratch, count, model);
         return {};
     } catch (const SceneError& error) {
-        return Refusal(error.what());
+        return error.refusal();
     } catch (const std::bad_alloc&) {
-        return Refusal("out of memory");
+        return Refusal(Refused::OutOfMemory);
     }
 }
 

@@ -11,8 +11,9 @@ struct SceneModel;
 // at most 200 equal pieces. When the file cannot be read the status gives the
 // reason, and the model is left untouched: the scene is read
 // into scratch storage and committed to the model only once the whole read
-// has succeeded.
-Status ReadScene(std::istream& in, SceneModel& model);
+// has succeeded. What follows the 99th segment is not read; `cut`, when
+// given, is set to whether anything but blanks follows it.
+Status ReadScene(std::istream& in, SceneModel& model, bool* cut = nullptr);
 
 // The same for a file at a UTF-8 path. Anything but an ordinary file (a
 // directory, a FIFO, a device) is refused without being opened.

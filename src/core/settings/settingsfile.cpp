@@ -1,5 +1,6 @@
 #include "settings/settingsfile.h"
 
+#include "io/refusaltext.h"
 #include "io/fieldreader.h"
 #include "io/numbertext.h"
 #include "io/filereplacer.h"
@@ -69,12 +70,12 @@ Status readFields(SimulationSettings& s, FieldReader& reader)
     for (const Store store : stores) {
         const Result<bool> end = reader.atEnd();
         if (!end)
-            return Refusal(end.reason());
+            return end.refusal();
         if (*end)
             return {};
         const Result<Field> field = reader.read();
         if (!field)
-            return Refusal(field.reason());
+            return field.refusal();
         store(s, *field);
     }
     return {};
@@ -116,6 +117,7 @@ void SaveSettings(const SimulationSettings& settings, const std::string& setting
 int SaveSettingsAtUnload(const SimulationSettings& settings, const std::string& settingsPath,
                          MessageSink& messages)
 {
+    // The windows speak Japanese: the reason too.
     std::string description;
     try {
         SaveSettings(settings, settingsPath);
@@ -123,11 +125,13 @@ int SaveSettingsAtUnload(const SimulationSettings& settings, const std::string& 
     } catch (const std::system_error& error) {
         // The system's words alone: what() adds the program's own, in English,
         // and may name the temporary file instead of this one.
-        description = error.code().message();
-    } catch (const std::exception& error) {
-        description = error.what();
+        description = SystemWords(error.code(), Language::Japanese);
+    } catch (const std::bad_alloc&) {
+        description = SystemWords(std::make_error_code(std::errc::not_enough_memory), Language::Japanese);
+    } catch (const std::exception&) {
+        description = kUnknownFailureMessage;
     }
-    messages.showMessage(std::string(kSettingsSaveFailedMessage) + '\n' + settingsPath + ": "
-                         + description);
+    messages.showMessage(std::string(kSettingsSaveFailedMessage) + '\n' + settingsPath
+                         + RefusalJoint(Language::Japanese) + description);
     return 1;
 }

@@ -15,6 +15,8 @@ inline constexpr char kSceneReadFailedMessage[] = "ﾃﾞｰﾀの読込に失�
 // The first line of the message when the settings file cannot be written as
 // the window closes; the file's path and the system's reason follow.
 inline constexpr char kSettingsSaveFailedMessage[] = "設定の保存に失敗しました。";
+// The reason given when a failure brings no words of the system's.
+inline constexpr char kUnknownFailureMessage[] = "原因のわからない失敗です";
 
 // The maker's message behind the About box's icon.
 inline constexpr char kHiddenMessage[] = "Quillon";

@@ -239,8 +239,8 @@ Result<std::vector<WorldSegment>> MeshSegments(const Mesh& mesh, const WorldEdge
     const std::vector<std::uint64_t> keys =
         edges.creasesOnly ? creaseEdges(mesh, edges.creaseDegrees) : everyEdge(mesh);
     if (keys.size() > limits.maxSegments)
-        return Refusal("the model has " + std::to_string(keys.size()) + " segments, more than "
-                       + std::to_string(limits.maxSegments));
+        return Refusal(Refused::ModelTooManySegments,
+                       {std::to_string(keys.size()), std::to_string(limits.maxSegments)});
     std::vector<WorldSegment> segments;
     segments.reserve(keys.size());
     for (const std::uint64_t key : keys) {
@@ -248,8 +248,8 @@ Result<std::vector<WorldSegment>> MeshSegments(const Mesh& mesh, const WorldEdge
         const std::uint32_t b = EdgeSecond(key);
         const WorldSegment s{mesh.points[a], mesh.points[b]};
         if (!IsWorldPointUsable(s.a) || !IsWorldPointUsable(s.b))
-            return Refusal("vertex " + std::to_string((IsWorldPointUsable(s.a) ? b : a) + 1)
-                           + ": coordinates too large");
+            return Refusal(Refused::CoordinatesTooLarge)
+                .placed(Refused::AtVertex, {std::to_string((IsWorldPointUsable(s.a) ? b : a) + 1)});
         segments.push_back(s);
     }
     return segments;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -126,7 +127,7 @@ public:
     {
         std::size_t start = 0;
         std::string joined; // a line continued by backslashes, put together
-        while (start < m_text.size() && m_reason.empty()) {
+        while (start < m_text.size() && !m_refusal) {
             const std::size_t lineStart = start;
             m_line = m_physicalLine + 1;
             std::string_view line;
@@ -137,8 +138,8 @@ public:
                 while (end < m_text.size() && m_text[end] != '\n' && m_text[end] != '\r') {
                     if (isControl(static_cast<unsigned char>(m_text[end]))) {
                         m_line = m_physicalLine;
-                        fail("a control byte: this is not a text file");
-                        return Refusal(std::move(m_reason));
+                        fail(Refused::ControlByte);
+                        return std::move(*m_refusal);
                     }
                     ++end;
                 }
@@ -181,13 +182,13 @@ public:
                 m_result.rewritten += '\n';
             }
         }
-        if (m_reason.empty() && m_largestIndex > m_result.vertices) {
+        if (!m_refusal && m_largestIndex > m_result.vertices) {
             m_line = m_largestIndexLine;
-            fail("vertex " + std::to_string(m_largestIndex) + ", but the file has "
-                 + std::to_string(m_result.vertices) + " vertices");
+            fail(Refused::VertexBeyondTheFile,
+                 {std::to_string(m_largestIndex), std::to_string(m_result.vertices)});
         }
-        if (!m_reason.empty())
-            return Refusal(std::move(m_reason));
+        if (m_refusal)
+            return std::move(*m_refusal);
         m_result.isRewritten = m_rewriting;
         // Held while tinyobjloader reads it, beside the model: no larger than it is.
         m_result.rewritten.shrink_to_fit();
@@ -195,10 +196,10 @@ public:
     }
 
 private:
-    void fail(const std::string& why)
+    void fail(Refused why, std::vector<std::string> words = {})
     {
-        if (m_reason.empty())
-            m_reason = "line " + std::to_string(m_line) + ": " + why;
+        if (!m_refusal)
+            m_refusal = Refusal(why, std::move(words)).placed(Refused::AtLine, {std::to_string(m_line)});
     }
 
     // The line up to a comment: a '#' that starts a word starts one, after
@@ -254,11 +255,11 @@ private:
         }
         emit(word);
         if (field.kind != Field::Kind::Number) {
-            fail(quoted(word) + " is not a number");
+            fail(Refused::WordNotANumber, {quoted(word)});
             return std::nullopt;
         }
         if (writtenExponent(word) > kMaxExponent) {
-            fail(quoted(word) + " has an exponent too large");
+            fail(Refused::ExponentTooLarge, {quoted(word)});
             return std::nullopt;
         }
         return field.value;
@@ -286,11 +287,11 @@ private:
             ++count;
         }
         if (count < kMinVertexNumbers)
-            return fail("a vertex needs three coordinates");
+            return fail(Refused::VertexNeedsThreeCoordinates);
         if (count > kMaxVertexNumbers)
-            return fail("a vertex of more than seven numbers");
+            return fail(Refused::VertexOfTooManyNumbers);
         if (!IsWorldPointUsable({xyz[0], xyz[1], xyz[2]}))
-            return fail("coordinates too large");
+            return fail(Refused::CoordinatesTooLarge);
         ++m_result.vertices;
     }
 
@@ -313,18 +314,18 @@ private:
                     && integerOf(word.substr(second + 1));
         }
         if (!shapeOk || !index) {
-            fail(quoted(word) + " is not a vertex reference");
+            fail(Refused::NotAVertexReference, {quoted(word)});
             return std::nullopt;
         }
         const long long k = *index;
         if (k == 0) {
-            fail("vertex index 0 (vertices count from 1)");
+            fail(Refused::VertexIndexZero);
             return std::nullopt;
         }
         const auto seen = static_cast<long long>(m_result.vertices);
         if (k < 0) {
             if (-k > seen) {
-                fail("vertex " + std::to_string(k) + " reaches before the first vertex");
+                fail(Refused::VertexBeforeTheFirst, {std::to_string(k)});
                 return std::nullopt;
             }
             return static_cast<std::uint32_t>(seen + k);
@@ -333,7 +334,7 @@ private:
         // No file holds more vertices than bytes: an index beyond that is
         // refused at once, before any number could overflow.
         if (static_cast<unsigned long long>(k) > m_text.size()) {
-            fail("vertex " + std::to_string(k) + ", beyond any vertex the file can hold");
+            fail(Refused::VertexBeyondAnyFile, {std::to_string(k)});
             return std::nullopt;
         }
         if (static_cast<std::size_t>(k) > m_largestIndex) {
@@ -361,20 +362,19 @@ private:
         }
         if (kind == Corners::Points) {
             if (corners == 0)
-                return fail("a point needs a vertex");
+                return fail(Refused::PointNeedsAVertex);
             m_result.points += corners;
             return;
         }
         if (corners < 2)
-            return fail(kind == Corners::Face ? "a face needs at least two vertices"
-                                              : "a line needs at least two vertices");
+            return fail(kind == Corners::Face ? Refused::FaceNeedsTwoVertices : Refused::LineNeedsTwoVertices);
         if (kind == Corners::Face)
             m_result.faceEdges += corners == 2 ? 1 : corners;
     }
 
     std::string_view m_text;
     ObjCheck m_result;
-    std::string m_reason; // the first line's failure; empty while every line is sound
+    std::optional<Refusal> m_refusal; // the first line's failure; none while every line is sound
     std::size_t m_line = 0;         // where the line being checked starts
     std::size_t m_physicalLine = 0; // the last line end passed, backslashes or not
     std::string m_out;              // the line being checked, as tinyobjloader is to read it

@@ -160,7 +160,7 @@ Result<World> ReadObjWorld(std::string_view text, const WorldLimits& limits,
     try {
         Result<ObjCheck> checked = CheckObjText(text);
         if (!checked)
-            return Refusal(checked.reason());
+            return checked.refusal();
         ObjCheck& check = *checked;
 
         ObjModel model;
@@ -184,7 +184,8 @@ Result<World> ReadObjWorld(std::string_view text, const WorldLimits& limits,
             in, callbacks, &model, materialFolder.empty() ? nullptr : &materialFiles, &warnings,
             &errors);
         if (!read || model.indexOutOfRange || model.vertexCount() != check.vertices)
-            return Refusal("the model cannot be read" + (errors.empty() ? std::string() : ": " + errors));
+            return errors.empty() ? Refusal(Refused::ModelCannotBeRead)
+                                  : Refusal(Refused::ModelCannotBeReadBecause, {errors});
 
         check.rewritten = {};
 
@@ -192,13 +193,13 @@ Result<World> ReadObjWorld(std::string_view text, const WorldLimits& limits,
         // it belongs to, in the picture's axes, whichever edges are drawn.
         const auto checkFaces = [&]() -> Status {
             if (model.triangleParts.size() > limits.maxSegments)
-                return Refusal("the model has " + std::to_string(model.triangleParts.size())
-                               + " triangles, more than " + std::to_string(limits.maxSegments));
+                return Refusal(Refused::ModelTooManyTriangles, {std::to_string(model.triangleParts.size()),
+                                                                std::to_string(limits.maxSegments)});
             const std::uint32_t count = model.vertexCount();
             for (std::size_t k = 0; k < model.triangleParts.size(); ++k) {
                 const std::uint32_t* v = &model.triangles[3 * k];
                 if (v[0] >= count || v[1] >= count || v[2] >= count)
-                    return Refusal("the model cannot be read: a vertex index out of range");
+                    return Refusal(Refused::ModelVertexIndexOutOfRange);
             }
             return {};
         };
@@ -222,11 +223,11 @@ Result<World> ReadObjWorld(std::string_view text, const WorldLimits& limits,
                 || std::any_of(check.lineEdges.begin(), check.lineEdges.end(), [&](std::uint64_t line) {
                        return outOfRange(EdgeFirst(line)) || outOfRange(EdgeSecond(line));
                    }))
-                return Refusal("the model cannot be read: a vertex index out of range");
+                return Refusal(Refused::ModelVertexIndexOutOfRange);
             creaseMesh.lines = check.lineEdges;
             Result<std::vector<WorldSegment>> creases = MeshSegments(creaseMesh, edges, limits);
             if (!creases)
-                return Refusal(creases.reason());
+                return creases.refusal();
             creaseMesh = {};
             model.edges.clear();
             check.lineEdges = {};
@@ -234,7 +235,7 @@ Result<World> ReadObjWorld(std::string_view text, const WorldLimits& limits,
             World world;
             world.segments = std::move(creases).value();
             if (const Status faces = checkFaces(); !faces)
-                return Refusal(faces.reason());
+                return faces.refusal();
             takeFaces(world);
             return world;
         }
@@ -243,15 +244,13 @@ Result<World> ReadObjWorld(std::string_view text, const WorldLimits& limits,
         check.lineEdges = {};
         KeepEachEdgeOnce(model.edges);
         if (model.edges.empty())
-            return Refusal(check.points > 0
-                               ? "nothing to draw: the model has only points (p), and no lines (l) or faces (f)"
-                               : "nothing to draw: the model has no lines (l) or faces (f)");
+            return Refusal(check.points > 0 ? Refused::NothingToDrawOnlyPoints : Refused::NothingToDrawNoLinesOrFaces);
         if (model.edges.size() > limits.maxSegments)
-            return Refusal("the model has " + std::to_string(model.edges.size())
-                           + " segments, more than " + std::to_string(limits.maxSegments));
+            return Refusal(Refused::ModelTooManySegments,
+                           {std::to_string(model.edges.size()), std::to_string(limits.maxSegments)});
 
         if (const Status faces = checkFaces(); !faces)
-            return Refusal(faces.reason());
+            return faces.refusal();
 
         World world;
         std::vector<WorldSegment>& segments = world.segments;
@@ -261,17 +260,17 @@ Result<World> ReadObjWorld(std::string_view text, const WorldLimits& limits,
             const std::uint32_t a = EdgeFirst(edge);
             const std::uint32_t b = EdgeSecond(edge);
             if (a >= vertices || b >= vertices)
-                return Refusal("the model cannot be read: a vertex index out of range");
+                return Refusal(Refused::ModelVertexIndexOutOfRange);
             const WorldSegment s{turned(&model.coordinates[3 * std::size_t{a}]),
                                  turned(&model.coordinates[3 * std::size_t{b}])};
             if (!IsWorldPointUsable(s.a) || !IsWorldPointUsable(s.b))
-                return Refusal("vertex " + std::to_string((IsWorldPointUsable(s.a) ? b : a) + 1)
-                               + ": coordinates too large");
+                return Refusal(Refused::CoordinatesTooLarge)
+                    .placed(Refused::AtVertex, {std::to_string((IsWorldPointUsable(s.a) ? b : a) + 1)});
             segments.push_back(s);
         }
         takeFaces(world);
         return world;
     } catch (const std::bad_alloc&) {
-        return Refusal("out of memory");
+        return Refusal(Refused::OutOfMemory);
     }
 }

@@ -78,9 +78,9 @@ Result<WorldPlaced> PlaceWorld(World& world, const WorldPlacement& placement)
 {
     const Vec3& turn = placement.turn;
     if (!std::isfinite(turn.x) || !std::isfinite(turn.y) || !std::isfinite(turn.z))
-        return Refusal("the turn must be three finite numbers of degrees");
+        return Refusal(Refused::TurnNotFiniteDegrees);
     if (!(placement.scale > 0.0 && std::isfinite(placement.scale)))
-        return Refusal("the scale must be a number above 0");
+        return Refusal(Refused::ScaleNotAboveZero);
 
     // Steps 1 and 2 as one function of a point, so that the points are
     // moved only once every placed point is known to be usable.
@@ -136,7 +136,7 @@ Result<WorldPlaced> PlaceWorld(World& world, const WorldPlacement& placement)
     };
     for (const WorldSegment& s : world.segments)
         if (!IsWorldPointUsable(place(s.a)) || !IsWorldPointUsable(place(s.b)))
-            return Refusal("placed there, the world's coordinates are too large");
+            return Refusal(Refused::PlacedCoordinatesTooLarge);
     for (WorldSegment& s : world.segments)
         s = {place(s.a), place(s.b)};
     // The faces share the segments' vertices, so they stay in range too.

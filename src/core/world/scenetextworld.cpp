@@ -11,9 +11,10 @@ namespace {
 
 constexpr int kFieldsPerSegment = 6;
 
-std::string lineLabel(std::string_view text, std::size_t offset)
+// The refusal placed on the line of the text's byte at `offset`.
+Refusal onLine(std::string_view text, std::size_t offset, const Refusal& refusal)
 {
-    return "line " + std::to_string(LineAt(text, offset));
+    return refusal.placed(Refused::AtLine, {std::to_string(LineAt(text, offset))});
 }
 
 } // namespace
@@ -29,19 +30,16 @@ Result<std::vector<WorldSegment>> ReadSceneTextWorld(std::string_view text,
     TextViewStream in(text);
     FieldReader reader(in);
     std::vector<WorldSegment> segments;
-    const auto unreadable = [&](const std::string& why) {
-        return Refusal(lineLabel(text, in.offset()) + ": " + why);
-    };
+    const auto unreadable = [&](const Refusal& why) { return onLine(text, in.offset(), why); };
     try {
         while (true) {
             const Result<bool> end = reader.atEnd();
             if (!end)
-                return unreadable(end.reason());
+                return unreadable(end.refusal());
             if (*end)
                 break;
             if (segments.size() >= limits.maxSegments)
-                return Refusal(lineLabel(text, in.offset()) + ": more than "
-                               + std::to_string(limits.maxSegments) + " segments");
+                return unreadable(Refusal(Refused::MoreSegmentsThan, {std::to_string(limits.maxSegments)}));
             double v[kFieldsPerSegment];
             std::size_t segmentStart = in.offset();
             for (int f = 0; f < kFieldsPerSegment; ++f) {
@@ -49,26 +47,26 @@ Result<std::vector<WorldSegment>> ReadSceneTextWorld(std::string_view text,
                 // The end is on the line of the text's last byte.
                 const Result<bool> fieldEnd = reader.atEnd();
                 if (!fieldEnd)
-                    return unreadable(fieldEnd.reason());
+                    return unreadable(fieldEnd.refusal());
                 if (*fieldEnd)
-                    return Refusal(lineLabel(text, start - 1) + ": the file ends within segment "
-                                   + std::to_string(segments.size() + 1));
+                    return onLine(text, start - 1,
+                                  Refusal(Refused::WorldEndsWithinSegment, {std::to_string(segments.size() + 1)}));
                 const Result<Field> field = reader.read();
                 if (!field)
-                    return Refusal(lineLabel(text, start) + ": " + field.reason());
+                    return onLine(text, start, field.refusal());
                 if (field->kind == Field::Kind::Text)
-                    return Refusal(lineLabel(text, start) + ": field " + std::to_string(f + 1)
-                                   + " of segment " + std::to_string(segments.size() + 1)
-                                   + " is not a number");
+                    return onLine(text, start,
+                                  Refusal(Refused::FieldOfSegmentNotANumber,
+                                          {std::to_string(f + 1), std::to_string(segments.size() + 1)}));
                 v[f] = field->value;
             }
             const WorldSegment s{{v[0], v[1], v[2]}, {v[3], v[4], v[5]}};
             if (!IsWorldPointUsable(s.a) || !IsWorldPointUsable(s.b))
-                return Refusal(lineLabel(text, segmentStart) + ": coordinates too large");
+                return onLine(text, segmentStart, Refusal(Refused::CoordinatesTooLarge));
             segments.push_back(s);
         }
     } catch (const std::bad_alloc&) {
-        return Refusal("out of memory");
+        return Refusal(Refused::OutOfMemory);
     }
     segments.shrink_to_fit();
     return segments;

@@ -108,7 +108,7 @@ Status ReadWorldFrom(std::string_view text, WorldFormat format, World& world,
                      const WorldLimits& limits, const std::string& folder, const WorldEdges& edges)
 {
     if (text.size() > limits.maxFileBytes)
-        return Refusal("the file is larger than " + megabytes(limits.maxFileBytes));
+        return Refusal(Refused::FileLargerThan, {megabytes(limits.maxFileBytes)});
     try {
         // A UTF-16 text (as some Windows programs write) is read as the same
         // text in UTF-8; the binary formats' bytes are never taken for one.
@@ -121,7 +121,7 @@ Status ReadWorldFrom(std::string_view text, WorldFormat format, World& world,
         if (format == WorldFormat::Obj) {
             Result<World> read = ReadObjWorld(text, limits, folder, edges);
             if (!read)
-                return Refusal(read.reason());
+                return read.refusal();
             world = std::move(read).value();
             return {};
         }
@@ -136,17 +136,17 @@ Status ReadWorldFrom(std::string_view text, WorldFormat format, World& world,
             return ReadSceneTextWorld(text, limits);
         }();
         if (!segments)
-            return Refusal(segments.reason());
+            return segments.refusal();
         // Creases alone may leave none of a model's edges: that is the
         // angle the user asked for, not a file with nothing in it.
         if (segments->empty() && !edges.creasesOnly)
-            return Refusal(format == WorldFormat::SceneText ? "nothing to draw: the file holds no segment"
-                                                            : "nothing to draw: the model has no edge");
+            return Refusal(format == WorldFormat::SceneText ? Refused::NothingToDrawNoSegment
+                                                            : Refused::NothingToDrawNoEdge);
         world = World{};
         world.segments = std::move(segments).value();
         return {};
     } catch (const std::bad_alloc&) {
-        return Refusal("out of memory");
+        return Refusal(Refused::OutOfMemory);
     }
 }
 
@@ -160,22 +160,22 @@ Status ReadWorldFile(const std::string& path, World& world, const WorldLimits& l
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec)
-        return Refusal("cannot read the file: " + ec.message());
+        return Refusal(Refused::CannotReadFileBecause, {}, ec);
     if (size > limits.maxFileBytes)
-        return Refusal("the file is larger than " + megabytes(limits.maxFileBytes));
+        return Refusal(Refused::FileLargerThan, {megabytes(limits.maxFileBytes)});
     try {
         // A file that grew since it was measured is read only as far as the limit.
         std::string text(static_cast<std::size_t>(size), '\0');
         in.read(text.data(), static_cast<std::streamsize>(text.size()));
         text.resize(static_cast<std::size_t>(in.gcount()));
         if (in.bad())
-            return Refusal("cannot read the file");
+            return Refusal(Refused::CannotReadFile);
         if (in.peek() != std::char_traits<char>::eof())
-            return Refusal("the file grew while it was read");
+            return Refusal(Refused::FileGrewWhileRead);
         const std::size_t slash = path.find_last_of("/\\");
         const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
         return ReadWorldFrom(text, WorldFormatOf(path), world, limits, folder, edges);
     } catch (const std::bad_alloc&) {
-        return Refusal("out of memory");
+        return Refusal(Refused::OutOfMemory);
     }
 }

@@ -46,7 +46,7 @@ const TEXTS = {
     scenes: { tunnel: "トンネル", corridor: "廊下", helix: "らせん", lattice: "格子", road: "道" },
     worlds: "ワールド",
     worldNames: { city: "街", station: "リングステーション", lattice: "立方体の格子" },
-    worldRefused: "ワールドを読めません: ",
+    worldRefused: "ワールドを読めません：",
     worldMissing: "ワールドがありません: ",
     worldScale: "ワールドの倍率",
     worldAhead: "前方に置く",
@@ -236,11 +236,12 @@ function fillSceneChooser() {
 
 // --- What flies ----------------------------------------------------------
 
-function showMessage(message, reason) {
+// The message in the page's language, its reason in it: nothing is left
+// to a tooltip.
+function showMessage(message) {
   const element = $("message");
   element.hidden = message === null;
   element.textContent = message ?? "";
-  element.title = reason ?? "";
 }
 
 // The flight drawn from now on takes the page's whole view.
@@ -274,13 +275,15 @@ function flown(kind, name) {
 // refused scene shows the window's message; the scene flying stays whole.
 function flySceneText(sceneText, kind, name) {
   flying.wanted = null; // a world still loading is not wanted now
+  flying.sceneFlight.setEnglish(session.language !== "ja"); // the reader says why in the page's language
   const opened = flying.sceneFlight.openScene(sceneText);
   if (!opened.ok) {
-    showMessage(opened.message, opened.reason);
+    showMessage(opened.message);
     return false;
   }
   flyWith(flying.sceneFlight);
   flown(kind, name);
+  if (opened.message) showMessage(opened.message); // what was read of it, such as a file cut short
   return true;
 }
 
@@ -376,7 +379,7 @@ async function flyWorld(name, placement) {
     view.placement = core.defaultView().placement;
     if (!flight().hasScene()) flyScene(flying.lastScene);
     fillSceneChooser();
-    showMessage(text("worldMissing") + error.message, null);
+    showMessage(text("worldMissing") + error.message);
     writeAddress();
     return false;
   }
@@ -392,12 +395,12 @@ async function flyWorldFile(file) {
   try {
     worlds = await loadWorlds();
   } catch (error) {
-    showMessage(text("worldMissing") + error.message, null);
+    showMessage(text("worldMissing") + error.message);
     return;
   }
   const most = worlds.core.mostWorldBytes();
   if (file.size > most) {
-    showMessage(text("worldRefused") + file.name + " > " + most / 2 ** 20 + " MiB", null);
+    showMessage(text("worldRefused") + file.name + " > " + most / 2 ** 20 + " MiB");
     return;
   }
   const fitted = { ...core.defaultView().placement, fit: true };
@@ -439,7 +442,7 @@ async function readLarge(worlds, file, placement, fromTheStart = true) {
   if (answer.cancelled || flying.wanted !== file.name) return;
   if (!answer.ok) {
     flying.wanted = null;
-    showMessage(text("worldRefused") + answer.message, answer.message);
+    showMessage(text("worldRefused") + answer.message);
     return;
   }
   if (!openWorld(worlds, answer.segments, "file", file.name, placement, file)) return;
@@ -465,12 +468,13 @@ function readingCancel_Click() {
 // (A large file comes read already, as segments.)
 function openWorld(worlds, worldText, kind, name, placement, largeFile) {
   flying.wanted = null;
+  worlds.flight.setEnglish(session.language !== "ja");
   const keepFaces = solidKeepsFaces();
   const opened = largeFile ? worlds.flight.takeWorld(worldText)
     : worlds.flight.openModel(worldText, kind === "world" ? name + ".obj" : name,
                               $("world-edges").value === "creases", Number($("world-crease").value), keepFaces);
   if (!opened.ok) {
-    showMessage(text("worldRefused") + opened.message, opened.reason);
+    showMessage(text("worldRefused") + opened.message);
     return false;
   }
   flying.model = { data: largeFile ?? worldText, kind, name };
@@ -479,7 +483,7 @@ function openWorld(worlds, worldText, kind, name, placement, largeFile) {
   flyWith(worlds.flight);
   flown(kind, name);
   takePlacement(placed.placement);
-  if (!placed.ok) showMessage(text("worldRefused") + placed.message, placed.message);
+  if (!placed.ok) showMessage(text("worldRefused") + placed.message);
   return true;
 }
 
@@ -506,7 +510,7 @@ function placeWorldAgain(scale, ahead, move, fit, up, turn) {
   if (flight() === flying.sceneFlight) return false;
   const placed = flight().placeWorld(scale, ahead, move, fit, up, turn);
   if (!placed.ok) {
-    showMessage(text("worldRefused") + placed.message, placed.message);
+    showMessage(text("worldRefused") + placed.message);
     return false;
   }
   showMessage(null);

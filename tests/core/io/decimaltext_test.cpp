@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cmath>
 #include <limits>
 
@@ -13,26 +15,27 @@ TEST(DecimalText, ReadsAWholeDecimalNumberAsFromCharsDoes)
 {
     const struct {
         const char* text;
-        const char* refusal; // nullptr: read
+        std::optional<Refused> refusal; // none: read
         double value;
     } cases[] = {
-        {"12.5", nullptr, 12.5},          {"-0.25", nullptr, -0.25},
-        {".5", nullptr, 0.5},             {"1e3", nullptr, 1000},
-        {"inf", nullptr, std::numeric_limits<double>::infinity()},
-        {"4.9e-324", nullptr, 4.9e-324},  {"-0.25,", kNotADecimal, 0},
-        {"1e3x", kNotADecimal, 0},        {"1e", kNotADecimal, 0},
-        {"0x10", kNotADecimal, 0},        {"0", nullptr, 0},
-        {"+1", kNotADecimal, 0},          {" 1", kNotADecimal, 0},
-        {"1 ", kNotADecimal, 0},          {"", kNotADecimal, 0},
-        {"abc", kNotADecimal, 0},         {"1e400", kDecimalOutOfRange, 0},
-        {"-1e400", kDecimalOutOfRange, 0}, {"1e-400", kDecimalOutOfRange, 0},
-        {"1e400x", kNotADecimal, 0},
+        {"12.5", std::nullopt, 12.5},          {"-0.25", std::nullopt, -0.25},
+        {".5", std::nullopt, 0.5},             {"1e3", std::nullopt, 1000},
+        {"inf", std::nullopt, std::numeric_limits<double>::infinity()},
+        {"4.9e-324", std::nullopt, 4.9e-324},  {"-0.25,", Refused::NotADecimal, 0},
+        {"1e3x", Refused::NotADecimal, 0},        {"1e", Refused::NotADecimal, 0},
+        {"0x10", Refused::NotADecimal, 0},        {"0", std::nullopt, 0},
+        {"+1", Refused::NotADecimal, 0},          {" 1", Refused::NotADecimal, 0},
+        {"1 ", Refused::NotADecimal, 0},          {"", Refused::NotADecimal, 0},
+        {"abc", Refused::NotADecimal, 0},         {"1e400", Refused::DecimalOutOfRange, 0},
+        {"-1e400", Refused::DecimalOutOfRange, 0}, {"1e-400", Refused::DecimalOutOfRange, 0},
+        {"1e400x", Refused::NotADecimal, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const Result<double> read = ParseDecimal(c.text);
         if (c.refusal) {
-            EXPECT_EQ(read.reason(), c.refusal);
+            ASSERT_FALSE(read);
+            EXPECT_EQ(read.refusal().kind(), *c.refusal);
         } else {
             ASSERT_TRUE(read) << read.reason();
             EXPECT_EQ(*read, c.value);

@@ -8,25 +8,28 @@
 namespace {
 
 // A caller tells success from refusal by ok(), and a message is built from
-// the reason: a refusal whose reason was lost must still say it is one.
-TEST(Result, ARefusalIsNeverOkAndAlwaysHasAReason)
+// the refusal, said in the language asked with where it was first.
+TEST(Result, ARefusalIsNeverOkAndSaysWhereAndWhatInEitherLanguage)
 {
-    const Result<int> refused = Refusal("no such file");
+    const Result<int> refused = Refusal(Refused::NoSuchFile);
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(refused.reason(), "no such file");
+    EXPECT_EQ(refused.refusal().text(Language::Japanese), "ファイルがありません");
     EXPECT_EQ(refused.value_or(7), 7);
 
-    const Result<int> unexplained = Refusal("");
-    EXPECT_FALSE(unexplained.ok());
-    EXPECT_EQ(unexplained.reason(), kNoReason);
+    const Status placed = Refusal(Refused::NotADecimal)
+                              .placed(Refused::AtSegmentField, {"2", "3"})
+                              .placed(Refused::AtLine, {"7"});
+    EXPECT_FALSE(placed);
+    EXPECT_EQ(placed.refusal().kind(), Refused::NotADecimal);
+    EXPECT_EQ(placed.reason(), "line 7: segment 2, field 3: not a number");
+    EXPECT_EQ(placed.refusal().text(Language::English), placed.reason());
+    EXPECT_EQ(placed.refusal().text(Language::Japanese), "7 行目：セグメント 2 の欄 3：数ではありません");
 
-    const Status unexplainedStatus = Refusal(std::string());
-    EXPECT_FALSE(unexplainedStatus.ok());
-    EXPECT_EQ(unexplainedStatus.reason(), kNoReason);
-
-    const Status refusedStatus = Refusal("field too long");
-    EXPECT_FALSE(refusedStatus);
-    EXPECT_EQ(refusedStatus.reason(), "field too long");
+    // The system's words follow a kind that takes them, in the language asked.
+    const Status system = Refusal(Refused::CannotReadFileBecause, {}, std::make_error_code(std::errc::no_space_on_device));
+    EXPECT_EQ(system.reason(), "cannot read the file: " + std::make_error_code(std::errc::no_space_on_device).message());
+    EXPECT_EQ(system.refusal().text(Language::Japanese), "ファイルを読めません：ディスクに空きがありません");
 }
 
 TEST(Result, AValueIsOkWithNoReasonEvenWhenItIsText)

@@ -49,7 +49,7 @@ TEST(ThreeNumbers, TakeThreeFiniteNumbersWithBlanksAboutEachAndRefuseTheRest)
         const Result<Numbers> read = ReadThreeNumbers(c.text);
         EXPECT_EQ(read ? std::optional<Numbers>(*read) : std::nullopt, c.numbers);
         const std::string refusal = !c.numbers && *c.outOfRange == '\0'
-            ? std::string(kNotThreeNumbers)
+            ? std::string("not three numbers X,Y,Z separated by commas")
             : *c.outOfRange ? std::string(c.outOfRange) + " is out of range" : std::string();
         EXPECT_EQ(read.reason(), refusal);
     }

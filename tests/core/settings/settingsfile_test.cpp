@@ -3,6 +3,7 @@
 #include "fakes.h"
 #include "filesizelimit.h"
 #include "io/fieldreader.h"
+#include "io/refusaltext.h"
 #include "shared/sharedstate.h"
 #include "rowname.h"
 #include "tempdir.h"
@@ -257,7 +258,8 @@ TEST(SettingsAtUnload, ShowsTheFileAndTheSystemsWordsWhenItCannotWrite)
     }
     ASSERT_EQ(messages.shown.size(), 1u);
     const std::string& shown = messages.shown.front();
-    EXPECT_EQ(shown, "設定の保存に失敗しました。\n" + path + ": " + failure->code().message());
+    // The windows speak Japanese: the system's reason too.
+    EXPECT_EQ(shown, "設定の保存に失敗しました。\n" + path + "：" + SystemWords(failure->code(), Language::Japanese));
     EXPECT_EQ(shown.find(".tmp"), std::string::npos) << shown;
     EXPECT_EQ(shown.find(failure->what()), std::string::npos) << shown;
     EXPECT_EQ(TempDir::read(path), "0.9,10,2\r\n");

@@ -64,7 +64,7 @@ Result<World> read(const std::string& bytes, WorldFormat format, const WorldEdge
     const Status status = ReadWorld(bytes, format, world, {}, edges);
     if (!status) {
         EXPECT_EQ(world.segments.size(), 1u) << "a refused world leaves the old one";
-        return Refusal(status.reason());
+        return status.refusal();
     }
     return world;
 }
