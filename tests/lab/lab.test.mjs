@@ -156,14 +156,53 @@ test.describe("turning the view", () => {
 test.describe("scenes from disk", () => {
   const view = still({ scene: "helix", beta: "0.5", at: "100", mode: "2", yaw: "0", pitch: "0", zoom: "1" });
 
-  test("a refused file shows the window's message and the flying scene stays", async ({ page }) => {
-    await open(page, address(view));
-    const before = await canvasPixels(page);
-    await page.locator("#file").setInputFiles({ name: "broken.txt", mimeType: "text/plain", buffer: Buffer.from("1,2,3\r\nnot a number\r\n") });
-    await expect(page.getByRole("alert")).toHaveText("ﾃﾞｰﾀの読込に失敗しました。");
-    await nextFrames(page);
-    expect(await canvasPixels(page)).toBe(before);
-    await expect(page.locator("#scene")).toHaveValue("scene=helix");
+  // Every message in the page's language, the reader's reason inline in it:
+  // the Japanese page as the window says it, with no English word.
+  const segment = "0,100,100,0,100,200\r\n";
+  const refusals = [
+    ["en-GB", "1,2,3\r\nnot a number\r\n", "The scene cannot be read: segment 1, field 4: not a number"],
+    ["ja-JP", "1,2,3\r\nnot a number\r\n", "ﾃﾞｰﾀの読込に失敗しました。セグメント 1 の欄 4：数ではありません"],
+    ["en-GB", "", "The scene cannot be read: the file is empty"],
+    ["ja-JP", "", "ﾃﾞｰﾀの読込に失敗しました。ファイルが空です"],
+    ["en-GB", " \r\n\r\n", "The scene cannot be read: the file holds no segment, only blanks"],
+    ["ja-JP", " \r\n\r\n", "ﾃﾞｰﾀの読込に失敗しました。ファイルには空白しかなく、セグメントがありません"],
+  ];
+  for (const [locale, content, message] of refusals) {
+    test(`a refused file says why in the page's language (${locale}: ${message}) and the flying scene stays`, async ({ browser }) => {
+      const context = await browser.newContext({ locale });
+      const page = await context.newPage();
+      await open(page, address(view));
+      const before = await canvasPixels(page);
+      await page.locator("#file").setInputFiles({ name: "broken.txt", mimeType: "text/plain", buffer: Buffer.from(content) });
+      await expect(page.getByRole("alert")).toHaveText(message);
+      if (locale === "ja-JP") expect(await page.getByRole("alert").textContent()).not.toMatch(/[A-Za-z]/);
+      await nextFrames(page);
+      expect(await canvasPixels(page)).toBe(before);
+      await expect(page.locator("#scene")).toHaveValue("scene=helix");
+      await context.close();
+    });
+  }
+
+  test("a file of more than 99 segments flies its first 99 and says so, in either language", async ({ browser }) => {
+    for (const [locale, note] of [
+      ["en-GB", "Only the first 99 segments of this file were read: a scene holds at most 99"],
+      ["ja-JP", "最初の 99 本のセグメントだけを読みました（シーンは 99 本までです）"],
+    ]) {
+      const context = await browser.newContext({ locale });
+      const page = await context.newPage();
+      await open(page, address(view));
+      const before = await canvasPixels(page);
+      await page.locator("#file").setInputFiles({ name: "long.txt", mimeType: "text/plain", buffer: Buffer.from(segment.repeat(100)) });
+      await expect(page.getByRole("alert")).toHaveText(note);
+      await expect(page.locator("#scene option:checked")).toHaveText(/long\.txt/);
+      await nextFrames(page);
+      expect(await canvasPixels(page)).not.toBe(before);
+      // Exactly 99 is the whole file: nothing to say.
+      await page.locator("#file").setInputFiles({ name: "whole.txt", mimeType: "text/plain", buffer: Buffer.from(segment.repeat(99)) });
+      await expect(page.locator("#scene option:checked")).toHaveText(/whole\.txt/);
+      await expect(page.getByRole("alert")).toBeHidden();
+      await context.close();
+    }
   });
 
   test("a good file flies, from the beginning", async ({ page }) => {

@@ -261,6 +261,21 @@ test.describe("a model of one's own", () => {
     }
   });
 
+  test("the Japanese page says a damaged one's reason in Japanese", async ({ browser }) => {
+    const context = await browser.newContext({ locale: "ja-JP" });
+    const page = await context.newPage();
+    await open(page, address(still(view)));
+    const damaged = "v 0 0 0\nv 1 1 x\nl 1 2\n";
+    await page.locator("#file").setInputFiles({ name: "broken.obj", mimeType: "model/obj", buffer: Buffer.from(damaged) });
+    await expect(page.getByRole("alert")).toHaveText("ワールドを読めません：2 行目：\"x\" は数ではありません");
+    await page.locator("#file").setInputFiles({ name: "cube.obj", mimeType: "model/obj", buffer: Buffer.from(cube) });
+    await expect(page.getByRole("alert")).toBeHidden();
+    await page.locator("#world-scale").fill("0");
+    await page.locator("#world-scale").dispatchEvent("change");
+    await expect(page.getByRole("alert")).toHaveText("ワールドを読めません：倍率は 0 より大きい数にしてください");
+    await context.close();
+  });
+
   test("a damaged one shows the reader's reason with its line and the flying scene stays", async ({ page }) => {
     await open(page, address(still(view)));
     const before = await canvasPixels(page);
