@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cassert>
-#include <optional>
 #include "io/refusaltext.h"
 
+#include <cassert>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>

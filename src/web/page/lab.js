@@ -47,7 +47,7 @@ const TEXTS = {
     worlds: "ワールド",
     worldNames: { city: "街", station: "リングステーション", lattice: "立方体の格子" },
     worldRefused: "ワールドを読めません：",
-    worldMissing: "ワールドがありません: ",
+    worldMissing: "ワールドがありません：",
     worldScale: "ワールドの倍率",
     worldAhead: "前方に置く",
     worldMove: "ワールドの移動 (X,Y,Z)",
@@ -331,7 +331,7 @@ function addScriptOnce(source) {
       script.onerror = () => {
         script.remove(); // so that a later choice tries again
         flying.scripts.delete(source);
-        failed(new Error("cannot load " + source));
+        failed(new Error(source)); // the page's own words about it are in its language
       };
       document.head.append(script);
     });
