@@ -194,11 +194,10 @@ bool WriteOutputFile(const fs::path& path, std::string_view bytes, std::string& 
     return true;
 }
 
-bool CanWriteOutputFile(const fs::path& path, std::string& error, std::uintmax_t room)
+bool CanWriteOutputFile(const fs::path& path, std::string& error)
 {
     try {
-        LockedOutput probe(path);
-        probe.file().reserve(room);
+        const LockedOutput probe(path);
     } catch (const std::system_error& failure) {
         error = failure.code().message();
         return false;

@@ -67,10 +67,9 @@ private:
 // False, with the reason in `error`, when the file cannot be written.
 bool WriteOutputFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 
-// Whether the file could be replaced now (a temporary is made beside it,
-// with room for `room` bytes reserved, and removed), so that an output is
-// refused before any drawing starts, a full disk too.
-bool CanWriteOutputFile(const std::filesystem::path& path, std::string& error, std::uintmax_t room = 0);
+// Whether the file could be replaced now (a temporary is made beside it and
+// removed), so that an output is refused before any drawing starts.
+bool CanWriteOutputFile(const std::filesystem::path& path, std::string& error);
 
 // An output made before drawing and held until its content is known: its
 // temporary is created and `room` bytes reserved for it now, so that a full

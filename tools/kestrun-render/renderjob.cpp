@@ -190,14 +190,11 @@ int renderFrames(const Job& job)
     noteRemoved(RemoveStaleFrameTemporaries(outDir, options.format), options);
     // Every output is known to be writable before the first frame is drawn.
     // The message names the frame, which may be what is wrong, not its folder.
-    // A PNG frame's room is reserved too, so that a full disk is found
-    // before the first frames are drawn; an SVG's size has no such bound.
+    // A full disk fails the first frame's write, as soon as it is drawn:
+    // its room is not reserved, as its bound is many times what a frame takes.
     std::string unwritable;
     const std::string firstName = FrameFileName(options.every, options.format, job.frameCount);
-    const std::uintmax_t frameRoom = options.format == FrameFormat::Png
-        ? PngSizeBound(job.frameSize().width * options.scale, job.frameSize().height * options.scale)
-        : 0;
-    if (!CanWriteOutputFile(outDir / firstName, unwritable, frameRoom)) {
+    if (!CanWriteOutputFile(outDir / firstName, unwritable)) {
         Say(stderr, "kestrun-render: cannot write %s: %s\n",
             quotedOutput(outDir / firstName,
                          WithTrailingSeparator(outName, NativeSeparator()) + firstName)

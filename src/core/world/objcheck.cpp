@@ -32,9 +32,11 @@ bool isControl(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7f; }
 
 std::string quoted(std::string_view token)
 {
-    if (token.size() > kQuotedLength)
-        return "\"" + std::string(token.substr(0, kQuotedLength)) + "...\"";
-    return "\"" + std::string(token) + "\"";
+    const bool cut = token.size() > kQuotedLength;
+    std::string text(1, '"');
+    text.append(cut ? token.substr(0, kQuotedLength) : token);
+    text.append(cut ? "...\"" : "\"");
+    return text;
 }
 
 class Words {

@@ -78,8 +78,9 @@ TEST(RefusalText, EveryKindIsSaidInEnglishAndInJapanese)
         for (const std::string& filling : fillings) {
             EXPECT_NE(english.find(filling), std::string::npos) << english;
             // The model library's own words are English: the Japanese leaves them out.
-            if (kind != Refused::ModelCannotBeReadBecause)
+            if (kind != Refused::ModelCannotBeReadBecause) {
                 EXPECT_NE(japanese.find(filling), std::string::npos) << japanese;
+            }
         }
         EXPECT_EQ(english.find('{'), std::string::npos) << english;
         EXPECT_EQ(japanese.find('{'), std::string::npos) << japanese;
