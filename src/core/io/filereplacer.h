@@ -33,6 +33,12 @@ enum class OutputRefusal {
 
 const std::error_category& OutputRefusalCategory();
 
+#ifdef _WIN32
+// The Windows API's error codes (GetLastError()), which the replacer's
+// failures carry on Windows, described in the system's own words.
+const std::error_category& WindowsErrorCategory();
+#endif
+
 class FileReplacer {
 public:
     // Creates the temporary. Throws when the target may not be replaced or

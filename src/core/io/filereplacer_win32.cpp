@@ -15,7 +15,7 @@ using namespace replacerdetail;
 namespace {
 
 // Error codes of the Windows API, described in the system's own words.
-class WindowsErrorCategory : public std::error_category {
+class WindowsErrorCategoryImpl : public std::error_category {
 public:
     const char* name() const noexcept override { return "windows"; }
     std::string message(int code) const override
@@ -35,15 +35,10 @@ public:
     }
 };
 
-const std::error_category& windowsCategory()
-{
-    static const WindowsErrorCategory category;
-    return category;
-}
 
 [[noreturn]] void throwSystem(DWORD error, const std::string& what)
 {
-    throw std::system_error(static_cast<int>(error), windowsCategory(), what);
+    throw std::system_error(static_cast<int>(error), WindowsErrorCategory(), what);
 }
 
 HANDLE handleOf(std::intptr_t file)
@@ -62,6 +57,12 @@ void refuseReadOnly(const fs::path& target, const fs::path& shown)
 }
 
 } // namespace
+
+const std::error_category& WindowsErrorCategory()
+{
+    static const WindowsErrorCategoryImpl category;
+    return category;
+}
 
 void replacerdetail::removeFileNow(const wchar_t* path) noexcept
 {

@@ -240,7 +240,7 @@ std::string SystemWords(std::error_code error, Language language)
     if (error.category() == OutputRefusalCategory()) {
         japanese = japaneseForOutputRefusal(error.value());
 #ifdef _WIN32
-    } else if (error.category() == std::system_category()) {
+    } else if (error.category() == WindowsErrorCategory() || error.category() == std::system_category()) {
         japanese = japaneseForWindowsError(error.value());
 #endif
     } else {

@@ -65,8 +65,12 @@ TEST(RefusalText, EveryKindIsSaidInEnglishAndInJapanese)
         const auto kind = static_cast<Refused>(k);
         SCOPED_TRACE("kind " + std::to_string(k));
         std::vector<std::string> fillings;
-        for (int a = 0; a < RefusedArgCount(kind); ++a)
-            fillings.push_back("<" + std::to_string(a) + ">");
+        for (int a = 0; a < RefusedArgCount(kind); ++a) {
+            std::string filling(1, '<');
+            filling += std::to_string(a);
+            filling += '>';
+            fillings.push_back(filling);
+        }
         const Refusal refusal(kind, fillings, full);
         const std::string english = refusal.text(Language::English);
         const std::string japanese = refusal.text(Language::Japanese);
@@ -107,6 +111,12 @@ TEST(RefusalText, TheSystemsErrorsAreSaidInJapanese)
         {static_cast<int>(OutputRefusal::Socket), OutputRefusalCategory()},
         {static_cast<int>(OutputRefusal::NotAFile), OutputRefusalCategory()},
         {EPROTO, std::generic_category()}, // none a file meets: its number
+#ifdef _WIN32
+        {5, WindowsErrorCategory()},   // ERROR_ACCESS_DENIED
+        {3, WindowsErrorCategory()},   // ERROR_PATH_NOT_FOUND
+        {112, WindowsErrorCategory()}, // ERROR_DISK_FULL
+        {32, WindowsErrorCategory()},  // ERROR_SHARING_VIOLATION
+#endif
     };
     for (const std::error_code& error : errors) {
         SCOPED_TRACE(error.message());
@@ -115,6 +125,9 @@ TEST(RefusalText, TheSystemsErrorsAreSaidInJapanese)
         EXPECT_FALSE(hasLatinLetter(japanese)) << japanese;
         EXPECT_EQ(SystemWords(error, Language::English), error.message());
     }
+#ifdef _WIN32
+    EXPECT_EQ(SystemWords({5, WindowsErrorCategory()}, Language::Japanese), "アクセスが拒否されました");
+#endif
     EXPECT_NE(SystemWords({EPROTO, std::generic_category()}, Language::Japanese).find(std::to_string(EPROTO)),
               std::string::npos);
     EXPECT_NE(SystemWords({ENOSPC, std::generic_category()}, Language::Japanese),
