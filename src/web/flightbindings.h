@@ -108,8 +108,8 @@ inline void registerFlightValues()
         .field("turn", &WorldPlacement::turn);
     emscripten::value_object<SceneOpened>("SceneOpened")
         .field("ok", &SceneOpened::ok)
-        .field("message", &SceneOpened::message)
-        .field("reason", &SceneOpened::reason);
+        .field("english", &SceneOpened::english)
+        .field("japanese", &SceneOpened::japanese);
     emscripten::value_object<ViewProbe>("ViewProbe")
         .field("thetaSeen", &ViewProbe::thetaSeenDeg)
         .field("theta", &ViewProbe::thetaDeg)

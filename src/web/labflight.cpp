@@ -19,14 +19,11 @@ LabFlight::LabFlight()
 
 SceneOpened LabFlight::openScene(const std::string& text)
 {
-    const Language language = m_sight.language();
-    const auto refused = [&](const Refusal& why) {
-        const std::string reason = why.text(language);
-        // The Japanese page says it as the window does, and why after it.
-        const std::string message = language == Language::Japanese
-            ? std::string(kSceneReadFailedMessage) + reason
-            : "The scene cannot be read: " + reason;
-        return SceneOpened{false, message, reason};
+    // The English page names what was refused; the Japanese one says it as
+    // the window does. The reason follows in the same language.
+    const auto refused = [](const Refusal& why) {
+        return SceneOpened{false, "The scene cannot be read: " + why.text(Language::English),
+                           std::string(kSceneReadFailedMessage) + why.text(Language::Japanese)};
     };
     // A file without a segment would fly nothing: it is refused, saying so.
     if (text.empty())
@@ -46,11 +43,8 @@ SceneOpened LabFlight::openScene(const std::string& text)
     if (!cut)
         return {true, {}, {}};
     const std::string most = std::to_string(SceneModel::kSegmentsRead);
-    return {true,
-            language == Language::Japanese
-                ? "最初の " + most + " 本のセグメントだけを読みました（シーンは " + most + " 本までです）"
-                : "Only the first " + most + " segments of this file were read: a scene holds at most " + most,
-            {}};
+    return {true, "Only the first " + most + " segments of this file were read: a scene holds at most " + most,
+            "最初の " + most + " 本のセグメントだけを読みました（シーンは " + most + " 本までです）"};
 }
 
 double LabFlight::sceneDepth() const

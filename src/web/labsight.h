@@ -1,7 +1,6 @@
 #pragma once
 
 #include "flight/traveller.h"
-#include "io/refusaltext.h"
 #include "light/legend.h"
 #include "light/lightscale.h"
 #include "render/camera.h"
@@ -14,10 +13,11 @@
 // What opening a scene or a world, or placing one, answers.
 struct SceneOpened {
     bool ok = false;
-    // What the page shows, in its language: why it was refused, or a note
-    // on what was read (empty when there is none).
-    std::string message;
-    std::string reason; // the reader's reason alone, in the page's language
+    // What the page shows, in each of its languages, so that it can say it
+    // again when the language is switched: why it was refused, or a note on
+    // what was read (empty when there is none).
+    std::string english;
+    std::string japanese;
 };
 
 // How a flight of the lab is seen, whatever it flies: the speed, the images,
@@ -37,11 +37,6 @@ public:
     void setLight(int colour, double temperature, bool searchlight);
     // The legend's words: Japanese, as the program's, or English.
     void setEnglish(bool english);
-    // The page's language, in which the readers' refusals are said.
-    Language language() const
-    {
-        return m_language == LegendLanguage::English ? Language::English : Language::Japanese;
-    }
     void setView(double yawDeg, double pitchDeg, double zoom);
     // True when the picture's size has changed.
     bool setPictureSize(int width, int height);

@@ -22,7 +22,8 @@ namespace {
 // afterwards (the one it had, when refused).
 struct PlacingAnswer {
     bool ok = false;
-    std::string message;
+    std::string english; // why it was refused, in each of the page's languages
+    std::string japanese;
     WorldPlacement placement;
 };
 
@@ -30,7 +31,7 @@ PlacingAnswer placeWorld(WorldFlight& flight, double scale, bool ahead, const st
                        const std::string& up, const std::string& turn)
 {
     const SceneOpened placed = flight.placeWorld(scale, ahead, move, fit, up, turn);
-    return {placed.ok, placed.message, flight.placement()};
+    return {placed.ok, placed.english, placed.japanese, flight.placement()};
 }
 
 // The free flight's numbers, as the page shows them and its address keeps them.
@@ -54,7 +55,8 @@ emscripten::val travellerOf(const WorldFlight& flight)
 void setTraveller(WorldFlight& flight, const Traveller& traveller) { flight.sight().setTraveller(traveller); }
 
 // The reading alone, for a worker: the segments as six numbers each in a
-// Float64Array (moved to the page, not copied), or the reason.
+// Float64Array (moved to the page, not copied), or the reason in each of the
+// page's languages.
 emscripten::val readModel(const std::string& bytes, const std::string& name, bool creasesOnly,
                           double creaseDegrees)
 {
@@ -65,7 +67,8 @@ emscripten::val readModel(const std::string& bytes, const std::string& name, boo
     const Status result = ReadWorld(bytes, WorldFormatOf(name), read, limits, {creasesOnly, degrees});
     emscripten::val answer = emscripten::val::object();
     answer.set("ok", result.ok());
-    answer.set("message", result.reason());
+    answer.set("english", result.ok() ? std::string() : result.refusal().text(Language::English));
+    answer.set("japanese", result.ok() ? std::string() : result.refusal().text(Language::Japanese));
     static_assert(sizeof(WorldSegment) == 6 * sizeof(double), "a segment is six doubles, one after another");
     if (result.ok()) {
         const std::size_t count = read.segments.size() * 6;
@@ -97,7 +100,8 @@ EMSCRIPTEN_BINDINGS(orvane_worlds)
     flightbindings::registerFlightValues();
     emscripten::value_object<PlacingAnswer>("WorldPlaced")
         .field("ok", &PlacingAnswer::ok)
-        .field("message", &PlacingAnswer::message)
+        .field("english", &PlacingAnswer::english)
+        .field("japanese", &PlacingAnswer::japanese)
         .field("placement", &PlacingAnswer::placement);
     flightbindings::bindFlight(emscripten::class_<WorldFlight>("WorldFlight")
                                    .function("openWorld", &WorldFlight::openWorld)

@@ -12,23 +12,21 @@
 #include <cmath>
 #include <utility>
 
+namespace {
+
+// The reason alone, in both languages: the page puts its own words before it.
+SceneOpened said(const Refusal& refusal)
+{
+    return {false, refusal.text(Language::English), refusal.text(Language::Japanese)};
+}
+
+} // namespace
+
 WorldFlight::WorldFlight()
 {
     m_picture.resize(static_cast<int>(m_sight.camera().width()),
                      static_cast<int>(m_sight.camera().height()));
 }
-
-namespace {
-
-// A refused world says why in the page's language, its message and its
-// reason the same.
-SceneOpened refusedIn(Language language, const Refusal& why)
-{
-    const std::string reason = why.text(language);
-    return {false, reason, reason};
-}
-
-} // namespace
 
 // The lab draws solid worlds with a single ray a pixel, through the pixel's
 // centre, where kestrun-render spreads kDefaultSolidSamples: a frame must be
@@ -42,7 +40,7 @@ SceneOpened WorldFlight::openWorld(const std::string& text, bool obj, bool keepF
     limits.keepFaces = keepFaces;
     const Status result = ReadWorld(text, obj ? WorldFormat::Obj : WorldFormat::SceneText, read, limits);
     if (!result)
-        return refusedIn(m_sight.language(), result.refusal());
+        return said(result.refusal());
     return fly(std::move(read));
 }
 
@@ -56,21 +54,21 @@ SceneOpened WorldFlight::openModel(const std::string& bytes, const std::string& 
     limits.keepFaces = keepFaces;
     const Status result = ReadWorld(bytes, WorldFormatOf(name), read, limits, {creasesOnly, degrees});
     if (!result)
-        return refusedIn(m_sight.language(), result.refusal());
+        return said(result.refusal());
     return fly(std::move(read));
 }
 
 SceneOpened WorldFlight::takeWorld(const std::vector<double>& coordinates)
 {
     if (coordinates.size() % 6 != 0)
-        return refusedIn(m_sight.language(), Refusal(Refused::NotSixNumbersASegment));
+        return said(Refusal(Refused::NotSixNumbersASegment));
     World read;
     read.segments.reserve(coordinates.size() / 6);
     for (std::size_t i = 0; i < coordinates.size(); i += 6) {
         const WorldSegment s{{coordinates[i], coordinates[i + 1], coordinates[i + 2]},
                              {coordinates[i + 3], coordinates[i + 4], coordinates[i + 5]}};
         if (!IsWorldPointUsable(s.a) || !IsWorldPointUsable(s.b))
-            return refusedIn(m_sight.language(), Refusal(Refused::CoordinatesTooLarge));
+            return said(Refusal(Refused::CoordinatesTooLarge));
         read.segments.push_back(s);
     }
     return fly(std::move(read));
@@ -91,16 +89,16 @@ SceneOpened WorldFlight::placeWorld(double scale, bool ahead, const std::string&
                                     const std::string& up, const std::string& turn)
 {
     if (!(scale > 0.0 && std::isfinite(scale)))
-        return {false, Refusal(Refused::ScaleNotAboveZero).text(m_sight.language()), {}};
+        return said(Refusal(Refused::ScaleNotAboveZero));
     const Result<Vec3> by = ParseLabMove(move);
     if (!by)
-        return {false, Refusal(Refused::MoveNotThreeNumbers).text(m_sight.language()), {}};
+        return said(Refusal(Refused::MoveNotThreeNumbers));
     const Result<Vec3> turnedBy = ParseLabMove(turn);
     if (!turnedBy)
-        return {false, Refusal(Refused::TurnNotThreeNumbers).text(m_sight.language()), {}};
+        return said(Refusal(Refused::TurnNotThreeNumbers));
     const std::optional<WorldUp> upAxis = WorldUpOfWord(up);
     if (!upAxis)
-        return {false, Refusal(Refused::UpNotYOrZ).text(m_sight.language()), {}};
+        return said(Refusal(Refused::UpNotYOrZ));
     WorldPlacement placement;
     placement.scale = scale;
     placement.ahead = ahead;
@@ -110,7 +108,7 @@ SceneOpened WorldFlight::placeWorld(double scale, bool ahead, const std::string&
     placement.turn = *turnedBy;
     World placed = m_read;
     if (const Result<WorldPlaced> done = PlaceWorld(placed, placement); !done)
-        return refusedIn(m_sight.language(), done.refusal());
+        return said(done.refusal());
     m_world = std::move(placed);
     m_placement = placement;
     forgetSolid();

@@ -25,8 +25,8 @@ public:
     WorldFlight();
 
     // Through the core's world reader; the world flies as it was built until
-    // placed. A refused world leaves the flying one whole; `message` is the
-    // reader's reason, naming the line.
+    // placed. A refused world leaves the flying one whole; the answer says
+    // the reader's reason, naming the line, in each of the page's languages.
     // The faces are kept only when asked (a solid drawing needs them): a
     // world of many faces weighs several times its lines.
     SceneOpened openWorld(const std::string& text, bool obj, bool keepFaces);

@@ -156,31 +156,41 @@ test.describe("turning the view", () => {
 test.describe("scenes from disk", () => {
   const view = still({ scene: "helix", beta: "0.5", at: "100", mode: "2", yaw: "0", pitch: "0", zoom: "1" });
 
-  // Every message in the page's language, the reader's reason inline in it:
-  // the Japanese page as the window says it, with no English word.
+  // Every message in the page's language, the reader's reason inline in it,
+  // said again in the other when the language is switched: the Japanese
+  // page as the window says it, with no English word.
   const segment = "0,100,100,0,100,200\r\n";
   const refusals = [
-    ["en-GB", "1,2,3\r\nnot a number\r\n", "The scene cannot be read: segment 1, field 4: not a number"],
-    ["ja-JP", "1,2,3\r\nnot a number\r\n", "ﾃﾞｰﾀの読込に失敗しました。セグメント 1 の欄 4：数ではありません"],
-    ["en-GB", "", "The scene cannot be read: the file is empty"],
-    ["ja-JP", "", "ﾃﾞｰﾀの読込に失敗しました。ファイルが空です"],
-    ["en-GB", " \r\n\r\n", "The scene cannot be read: the file holds no segment, only blanks"],
-    ["ja-JP", " \r\n\r\n", "ﾃﾞｰﾀの読込に失敗しました。ファイルには空白しかなく、セグメントがありません"],
+    ["not a number", "1,2,3\r\nnot a number\r\n", "The scene cannot be read: segment 1, field 4: not a number",
+     "ﾃﾞｰﾀの読込に失敗しました。セグメント 1 の欄 4：数ではありません"],
+    ["empty", "", "The scene cannot be read: the file is empty", "ﾃﾞｰﾀの読込に失敗しました。ファイルが空です"],
+    ["blank", " \r\n\r\n", "The scene cannot be read: the file holds no segment, only blanks",
+     "ﾃﾞｰﾀの読込に失敗しました。ファイルには空白しかなく、セグメントがありません"],
   ];
-  for (const [locale, content, message] of refusals) {
-    test(`a refused file says why in the page's language (${locale}: ${message}) and the flying scene stays`, async ({ browser }) => {
-      const context = await browser.newContext({ locale });
-      const page = await context.newPage();
-      await open(page, address(view));
-      const before = await canvasPixels(page);
-      await page.locator("#file").setInputFiles({ name: "broken.txt", mimeType: "text/plain", buffer: Buffer.from(content) });
-      await expect(page.getByRole("alert")).toHaveText(message);
-      if (locale === "ja-JP") expect(await page.getByRole("alert").textContent()).not.toMatch(/[A-Za-z]/);
-      await nextFrames(page);
-      expect(await canvasPixels(page)).toBe(before);
-      await expect(page.locator("#scene")).toHaveValue("scene=helix");
-      await context.close();
-    });
+  const expectJapanese = async (page, message) => {
+    await expect(page.getByRole("alert")).toHaveText(message);
+    expect(await page.getByRole("alert").textContent()).not.toMatch(/[A-Za-z]/);
+  };
+  for (const [name, content, english, japanese] of refusals) {
+    for (const locale of ["en-GB", "ja-JP"]) {
+      test(`a refused file (${name}) says why in the page's language (${locale}), the flying scene stays`, async ({ browser }) => {
+        const context = await browser.newContext({ locale });
+        const page = await context.newPage();
+        await open(page, address(view));
+        const before = await canvasPixels(page);
+        await page.locator("#file").setInputFiles({ name: "broken.txt", mimeType: "text/plain", buffer: Buffer.from(content) });
+        const [first, then] = locale === "ja-JP" ? [japanese, english] : [english, japanese];
+        if (locale === "ja-JP") await expectJapanese(page, first);
+        else await expect(page.getByRole("alert")).toHaveText(first);
+        await nextFrames(page);
+        expect(await canvasPixels(page)).toBe(before);
+        await expect(page.locator("#scene")).toHaveValue("scene=helix");
+        await page.locator("#language").click();
+        if (locale === "ja-JP") await expect(page.getByRole("alert")).toHaveText(then);
+        else await expectJapanese(page, then);
+        await context.close();
+      });
+    }
   }
 
   test("a file of more than 99 segments flies its first 99 and says so, in either language", async ({ browser }) => {

@@ -261,7 +261,7 @@ test.describe("a model of one's own", () => {
     }
   });
 
-  test("the Japanese page says a damaged one's reason in Japanese", async ({ browser }) => {
+  test("the Japanese page says a damaged one's reason in Japanese, and in English once switched", async ({ browser }) => {
     const context = await browser.newContext({ locale: "ja-JP" });
     const page = await context.newPage();
     await open(page, address(still(view)));
@@ -273,6 +273,8 @@ test.describe("a model of one's own", () => {
     await page.locator("#world-scale").fill("0");
     await page.locator("#world-scale").dispatchEvent("change");
     await expect(page.getByRole("alert")).toHaveText("ワールドを読めません：倍率は 0 より大きい数にしてください");
+    await page.locator("#language").click();
+    await expect(page.getByRole("alert")).toHaveText("The world cannot be read: the scale must be a number above 0");
     await context.close();
   });
 

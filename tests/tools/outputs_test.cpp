@@ -322,28 +322,33 @@ TEST(KestrunRender, ALinkThatLeadsNowhereIsNamedWithItsTarget)
 }
 
 #ifdef __linux__
-// A sheet on a disk that is already full: its room is asked for before the
-// first frame is drawn, so the run ends at once with the system's words and
-// writes nothing, neither frames nor a video nor a temporary on that disk.
-TEST(KestrunRender, ASheetOnAFullDiskEndsTheRunBeforeDrawing)
+// An output on a disk that is already full: a sheet's room, a video's
+// first bytes, a frame's are asked for before the frames are drawn, so the
+// run ends at once with the system's words and writes nothing, neither
+// frames nor a video nor a temporary on that disk.
+TEST(KestrunRender, AnOutputOnAFullDiskEndsTheRunBeforeDrawing)
 {
     RenderTool tool;
     const FilledDisk full(tool.path("full"));
     if (!full.mounted())
         GTEST_SKIP() << full.why();
     const std::string sheet = tool.arg("full") + "/sheet.png";
-    const std::vector<std::vector<std::string>> rows{
-        {"--out", tool.arg("out"), "--sheet", sheet},
-        {"--format", "mp4", "--out", tool.arg("flight.mp4"), "--sheet", sheet},
+    const std::string video = tool.arg("full") + "/flight.mp4";
+    const std::string sheetFull = "cannot write the contact sheet \"" + sheet + "\": No space left on device";
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } rows[] = {
+        {{"--out", tool.arg("out"), "--sheet", sheet}, sheetFull},
+        {{"--format", "mp4", "--out", tool.arg("flight.mp4"), "--sheet", sheet}, sheetFull},
+        {{"--format", "mp4", "--out", video}, "cannot write \"" + video + "\": No space left on device"},
     };
-    for (const std::vector<std::string>& row : rows) {
+    for (const auto& row : rows) {
         std::vector<std::string> args{kHelix, "--frames", "200", "-q"};
-        args.insert(args.end(), row.begin(), row.end());
+        args.insert(args.end(), row.args.begin(), row.args.end());
         const ToolRun run = tool.run(args);
         EXPECT_EQ(run.exitCode, 1) << run.err;
-        EXPECT_NE(run.err.find("cannot write the contact sheet \"" + sheet + "\": No space left on device"),
-                  std::string::npos)
-            << run.err;
+        EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
         EXPECT_FALSE(fs::exists(tool.path("out"))) << "frames were drawn";
         EXPECT_FALSE(fs::exists(tool.path("flight.mp4")));
         EXPECT_EQ(filesIn(tool.path("full")), std::set<std::string>{FilledDisk::kFiller});

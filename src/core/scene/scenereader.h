@@ -12,7 +12,8 @@ struct SceneModel;
 // reason, and the model is left untouched: the scene is read
 // into scratch storage and committed to the model only once the whole read
 // has succeeded. What follows the 99th segment is not read; `cut`, when
-// given, is set to whether anything but blanks follows it.
+// given, is set to whether any byte follows it (where the reader would have
+// read a 100th segment).
 Status ReadScene(std::istream& in, SceneModel& model, bool* cut = nullptr);
 
 // The same for a file at a UTF-8 path. Anything but an ordinary file (a

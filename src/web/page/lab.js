@@ -148,6 +148,7 @@ const context = canvas.getContext("2d", { alpha: false });
 let view = core.defaultView();
 // The session's own settings and the drawing's state beside it.
 const session = {
+  message: null, // what the message line says, as showMessage takes it
   speed: limits.defaultSpeed,
   direction: 1,
   language: navigator.language && navigator.language.startsWith("ja") ? "ja" : "en",
@@ -212,6 +213,7 @@ function applyTexts() {
   $("readouts").setAttribute("aria-label", text("readouts"));
   fillSceneChooser();
   showTransport();
+  if (session.message) showMessage(session.message); // said again in the new language
   session.pictureNote = null;
   for (const part of PARTS) part.applyTexts?.();
   sizePicture();
@@ -236,13 +238,19 @@ function fillSceneChooser() {
 
 // --- What flies ----------------------------------------------------------
 
-// The message in the page's language, its reason in it: nothing is left
-// to a tooltip.
+// A message is what says it in the page's language, called again when the
+// language is switched: the reason is in the message, in the same language,
+// and nothing is left to a tooltip. null hides it.
 function showMessage(message) {
+  session.message = message;
   const element = $("message");
   element.hidden = message === null;
-  element.textContent = message ?? "";
+  element.textContent = message === null ? "" : message();
 }
+
+// What the core said (a refusal or a note), after the page's own words for `key`.
+const coreSaid = (said, key) => () =>
+  (key ? text(key) : "") + (session.language === "ja" ? said.japanese : said.english);
 
 // The flight drawn from now on takes the page's whole view.
 function flyWith(next) {
@@ -275,15 +283,14 @@ function flown(kind, name) {
 // refused scene shows the window's message; the scene flying stays whole.
 function flySceneText(sceneText, kind, name) {
   flying.wanted = null; // a world still loading is not wanted now
-  flying.sceneFlight.setEnglish(session.language !== "ja"); // the reader says why in the page's language
   const opened = flying.sceneFlight.openScene(sceneText);
   if (!opened.ok) {
-    showMessage(opened.message);
+    showMessage(coreSaid(opened));
     return false;
   }
   flyWith(flying.sceneFlight);
   flown(kind, name);
-  if (opened.message) showMessage(opened.message); // what was read of it, such as a file cut short
+  if (opened.english) showMessage(coreSaid(opened)); // what was read of it, such as a file cut short
   return true;
 }
 
@@ -379,7 +386,7 @@ async function flyWorld(name, placement) {
     view.placement = core.defaultView().placement;
     if (!flight().hasScene()) flyScene(flying.lastScene);
     fillSceneChooser();
-    showMessage(text("worldMissing") + error.message);
+    showMessage(() => text("worldMissing") + error.message);
     writeAddress();
     return false;
   }
@@ -395,12 +402,12 @@ async function flyWorldFile(file) {
   try {
     worlds = await loadWorlds();
   } catch (error) {
-    showMessage(text("worldMissing") + error.message);
+    showMessage(() => text("worldMissing") + error.message);
     return;
   }
   const most = worlds.core.mostWorldBytes();
   if (file.size > most) {
-    showMessage(text("worldRefused") + file.name + " > " + most / 2 ** 20 + " MiB");
+    showMessage(() => text("worldRefused") + file.name + " > " + most / 2 ** 20 + " MiB");
     return;
   }
   const fitted = { ...core.defaultView().placement, fit: true };
@@ -442,7 +449,7 @@ async function readLarge(worlds, file, placement, fromTheStart = true) {
   if (answer.cancelled || flying.wanted !== file.name) return;
   if (!answer.ok) {
     flying.wanted = null;
-    showMessage(text("worldRefused") + answer.message);
+    showMessage(coreSaid(answer, "worldRefused"));
     return;
   }
   if (!openWorld(worlds, answer.segments, "file", file.name, placement, file)) return;
@@ -468,13 +475,12 @@ function readingCancel_Click() {
 // (A large file comes read already, as segments.)
 function openWorld(worlds, worldText, kind, name, placement, largeFile) {
   flying.wanted = null;
-  worlds.flight.setEnglish(session.language !== "ja");
   const keepFaces = solidKeepsFaces();
   const opened = largeFile ? worlds.flight.takeWorld(worldText)
     : worlds.flight.openModel(worldText, kind === "world" ? name + ".obj" : name,
                               $("world-edges").value === "creases", Number($("world-crease").value), keepFaces);
   if (!opened.ok) {
-    showMessage(text("worldRefused") + opened.message);
+    showMessage(coreSaid(opened, "worldRefused"));
     return false;
   }
   flying.model = { data: largeFile ?? worldText, kind, name };
@@ -483,7 +489,7 @@ function openWorld(worlds, worldText, kind, name, placement, largeFile) {
   flyWith(worlds.flight);
   flown(kind, name);
   takePlacement(placed.placement);
-  if (!placed.ok) showMessage(text("worldRefused") + placed.message);
+  if (!placed.ok) showMessage(coreSaid(placed, "worldRefused"));
   return true;
 }
 
@@ -510,7 +516,7 @@ function placeWorldAgain(scale, ahead, move, fit, up, turn) {
   if (flight() === flying.sceneFlight) return false;
   const placed = flight().placeWorld(scale, ahead, move, fit, up, turn);
   if (!placed.ok) {
-    showMessage(text("worldRefused") + placed.message);
+    showMessage(coreSaid(placed, "worldRefused"));
     return false;
   }
   showMessage(null);

@@ -1,7 +1,8 @@
 // Reads a model of one's own away from the page, so that a large one does
 // not stop it: the file is read in pieces, its share read so far reported,
 // and the model is then read by the worlds' module in a worker of its own,
-// which hands the page the segments alone. Either step can be cancelled.
+// which hands the page the segments alone, or why the model was refused in
+// each of the page's languages. Either step can be cancelled.
 // This script rides beside the worlds' module and is added with it, only
 // when a large model is opened; it needs that module's factory, whose text
 // (one function holding its WebAssembly) becomes the worker's.
@@ -38,7 +39,7 @@ globalThis.orvaneModelReading = {
         "  const worlds = await createOrvaneWorlds();\n" +
         "  const { bytes, name, creases, degrees } = event.data;\n" +
         "  const read = worlds.readModel(bytes, name, creases, degrees);\n" +
-        "  postMessage({ ok: read.ok, message: read.message, segments: read.segments },\n" +
+        "  postMessage({ ok: read.ok, english: read.english, japanese: read.japanese, segments: read.segments },\n" +
         "    read.segments ? [read.segments.buffer] : []);\n" +
         "};\n";
       const url = URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
@@ -46,7 +47,9 @@ globalThis.orvaneModelReading = {
       URL.revokeObjectURL(url);
       const answer = await new Promise((settled) => {
         worker.onmessage = (event) => settled(event.data);
-        worker.onerror = (event) => settled({ ok: false, message: event.message || "the worker failed" });
+        // The browser's own words when it gives them, in its language.
+        worker.onerror = (event) => settled({ ok: false, english: event.message || "the worker failed",
+                                              japanese: event.message || "読み込みの処理が止まりました" });
         worker.postMessage({ bytes, name: file.name, creases: edges.creases, degrees: edges.degrees }, [bytes.buffer]);
       });
       worker.terminate();

@@ -206,6 +206,34 @@ TEST(SceneRead, AShorterSceneReplacesTheFirstRowsOnly)
     EXPECT_EQ(scene->ScenePoints[1][6].z, before->ScenePoints[1][6].z);
 }
 
+// Only 99 segments are read: the reader says whether the file held more.
+TEST(SceneRead, SaysWhetherTheFileGoesOnPastTheSegmentsRead)
+{
+    const std::string segment = "0,100,100,0,100,200\r\n";
+    const struct {
+        const char* name;
+        std::string text;
+        int segments;
+        bool cut;
+    } cases[] = {
+        {"98 segments", [&] { std::string t; for (int i = 0; i < 98; ++i) t += segment; return t; }(), 98, false},
+        {"99 segments", [&] { std::string t; for (int i = 0; i < 99; ++i) t += segment; return t; }(), 99, false},
+        // Where a 100th segment would start: the file goes on.
+        {"99 segments and a line end", [&] { std::string t; for (int i = 0; i < 99; ++i) t += segment; return t + "\r\n"; }(), 99, true},
+        {"100 segments", [&] { std::string t; for (int i = 0; i < 100; ++i) t += segment; return t; }(), 99, true},
+        {"99 segments and one number", [&] { std::string t; for (int i = 0; i < 99; ++i) t += segment; return t + "7"; }(), 99, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto model = std::make_unique<SceneModel>();
+        std::istringstream in(c.text);
+        bool cut = !c.cut;
+        ASSERT_TRUE(ReadScene(in, *model, &cut));
+        EXPECT_EQ(model->SegmentCount, c.segments);
+        EXPECT_EQ(cut, c.cut);
+    }
+}
+
 TEST(SceneReadFile, ReadsAnOrdinaryFileAndNamesWhyOthersAreRefused)
 {
     TempDir dir;
