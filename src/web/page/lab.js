@@ -280,7 +280,8 @@ function flown(kind, name) {
 }
 
 // Every scene the page flies comes through here and the core's reader. A
-// refused scene shows the window's message; the scene flying stays whole.
+// refused scene says why in the page's language (the Japanese page as the
+// window does); the scene flying stays whole.
 function flySceneText(sceneText, kind, name) {
   flying.wanted = null; // a world still loading is not wanted now
   const opened = flying.sceneFlight.openScene(sceneText);
