@@ -37,15 +37,24 @@ std::vector<std::string_view> wordsOf(std::string_view line)
     return words;
 }
 
+// What a command's number is, by the refusals that name it.
+struct NumberKinds {
+    Refused notANumber;
+    Refused notWithin;
+};
+constexpr NumberKinds kSeconds{Refused::PathSecondsNotANumber, Refused::PathSecondsNotWithin};
+constexpr NumberKinds kAcceleration{Refused::PathAccelerationNotANumber, Refused::PathAccelerationNotWithin};
+constexpr NumberKinds kYaw{Refused::PathYawNotANumber, Refused::PathYawNotWithin};
+constexpr NumberKinds kPitch{Refused::PathPitchNotANumber, Refused::PathPitchNotWithin};
+
 // A number within [low, high], or the reason it is not one.
-Result<double> numberIn(std::string_view word, const char* what, double low, double high)
+Result<double> numberIn(std::string_view word, NumberKinds what, double low, double high)
 {
     const Result<double> v = ParseDecimal(word);
     if (!v || !std::isfinite(*v))
-        return Refusal(std::string(what) + " \"" + std::string(word) + "\" is not a number");
+        return Refusal(what.notANumber, {std::string(word)});
     if (!(*v >= low && *v <= high))
-        return Refusal(std::string(what) + " " + std::string(word) + " is not from "
-                       + ShortestDecimal(low) + " to " + ShortestDecimal(high));
+        return Refusal(what.notWithin, {std::string(word), ShortestDecimal(low), ShortestDecimal(high)});
     return *v;
 }
 
@@ -67,31 +76,31 @@ Result<PathCommand> commandOf(const std::vector<std::string_view>& words)
         c.kind = PathCommand::Kind::Brake;
         wanted = 3;
     } else {
-        return Refusal("\"" + std::string(words[0]) + "\" is no command (thrust, turn, coast or brake)");
+        return Refusal(Refused::PathNoSuchCommand, {std::string(words[0])});
     }
     if (words.size() != wanted) {
         static const char* const kForms[] = {"thrust SECONDS A", "turn SECONDS YAW PITCH",
                                              "coast SECONDS", "brake SECONDS A"};
-        return Refusal(std::string("needs ") + kForms[static_cast<int>(c.kind)]);
+        return Refusal(Refused::PathCommandNeeds, {kForms[static_cast<int>(c.kind)]});
     }
-    const Result<double> seconds = numberIn(words[1], "the seconds", 0.0, kPathMostSeconds);
+    const Result<double> seconds = numberIn(words[1], kSeconds, 0.0, kPathMostSeconds);
     if (!seconds)
-        return Refusal(seconds.reason());
+        return seconds.refusal();
     c.seconds = *seconds;
     if (c.kind == PathCommand::Kind::Thrust || c.kind == PathCommand::Kind::Brake) {
         const double low = c.kind == PathCommand::Kind::Thrust ? -kPathMostAcceleration : 0.0;
-        const Result<double> a = numberIn(words[2], "the acceleration", low, kPathMostAcceleration);
+        const Result<double> a = numberIn(words[2], kAcceleration, low, kPathMostAcceleration);
         if (!a)
-            return Refusal(a.reason());
+            return a.refusal();
         c.acceleration = *a;
     } else if (c.kind == PathCommand::Kind::Turn) {
-        const Result<double> yaw = numberIn(words[2], "the yaw", -kPathMostTurnDeg, kPathMostTurnDeg);
+        const Result<double> yaw = numberIn(words[2], kYaw, -kPathMostTurnDeg, kPathMostTurnDeg);
         if (!yaw)
-            return Refusal(yaw.reason());
+            return yaw.refusal();
         const Result<double> pitch =
-            numberIn(words[3], "the pitch", -kPathMostTurnDeg, kPathMostTurnDeg);
+            numberIn(words[3], kPitch, -kPathMostTurnDeg, kPathMostTurnDeg);
         if (!pitch)
-            return Refusal(pitch.reason());
+            return pitch.refusal();
         c.yawDeg = *yaw;
         c.pitchDeg = *pitch;
     }
@@ -118,9 +127,9 @@ Result<FlightPath> ReadFlightPath(std::string_view text)
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        const std::string where = "line " + std::to_string(number) + ": ";
+        const auto onLine = [number](const Refusal& why) { return why.placed(Refused::AtLine, {std::to_string(number)}); };
         if (line.find('\0') != std::string_view::npos)
-            return Refusal(where + "holds a zero byte");
+            return onLine(Refusal(Refused::PathZeroByte));
         if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
             line = line.substr(0, hash);
         const std::vector<std::string_view> words = wordsOf(line);
@@ -131,17 +140,16 @@ Result<FlightPath> ReadFlightPath(std::string_view text)
         }
         const Result<PathCommand> command = commandOf(words);
         if (!command)
-            return Refusal(where + command.reason());
+            return onLine(command.refusal());
         total += command->seconds;
         if (total > kPathMostSeconds)
-            return Refusal(where + "the path lasts more than " + ShortestDecimal(kPathMostSeconds)
-                           + " seconds");
+            return onLine(Refusal(Refused::PathTooLong, {ShortestDecimal(kPathMostSeconds)}));
         if (path.commands.size() == kPathMostCommands)
-            return Refusal(where + "more than " + std::to_string(kPathMostCommands) + " commands");
+            return onLine(Refusal(Refused::PathTooManyCommands, {std::to_string(kPathMostCommands)}));
         path.commands.push_back(*command);
     }
     if (path.commands.empty())
-        return Refusal("the path has no command");
+        return Refusal(Refused::PathNoCommand);
     return path;
 }
 
@@ -150,14 +158,14 @@ Result<FlightPath> ReadFlightPathFile(const std::string& path)
     const auto file = PathFromUtf8(path);
     std::ifstream in;
     if (const Status opened = OpenOrdinaryFile(file, in); !opened)
-        return Refusal(opened.reason());
+        return opened.refusal();
     std::string text(kPathMostBytes + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad())
-        return Refusal("cannot read the file");
+        return Refusal(Refused::CannotReadFile);
     text.resize(static_cast<std::size_t>(in.gcount()));
     if (text.size() > kPathMostBytes)
-        return Refusal("the file is larger than " + std::to_string(kPathMostBytes / (1024 * 1024)) + " MB");
+        return Refusal(Refused::FileLargerThan, {std::to_string(kPathMostBytes / (1024 * 1024)) + " MB"});
     return ReadFlightPath(text);
 }
 

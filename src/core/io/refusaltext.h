@@ -81,6 +81,114 @@ enum class Refused {
     PointIsNotThreeNumbers, // {0} the point as written
     PointTooFarAway, // {0}
     PointOnTheZAxis, // {0}
+    // where in a model: followed by what is wrong there
+    AtByte, // {0} the byte, from 0
+    AtByteComma, // {0} the byte, from 0; a comma after it in English
+    AtElement, // {0} the element's name, {1} which of them, from 1
+    AtTriangle, // {0} from 1
+    AtAccessor, // {0} from 0
+    AtAccessorPosition, // {0} the accessor, {1} the position, from 0
+    AtPosition, // {0} from 0
+    AtMeshPrimitive, // {0} the mesh, {1} its primitive, from 0
+    AtNode, // {0} from 0
+    AtBuffer, // {0} the buffer's name
+    // models of any format
+    CoordinateNotFinite,
+    NotAFiniteNumber,
+    WordNotAWholeNumber, // {0} the word quoted
+    VertexIndexOutOfRange, // {0} the index, {1} the vertices
+    FileEndsWithinIt,
+    // PLY
+    PlyHeaderWithoutEnd,
+    PlyNotPly,
+    PlyEmptyHeaderLine,
+    PlyNoFormat,
+    PlyExpectedFormat,
+    PlyUnknownFormat, // {0} the format as written
+    PlyExpectedElement,
+    PlyPropertyBeforeElement,
+    PlyListCountNotInteger,
+    PlyExpectedProperty,
+    PlyUnknownPropertyType,
+    PlyUnknownHeaderLine, // {0} its first word
+    PlyElementWithoutProperties, // {0} the element's name
+    PlyTwoVertexElements,
+    PlyVertexWithoutXYZ,
+    PlyTooManyVertices,
+    PlyFaceWithoutIndices,
+    PlyFaceIndicesNotIntegers,
+    PlyEdgeWithoutVertices,
+    PlyEdgeVerticesNotIntegers,
+    PlyNoVertexElement,
+    PlyBytesHoldFewer, // {0} the element, {1} its count, {2} the bytes left
+    PlyListBeyondTheFile, // {0} the items
+    PlyBytesBeyondElements, // {0} the bytes
+    PlyLinesHoldFewer, // {0} the element, {1} its count
+    PlyFileEndsBefore, // {0} the element, {1} which of them
+    PlyFewerValues,
+    PlyListBeyondTheLine, // {0} the items
+    PlyMoreValues,
+    PlyMoreThanPromised,
+    // STL
+    StlEndsWithinTriangle, // {0} the triangles
+    StlBytesBeyondTriangles, // {0} the bytes, {1} the triangles
+    StlExpectedThreeNumbers, // {0} the keyword
+    StlExpected, // {0} the keywords wanted, {1} the word found
+    StlExpectedEither, // {0}, {1} the keywords wanted, {2} the word found
+    StlExpectedFacetNormal,
+    StlFacetTooFewVertices, // {0} the vertices
+    StlEndsWithinSolid,
+    StlNotStl,
+    // glTF
+    GlbEndsWithinHeader,
+    GlbVersionNotTwo, // {0} the version
+    GlbLengthNotTheFiles, // {0} the header's, {1} the file's
+    GlbEndsWithinChunkHeader, // {0} the chunk, from 0
+    GlbChunkBeyondTheFile, // {0} the chunk, {1} its bytes, {2} the bytes left
+    GlbFirstChunkNotJson,
+    GlbSecondChunkNotBin,
+    GlbNoJsonChunk,
+    GltfAccessorMissing, // {0} the accessor
+    GltfSparseAccessor,
+    GltfPositionsNotVec3,
+    GltfIndicesNotScalar,
+    GltfPositionsNotFloats,
+    GltfIndicesNotUnsigned,
+    GltfNoBufferView,
+    GltfViewWithoutBuffer, // {0} the view
+    GltfViewBeyondBuffer, // {0} the view, {1} the buffer, {2} its bytes
+    GltfAccessorBeyondView, // {0} the elements, {1} the view
+    GltfSceneMissing, // {0} the scene
+    GltfNodeMissing, // {0} the node
+    GltfNodeReachedTwice, // {0} the node
+    GltfMeshMissing, // {0} the mesh
+    GltfUnknownMode, // {0} the mode
+    GltfNoPosition,
+    GltfPlacedTooLarge,
+    GltfIndexBeyondPositions, // {0} the index, {1} its value, {2} the positions
+    GltfCannotBeRead,
+    GltfNotGltf,
+    GltfCannotBeReadBecause, // {0} the glTF library's own words, in English only
+    GltfBufferOwnFile, // {0} the buffer's name
+    GltfBufferNotBeside, // {0} the buffer's name
+    GltfBufferTooLarge, // {0} the buffer's name
+    GltfCannotReadBuffer, // {0} the buffer's name
+    GltfTooManyPositions, // {0} the positions and indices, {1} the segments
+    // flight paths
+    PathSecondsNotANumber, // {0} the word
+    PathSecondsNotWithin, // {0} the number as written, {1} the least, {2} the most
+    PathAccelerationNotANumber, // {0} the word
+    PathAccelerationNotWithin, // {0} the number as written, {1} the least, {2} the most
+    PathYawNotANumber, // {0} the word
+    PathYawNotWithin, // {0} the number as written, {1} the least, {2} the most
+    PathPitchNotANumber, // {0} the word
+    PathPitchNotWithin, // {0} the number as written, {1} the least, {2} the most
+    PathNoSuchCommand, // {0} the word
+    PathCommandNeeds, // {0} the command's form
+    PathZeroByte,
+    PathTooLong, // {0} the most
+    PathTooManyCommands, // {0} the most
+    PathNoCommand,
     // {0} the refusal's English words, said as they are in either language:
     // for the refusals not yet given a kind of their own
     AsWritten,
@@ -98,8 +206,9 @@ std::string RefusedText(Refused kind, const std::string* args, std::size_t argCo
 int RefusedArgCount(Refused kind);
 bool RefusedTakesSystemWords(Refused kind);
 
-// What goes between where and what is wrong: ": " in English.
-const char* RefusalJoint(Language language);
+// What goes between where and what is wrong: ": " in English, ", " after
+// Refused::AtByteComma.
+const char* RefusalJoint(Language language, Refused where = Refused::AtLine);
 
 // The system's own words for an error: what the system says in English, and
 // in Japanese the same said in Japanese for the errors a file meets (a full

@@ -48,10 +48,12 @@ public:
     std::string text(Language language) const
     {
         std::string said;
+        const Clause* where = nullptr;
         for (const Clause& clause : m_clauses) {
-            if (!said.empty())
-                said += RefusalJoint(language);
+            if (where)
+                said += RefusalJoint(language, where->kind);
             said += RefusedText(clause.kind, clause.args.data(), clause.args.size(), clause.system, language);
+            where = &clause;
         }
         return said;
     }

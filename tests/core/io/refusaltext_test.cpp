@@ -13,11 +13,34 @@
 namespace {
 
 // What a Japanese text may hold in Latin letters: the names it shows as they
-// are (the axes, the numbers asked for, the words of a file's format), each
-// standing as a word of its own.
-const std::vector<std::string_view> kNamesInJapanese = {"X,Y,Z", "YAW,PITCH,ROLL", "y", "z", "p", "l", "f"};
+// are, each standing as a word of its own: the axes and the numbers asked
+// for, the formats' names and the words their files are written in.
+const std::vector<std::string_view> kNamesInJapanese = {
+    "X,Y,Z", "YAW,PITCH,ROLL", "y", "z", "x",
+    // OBJ
+    "p", "l", "f",
+    // PLY
+    "PLY", "ply", "end_header", "format", "ascii", "binary_little_endian", "binary_big_endian", "element",
+    "property", "list", "NAME", "COUNT", "TYPE", "COUNTTYPE", "vertex", "face", "edge", "vertex_indices",
+    "vertex1", "vertex2",
+    // STL
+    "STL", "solid", "facet", "normal", "I", "J", "K",
+    // glTF
+    "glTF", "glb", "JSON", "BIN", "VEC3", "SCALAR", "POSITION",
+    // flight paths
+    "thrust", "turn", "coast", "brake"};
+
+// The kinds whose Japanese leaves out the words that fill them: a library's
+// own words, which are English.
+bool leavesOutItsFilling(Refused kind)
+{
+    return kind == Refused::ModelCannotBeReadBecause || kind == Refused::GltfCannotBeReadBecause;
+}
 
 bool isLatinLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A byte that continues a name: "vertex" is no name of its own in "vertex_indices".
+bool isWordByte(char c) { return isLatinLetter(c) || c == '_' || (c >= '0' && c <= '9'); }
 
 bool hasLatinLetter(std::string_view text)
 {
@@ -36,7 +59,7 @@ std::string withoutFillings(std::string text, const std::vector<std::string>& fi
     for (std::string_view name : kNamesInJapanese)
         for (std::size_t from = 0, at; (at = text.find(name, from)) != std::string::npos;) {
             const std::size_t end = at + name.size();
-            if ((at > 0 && isLatinLetter(text[at - 1])) || (end < text.size() && isLatinLetter(text[end]))) {
+            if ((at > 0 && isWordByte(text[at - 1])) || (end < text.size() && isWordByte(text[end]))) {
                 from = end; // a part of a longer word: not the name
                 continue;
             }
@@ -82,7 +105,7 @@ TEST(RefusalText, EveryKindIsSaidInEnglishAndInJapanese)
         for (const std::string& filling : fillings) {
             EXPECT_NE(english.find(filling), std::string::npos) << english;
             // The model library's own words are English: the Japanese leaves them out.
-            if (kind != Refused::ModelCannotBeReadBecause) {
+            if (!leavesOutItsFilling(kind)) {
                 EXPECT_NE(japanese.find(filling), std::string::npos) << japanese;
             }
         }
