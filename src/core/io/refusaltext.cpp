@@ -140,7 +140,6 @@ constexpr Words kWords[] = {
     {Refused::PlyExpectedProperty, 0, false, "expected \"property TYPE NAME\" or \"property list COUNTTYPE TYPE NAME\"",
      "「property TYPE NAME」か「property list COUNTTYPE TYPE NAME」と書いてください"},
     {Refused::PlyUnknownPropertyType, 0, false, "unknown property type", "不明な property の型です"},
-    {Refused::PlyUnknownHeaderLine, 1, false, "unknown header line \"{0}\"", "ヘッダーの不明な行「{0}」です"},
     {Refused::PlyElementWithoutProperties, 1, false, "element {0} has no properties", "element {0} に property がありません"},
     {Refused::PlyTwoVertexElements, 0, false, "two vertex elements", "vertex の element が2つあります"},
     {Refused::PlyVertexWithoutXYZ, 0, false, "element vertex has no x, y and z", "element vertex に x、y、z がありません"},

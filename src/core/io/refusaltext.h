@@ -110,7 +110,6 @@ enum class Refused {
     PlyListCountNotInteger,
     PlyExpectedProperty,
     PlyUnknownPropertyType,
-    PlyUnknownHeaderLine, // {0} its first word
     PlyElementWithoutProperties, // {0} the element's name
     PlyTwoVertexElements,
     PlyVertexWithoutXYZ,

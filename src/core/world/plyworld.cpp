@@ -131,7 +131,8 @@ std::optional<std::uint64_t> wholeNumber(std::string_view word)
     return value;
 }
 
-std::string at(std::size_t line) { return "line " + std::to_string(line) + ": "; }
+Refusal onLine(std::size_t line, const Refusal& why) { return why.placed(Refused::AtLine, {std::to_string(line)}); }
+Refusal onLine(std::size_t line, Refused why) { return onLine(line, Refusal(why)); }
 
 // The header's lines end at LF or CR LF.
 Result<Header> readHeader(std::string_view bytes)
@@ -144,7 +145,7 @@ Result<Header> readHeader(std::string_view bytes)
         ++line;
         const std::size_t end = bytes.find('\n', offset);
         if (end == std::string_view::npos)
-            return Refusal(at(line) + "the header ends without end_header");
+            return onLine(line, Refused::PlyHeaderWithoutEnd);
         std::string_view text = bytes.substr(offset, end - offset);
         if (!text.empty() && text.back() == '\r')
             text.remove_suffix(1);
@@ -152,23 +153,22 @@ Result<Header> readHeader(std::string_view bytes)
         const std::vector<std::string_view> words = wordsOf(text);
         if (line == 1) {
             if (words.size() != 1 || words[0] != "ply")
-                return Refusal("line 1: not a PLY file: it does not begin with \"ply\"");
+                return onLine(1, Refused::PlyNotPly);
             continue;
         }
         if (words.empty())
-            return Refusal(at(line) + "an empty line in the header");
+            return onLine(line, Refused::PlyEmptyHeaderLine);
         const std::string_view keyword = words[0];
         if (keyword == "comment" || keyword == "obj_info")
             continue;
         if (keyword == "end_header") {
             if (!formatSeen)
-                return Refusal(at(line) + "the header names no format");
+                return onLine(line, Refused::PlyNoFormat);
             break;
         }
         if (keyword == "format") {
             if (formatSeen || words.size() != 3 || words[2] != "1.0")
-                return Refusal(at(line) + "expected one \"format ascii|binary_little_endian|"
-                                          "binary_big_endian 1.0\"");
+                return onLine(line, Refused::PlyExpectedFormat);
             if (words[1] == "ascii")
                 header.encoding = Encoding::Text;
             else if (words[1] == "binary_little_endian")
@@ -176,26 +176,26 @@ Result<Header> readHeader(std::string_view bytes)
             else if (words[1] == "binary_big_endian")
                 header.encoding = Encoding::BigEndian;
             else
-                return Refusal(at(line) + "unknown format \"" + std::string(words[1]) + "\"");
+                return onLine(line, Refusal(Refused::PlyUnknownFormat, {std::string(words[1])}));
             formatSeen = true;
         } else if (keyword == "element") {
             const std::optional<std::uint64_t> count = words.size() == 3 ? wholeNumber(words[2])
                                                                          : std::nullopt;
             if (!count)
-                return Refusal(at(line) + "expected \"element NAME COUNT\"");
+                return onLine(line, Refused::PlyExpectedElement);
             Element e;
             e.name = words[1];
             e.count = *count;
             header.elements.push_back(std::move(e));
         } else if (keyword == "property") {
             if (header.elements.empty())
-                return Refusal(at(line) + "a property before any element");
+                return onLine(line, Refused::PlyPropertyBeforeElement);
             Property p;
             std::optional<Type> type;
             if (words.size() == 5 && words[1] == "list") {
                 const std::optional<Type> countType = typeNamed(words[2]);
                 if (!countType || !isInteger(*countType))
-                    return Refusal(at(line) + "a list's count must be of an integer type");
+                    return onLine(line, Refused::PlyListCountNotInteger);
                 p.list = true;
                 p.countType = *countType;
                 type = typeNamed(words[3]);
@@ -204,11 +204,10 @@ Result<Header> readHeader(std::string_view bytes)
                 type = typeNamed(words[1]);
                 p.name = words[2];
             } else {
-                return Refusal(at(line) + "expected \"property TYPE NAME\" or "
-                                          "\"property list COUNTTYPE TYPE NAME\"");
+                return onLine(line, Refused::PlyExpectedProperty);
             }
             if (!type)
-                return Refusal(at(line) + "unknown property type");
+                return onLine(line, Refused::PlyUnknownPropertyType);
             p.type = *type;
             header.elements.back().properties.push_back(std::move(p));
         }
@@ -222,7 +221,7 @@ Result<Header> readHeader(std::string_view bytes)
     bool vertexSeen = false;
     for (Element& e : header.elements) {
         if (e.count > 0 && e.properties.empty())
-            return Refusal("element " + e.name + " has no properties");
+            return Refusal(Refused::PlyElementWithoutProperties, {e.name});
         for (std::size_t i = 0; i < e.properties.size(); ++i) {
             const Property& p = e.properties[i];
             const int k = static_cast<int>(i);
@@ -236,30 +235,30 @@ Result<Header> readHeader(std::string_view bytes)
         const auto integers = [&](int k) { return isInteger(e.properties[static_cast<std::size_t>(k)].type); };
         if (e.name == "vertex") {
             if (vertexSeen)
-                return Refusal("two vertex elements");
+                return Refusal(Refused::PlyTwoVertexElements);
             if (e.x < 0 || e.y < 0 || e.z < 0)
-                return Refusal("element vertex has no x, y and z");
+                return Refusal(Refused::PlyVertexWithoutXYZ);
             if (e.count > std::uint64_t{UINT32_MAX})
-                return Refusal("element vertex: more vertices than can be numbered");
+                return Refusal(Refused::PlyTooManyVertices);
             e.role = Role::Vertex;
             vertexSeen = true;
             header.vertices = e.count;
         } else if (e.name == "face") {
             if (e.corners < 0)
-                return Refusal("element face has no list vertex_indices");
+                return Refusal(Refused::PlyFaceWithoutIndices);
             if (!integers(e.corners))
-                return Refusal("element face: vertex_indices must be integers");
+                return Refusal(Refused::PlyFaceIndicesNotIntegers);
             e.role = Role::Face;
         } else if (e.name == "edge") {
             if (e.first < 0 || e.second < 0)
-                return Refusal("element edge has no vertex1 and vertex2");
+                return Refusal(Refused::PlyEdgeWithoutVertices);
             if (!integers(e.first) || !integers(e.second))
-                return Refusal("element edge: vertex1 and vertex2 must be integers");
+                return Refusal(Refused::PlyEdgeVerticesNotIntegers);
             e.role = Role::Edge;
         }
     }
     if (!vertexSeen)
-        return Refusal("the header has no vertex element");
+        return Refusal(Refused::PlyNoVertexElement);
     return header;
 }
 
@@ -278,26 +277,28 @@ struct MeshFill {
     const Header& header;
     std::vector<std::uint32_t> face;
 
-    // The reason, or nothing.
-    std::optional<std::string> take(const Element& e, std::uint64_t index, const Values& v)
+    // The reason, naming the element, or nothing.
+    std::optional<Refusal> take(const Element& e, std::uint64_t index, const Values& v)
     {
         const auto valueOf = [&](int k) { return v.values[v.starts[static_cast<std::size_t>(k)]]; };
-        const auto vertexIndex = [&](double value, std::uint32_t& out) -> std::optional<std::string> {
+        const auto vertexIndex = [&](double value, std::uint32_t& out) -> std::optional<Refusal> {
             if (!(value >= 0 && value < static_cast<double>(header.vertices)))
-                return "vertex index " + GeneralDecimal(value, 10) + " out of range (the model has "
-                    + std::to_string(header.vertices) + " vertices)";
+                return Refusal(Refused::VertexIndexOutOfRange,
+                               {GeneralDecimal(value, 10), std::to_string(header.vertices)});
             out = static_cast<std::uint32_t>(value);
             return std::nullopt;
         };
-        const auto which = [&] { return e.name + " " + std::to_string(index + 1) + ": "; };
+        const auto which = [&](const Refusal& why) {
+            return why.placed(Refused::AtElement, {e.name, std::to_string(index + 1)});
+        };
         switch (e.role) {
         case Role::Vertex: {
             const double x = valueOf(e.x), y = valueOf(e.y), z = valueOf(e.z);
             if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
-                return which() + "a coordinate is not a finite number";
+                return which(Refusal(Refused::CoordinateNotFinite));
             const Vec3 p = FromModelAxes(x, y, z);
             if (!IsWorldPointUsable(p))
-                return which() + "coordinates too large";
+                return which(Refusal(Refused::CoordinatesTooLarge));
             mesh.points.push_back(p);
             return std::nullopt;
         }
@@ -308,7 +309,7 @@ struct MeshFill {
             for (std::size_t i = 0; i < count; ++i) {
                 std::uint32_t corner = 0;
                 if (auto why = vertexIndex(v.values[start + 1 + i], corner))
-                    return which() + *why;
+                    return which(*why);
                 face.push_back(corner);
             }
             mesh.addFace(face.data(), face.size());
@@ -317,9 +318,9 @@ struct MeshFill {
         case Role::Edge: {
             std::uint32_t a = 0, b = 0;
             if (auto why = vertexIndex(valueOf(e.first), a))
-                return which() + *why;
+                return which(*why);
             if (auto why = vertexIndex(valueOf(e.second), b))
-                return which() + *why;
+                return which(*why);
             mesh.addLine(a, b);
             return std::nullopt;
         }
@@ -380,7 +381,10 @@ private:
     bool m_bigEndian;
 };
 
-std::string atByte(std::size_t offset) { return "byte " + std::to_string(offset) + ", "; }
+Refusal atByte(std::size_t offset, const Refusal& why)
+{
+    return why.placed(Refused::AtByteComma, {std::to_string(offset)});
+}
 
 Status readBinary(std::string_view bytes, const Header& header, MeshFill& fill)
 {
@@ -389,17 +393,16 @@ Status readBinary(std::string_view bytes, const Header& header, MeshFill& fill)
     for (const Element& e : header.elements) {
         const std::size_t least = e.leastBinaryBytes();
         if (e.count > body.left() / std::max<std::size_t>(least, 1))
-            return Refusal(atByte(body.offset()) + "element " + e.name + ": the header promises "
-                           + std::to_string(e.count) + ", the " + std::to_string(body.left())
-                           + " bytes left hold fewer");
+            return atByte(body.offset(), Refusal(Refused::PlyBytesHoldFewer,
+                                                 {e.name, std::to_string(e.count), std::to_string(body.left())}));
         if (e.role == Role::Vertex)
             fill.mesh.points.reserve(static_cast<std::size_t>(e.count));
         for (std::uint64_t i = 0; i < e.count; ++i) {
             const std::size_t start = body.offset();
-            const auto truncated = [&] {
-                return Refusal(atByte(start) + e.name + " " + std::to_string(i + 1)
-                               + ": the file ends within it");
+            const auto atElement = [&](const Refusal& why) {
+                return atByte(start, why.placed(Refused::AtElement, {e.name, std::to_string(i + 1)}));
             };
+            const auto truncated = [&] { return atElement(Refusal(Refused::FileEndsWithinIt)); };
             v.values.clear();
             v.starts.clear();
             for (const Property& p : e.properties) {
@@ -415,20 +418,17 @@ Status readBinary(std::string_view bytes, const Header& header, MeshFill& fill)
                 if (!count)
                     return truncated();
                 if (*count < 0 || *count * static_cast<double>(sizeOf(p.type)) > static_cast<double>(body.left()))
-                    return Refusal(atByte(start) + e.name + " " + std::to_string(i + 1)
-                                   + ": a list of " + GeneralDecimal(*count, 10)
-                                   + " items, more than the file holds");
+                    return atElement(Refusal(Refused::PlyListBeyondTheFile, {GeneralDecimal(*count, 10)}));
                 v.values.push_back(*count);
                 for (std::size_t k = 0; k < static_cast<std::size_t>(*count); ++k)
                     v.values.push_back(*body.read(p.type));
             }
             if (auto why = fill.take(e, i, v))
-                return Refusal(atByte(start) + *why);
+                return atByte(start, *why);
         }
     }
     if (body.left() > 0)
-        return Refusal(atByte(body.offset()) + std::to_string(body.left())
-                       + " bytes beyond the elements the header promises");
+        return atByte(body.offset(), Refusal(Refused::PlyBytesBeyondElements, {std::to_string(body.left())}));
     return {};
 }
 
@@ -457,25 +457,26 @@ Status readText(std::string_view bytes, const Header& header, MeshFill& fill)
     for (const Element& e : header.elements) {
         // Each element takes a line of at least two bytes.
         if (e.count > (bytes.size() - offset) / 2 + 1)
-            return Refusal(at(line + 1) + "element " + e.name + ": the header promises "
-                           + std::to_string(e.count) + ", more than the rest of the file can hold");
+            return onLine(line + 1, Refusal(Refused::PlyLinesHoldFewer, {e.name, std::to_string(e.count)}));
         if (e.role == Role::Vertex)
             fill.mesh.points.reserve(static_cast<std::size_t>(e.count));
         for (std::uint64_t i = 0; i < e.count; ++i) {
-            const auto which = [&] { return e.name + " " + std::to_string(i + 1); };
+            const auto which = [&](const Refusal& why) {
+                return onLine(line, why.placed(Refused::AtElement, {e.name, std::to_string(i + 1)}));
+            };
             if (!nextLine())
-                return Refusal(at(line) + "the file ends before " + which());
+                return onLine(line, Refusal(Refused::PlyFileEndsBefore, {e.name, std::to_string(i + 1)}));
             v.values.clear();
             v.starts.clear();
             std::size_t w = 0;
             const auto number = [&](Type type) -> Result<double> {
                 if (w >= words.size())
-                    return Refusal(at(line) + which() + ": fewer values than its properties");
+                    return which(Refusal(Refused::PlyFewerValues));
                 const std::string_view word = words[w++];
                 const Result<double> value = ParseDecimal(word);
                 if (!value || (isInteger(type) && *value != std::floor(*value)))
-                    return Refusal(at(line) + which() + ": \"" + std::string(word) + "\" is not "
-                                   + (isInteger(type) ? "a whole number" : "a number"));
+                    return which(Refusal(isInteger(type) ? Refused::WordNotAWholeNumber : Refused::WordNotANumber,
+                                         {"\"" + std::string(word) + "\""}));
                 return value;
             };
             for (const Property& p : e.properties) {
@@ -483,32 +484,31 @@ Status readText(std::string_view bytes, const Header& header, MeshFill& fill)
                 if (!p.list) {
                     const Result<double> value = number(p.type);
                     if (!value)
-                        return Refusal(value.reason());
+                        return value.refusal();
                     v.values.push_back(*value);
                     continue;
                 }
                 const Result<double> count = number(p.countType);
                 if (!count)
-                    return Refusal(count.reason());
+                    return count.refusal();
                 if (*count < 0 || *count > static_cast<double>(words.size() - w))
-                    return Refusal(at(line) + which() + ": a list of " + GeneralDecimal(*count, 10)
-                                   + " items, more than the line holds");
+                    return which(Refusal(Refused::PlyListBeyondTheLine, {GeneralDecimal(*count, 10)}));
                 v.values.push_back(*count);
                 for (std::size_t k = 0; k < static_cast<std::size_t>(*count); ++k) {
                     const Result<double> item = number(p.type);
                     if (!item)
-                        return Refusal(item.reason());
+                        return item.refusal();
                     v.values.push_back(*item);
                 }
             }
             if (w != words.size())
-                return Refusal(at(line) + which() + ": more values than its properties");
+                return which(Refusal(Refused::PlyMoreValues));
             if (auto why = fill.take(e, i, v))
-                return Refusal(at(line) + *why);
+                return onLine(line, *why);
         }
     }
     if (nextLine())
-        return Refusal(at(line) + "more than the header promises");
+        return onLine(line, Refused::PlyMoreThanPromised);
     return {};
 }
 
@@ -520,15 +520,15 @@ Result<std::vector<WorldSegment>> ReadPlyWorld(std::string_view bytes, const Wor
     try {
         Result<Header> header = readHeader(bytes);
         if (!header)
-            return Refusal(header.reason());
+            return header.refusal();
         Mesh mesh;
         MeshFill fill{mesh, *header, {}};
         const Status read = header->encoding == Encoding::Text ? readText(bytes, *header, fill)
                                                                : readBinary(bytes, *header, fill);
         if (!read)
-            return Refusal(read.reason());
+            return read.refusal();
         return MeshSegments(mesh, edges, limits);
     } catch (const std::bad_alloc&) {
-        return Refusal("out of memory");
+        return Refusal(Refused::OutOfMemory);
     }
 }
