@@ -40,7 +40,15 @@ float littleEndianFloat(const char* p)
     return f;
 }
 
-std::string atByte(std::size_t offset) { return "byte " + std::to_string(offset) + ", "; }
+Refusal atByte(std::uint64_t offset, const Refusal& why)
+{
+    return why.placed(Refused::AtByteComma, {std::to_string(offset)});
+}
+
+Refusal atTriangle(std::size_t offset, std::size_t triangle, const Refusal& why)
+{
+    return atByte(offset, why.placed(Refused::AtTriangle, {std::to_string(triangle)}));
+}
 
 Status readBinary(std::string_view bytes, Mesh& mesh)
 {
@@ -48,14 +56,12 @@ Status readBinary(std::string_view bytes, Mesh& mesh)
     const std::uint64_t needed = kHeaderBytes + kTriangleBytes * count;
     if (needed > bytes.size()) {
         const std::size_t whole = (bytes.size() - kHeaderBytes) / kTriangleBytes;
-        return Refusal(atByte(kHeaderBytes + whole * kTriangleBytes) + "triangle "
-                       + std::to_string(whole + 1) + ": the file ends within it (the header promises "
-                       + std::to_string(count) + " triangles)");
+        return atTriangle(kHeaderBytes + whole * kTriangleBytes, whole + 1,
+                          Refusal(Refused::StlEndsWithinTriangle, {std::to_string(count)}));
     }
     if (needed < bytes.size())
-        return Refusal(atByte(needed) + std::to_string(bytes.size() - needed)
-                       + " bytes beyond the " + std::to_string(count)
-                       + " triangles the header promises");
+        return atByte(needed, Refusal(Refused::StlBytesBeyondTriangles,
+                                      {std::to_string(bytes.size() - needed), std::to_string(count)}));
     PointWelder welder(mesh, static_cast<std::size_t>(count) / 2 + 1);
     mesh.corners.reserve(static_cast<std::size_t>(3 * count));
     mesh.faceEnds.reserve(static_cast<std::size_t>(count));
@@ -68,8 +74,8 @@ Status readBinary(std::string_view bytes, Mesh& mesh)
             const double y = littleEndianFloat(corner + 4);
             const double z = littleEndianFloat(corner + 8);
             if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
-                return Refusal(atByte(static_cast<std::size_t>(corner - bytes.data())) + "triangle "
-                               + std::to_string(t + 1) + ": a coordinate is not a finite number");
+                return atTriangle(static_cast<std::size_t>(corner - bytes.data()), t + 1,
+                                  Refusal(Refused::CoordinateNotFinite));
             face[c] = welder.vertexAt(FromModelAxes(x, y, z));
         }
         mesh.addFace(face, 3);
@@ -99,7 +105,7 @@ Status readText(std::string_view text, Mesh& mesh)
     std::size_t offset = 0;
     std::size_t line = 0;
     std::string_view words[5];
-    const auto at = [&] { return "line " + std::to_string(line) + ": "; };
+    const auto at = [&](const Refusal& why) { return why.placed(Refused::AtLine, {std::to_string(line)}); };
     while (offset < text.size()) {
         ++line;
         const std::size_t end = LineEndAt(text, offset);
@@ -126,18 +132,20 @@ Status readText(std::string_view text, Mesh& mesh)
         const std::string_view keyword = words[0];
         const auto numbers = [&](std::size_t first, double* out) -> Status {
             if (count != first + 3)
-                return Refusal(at() + "expected \"" + std::string(keyword) + "\" and three numbers");
+                return at(Refusal(Refused::StlExpectedThreeNumbers, {std::string(keyword)}));
             for (std::size_t i = 0; i < 3; ++i) {
                 const Result<double> value = ParseDecimal(words[first + i]);
                 if (!value)
-                    return Refusal(at() + "\"" + std::string(words[first + i]) + "\" is "
-                                   + value.reason());
+                    return at(Refusal(value.refusal().kind() == Refused::DecimalOutOfRange ? Refused::NumberOutOfRange
+                                                                                           : Refused::WordNotANumber,
+                                      {"\"" + std::string(words[first + i]) + "\""}));
                 out[i] = *value;
             }
             return {};
         };
-        const auto unexpected = [&](const char* wanted) {
-            return Refusal(at() + "expected " + wanted + ", found \"" + std::string(keyword) + "\"");
+        const auto unexpected = [&](const char* wanted, const char* orElse = nullptr) {
+            return orElse ? at(Refusal(Refused::StlExpectedEither, {wanted, orElse, std::string(keyword)}))
+                          : at(Refusal(Refused::StlExpected, {wanted, std::string(keyword)}));
         };
         switch (expect) {
         case Expect::Solid:
@@ -151,9 +159,9 @@ Status readText(std::string_view text, Mesh& mesh)
                 break;
             }
             if (!sameWord(keyword, "facet"))
-                return unexpected("facet or endsolid");
+                return unexpected("facet", "endsolid");
             if (count < 2 || !sameWord(words[1], "normal"))
-                return Refusal(at() + "expected \"facet normal I J K\"");
+                return at(Refusal(Refused::StlExpectedFacetNormal));
             double normal[3];
             if (const Status normalRead = numbers(2, normal); !normalRead)
                 return normalRead;
@@ -168,23 +176,22 @@ Status readText(std::string_view text, Mesh& mesh)
         case Expect::Vertex:
             if (sameWord(keyword, "endloop")) {
                 if (face.size() < 3)
-                    return Refusal(at() + "a facet of " + std::to_string(face.size())
-                                   + " vertices; it needs three");
+                    return at(Refusal(Refused::StlFacetTooFewVertices, {std::to_string(face.size())}));
                 mesh.addFace(face.data(), face.size());
                 expect = Expect::EndFacet;
                 break;
             }
             if (!sameWord(keyword, "vertex"))
-                return unexpected("vertex or endloop");
+                return unexpected("vertex", "endloop");
             {
                 double p[3];
                 if (const Status pointRead = numbers(1, p); !pointRead)
                     return pointRead;
                 if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
-                    return Refusal(at() + "a coordinate is not a finite number");
+                    return at(Refusal(Refused::CoordinateNotFinite));
                 const Vec3 point = FromModelAxes(p[0], p[1], p[2]);
                 if (!IsWorldPointUsable(point))
-                    return Refusal(at() + "coordinates too large");
+                    return at(Refusal(Refused::CoordinatesTooLarge));
                 face.push_back(welder.vertexAt(point));
             }
             break;
@@ -196,9 +203,9 @@ Status readText(std::string_view text, Mesh& mesh)
         }
     }
     if (expect != Expect::Solid)
-        return Refusal(at() + "the file ends within a solid");
+        return at(Refusal(Refused::StlEndsWithinSolid));
     if (line == 0)
-        return Refusal("the file is empty");
+        return Refusal(Refused::FileIsEmpty);
     return {};
 }
 
@@ -226,16 +233,15 @@ Result<std::vector<WorldSegment>> ReadStlWorld(std::string_view bytes, const Wor
         const bool text = beginsWithSolid(bytes) && bytes.find('\0') == std::string_view::npos;
         if (binary || !text) {
             if (bytes.size() < kHeaderBytes)
-                return Refusal("not an STL file: not \"solid\" text, and shorter than a binary "
-                               "STL's 84 bytes of header");
+                return Refusal(Refused::StlNotStl);
             read = readBinary(bytes, mesh);
         } else {
             read = readText(bytes, mesh);
         }
         if (!read)
-            return Refusal(read.reason());
+            return read.refusal();
         return MeshSegments(mesh, edges, limits);
     } catch (const std::bad_alloc&) {
-        return Refusal("out of memory");
+        return Refusal(Refused::OutOfMemory);
     }
 }
