@@ -22,6 +22,7 @@
 #include <cstring>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ namespace {
 struct BufferFiles {
     const std::string* folder; // UTF-8, none when the model came without a file
     std::uint64_t maxBytes;
-    std::string refusal; // why a buffer's name was refused, when it was
+    std::optional<Refusal> refusal; // why a buffer was refused, when it was
 };
 
 // A buffer's name is a path below the model's folder: relative, without a
@@ -61,12 +62,11 @@ std::string expandBufferPath(const std::string& path, void* files)
     auto& f = *static_cast<BufferFiles*>(files);
     const std::string name = path.rfind("./", 0) == 0 ? path.substr(2) : path;
     if (!f.folder) {
-        f.refusal = "buffer \"" + name + "\" is a file of its own, which only a model read from a "
-                                         "file can name";
+        f.refusal = Refusal(Refused::GltfBufferOwnFile, {name});
         return {};
     }
     if (!isBesideTheModel(name)) {
-        f.refusal = "buffer \"" + name + "\" is not a file in the model's folder";
+        f.refusal = Refusal(Refused::GltfBufferNotBeside, {name});
         return {};
     }
     return name;
@@ -89,20 +89,21 @@ bool readBuffer(std::vector<unsigned char>* out, std::string* error, const std::
     auto& f = *static_cast<BufferFiles*>(files);
     std::ifstream in;
     if (const Status opened = OpenOrdinaryFile(bufferPath(f, name), in); !opened) {
-        f.refusal = "buffer \"" + name + "\": " + opened.reason();
+        f.refusal = opened.refusal().placed(Refused::AtBuffer, {name});
         return false;
     }
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
     if (size < 0 || static_cast<std::uint64_t>(size) > f.maxBytes) {
-        f.refusal = "buffer \"" + name + "\" is larger than the model may be";
+        f.refusal = Refusal(Refused::GltfBufferTooLarge, {name});
         return false;
     }
     out->resize(static_cast<std::size_t>(size));
     in.read(reinterpret_cast<char*>(out->data()), size);
     if (in.gcount() != size) {
         *error = "cannot read buffer " + name;
+        f.refusal = Refusal(Refused::GltfCannotReadBuffer, {name});
         return false;
     }
     return true;
@@ -133,34 +134,34 @@ constexpr std::uint32_t kBinChunk = 0x004E4942;  // "BIN\0"
 
 Status checkBinaryChunks(std::string_view bytes)
 {
-    const auto at = [](std::size_t offset) { return "byte " + std::to_string(offset) + ": "; };
+    const auto at = [](std::size_t offset, const Refusal& why) {
+        return why.placed(Refused::AtByte, {std::to_string(offset)});
+    };
     if (bytes.size() < 20)
-        return Refusal(at(bytes.size()) + "the file ends within the .glb header");
+        return at(bytes.size(), Refusal(Refused::GlbEndsWithinHeader));
     if (littleEndian32(bytes, 4) != 2)
-        return Refusal(at(4) + "glTF binary version " + std::to_string(littleEndian32(bytes, 4))
-                       + ", not 2");
+        return at(4, Refusal(Refused::GlbVersionNotTwo, {std::to_string(littleEndian32(bytes, 4))}));
     if (littleEndian32(bytes, 8) != bytes.size())
-        return Refusal(at(8) + "the header gives a length of " + std::to_string(littleEndian32(bytes, 8))
-                       + " bytes, the file has " + std::to_string(bytes.size()));
+        return at(8, Refusal(Refused::GlbLengthNotTheFiles,
+                             {std::to_string(littleEndian32(bytes, 8)), std::to_string(bytes.size())}));
     std::size_t offset = 12;
     for (int chunk = 0; offset < bytes.size(); ++chunk) {
         if (bytes.size() - offset < 8)
-            return Refusal(at(offset) + "the file ends within chunk " + std::to_string(chunk)
-                           + "'s header");
+            return at(offset, Refusal(Refused::GlbEndsWithinChunkHeader, {std::to_string(chunk)}));
         const std::uint32_t length = littleEndian32(bytes, offset);
         const std::uint32_t type = littleEndian32(bytes, offset + 4);
         if (length > bytes.size() - offset - 8)
-            return Refusal(at(offset) + "chunk " + std::to_string(chunk) + " promises "
-                           + std::to_string(length) + " bytes, the file holds "
-                           + std::to_string(bytes.size() - offset - 8) + " after its header");
+            return at(offset, Refusal(Refused::GlbChunkBeyondTheFile,
+                                      {std::to_string(chunk), std::to_string(length),
+                                       std::to_string(bytes.size() - offset - 8)}));
         if (chunk == 0 && type != kJsonChunk)
-            return Refusal(at(offset + 4) + "the first chunk is not JSON");
+            return at(offset + 4, Refusal(Refused::GlbFirstChunkNotJson));
         if (chunk == 1 && type != kBinChunk)
-            return Refusal(at(offset + 4) + "the second chunk is neither BIN nor absent");
+            return at(offset + 4, Refusal(Refused::GlbSecondChunkNotBin));
         offset += 8 + std::size_t{length};
     }
     if (offset == 12)
-        return Refusal(at(12) + "no JSON chunk");
+        return at(12, Refusal(Refused::GlbNoJsonChunk));
     return {};
 }
 
@@ -191,15 +192,16 @@ std::size_t componentBytes(int type)
 
 Result<Elements> elementsOf(const tinygltf::Model& model, int index, int wantedType)
 {
-    const std::string where = "accessor " + std::to_string(index) + ": ";
+    const auto where = [index](Refused why, std::vector<std::string> words = {}) {
+        return Refusal(why, std::move(words)).placed(Refused::AtAccessor, {std::to_string(index)});
+    };
     if (index < 0 || static_cast<std::size_t>(index) >= model.accessors.size())
-        return Refusal("accessor " + std::to_string(index) + " does not exist");
+        return Refusal(Refused::GltfAccessorMissing, {std::to_string(index)});
     const tinygltf::Accessor& a = model.accessors[static_cast<std::size_t>(index)];
     if (a.sparse.isSparse)
-        return Refusal(where + "sparse accessors are not read");
+        return where(Refused::GltfSparseAccessor);
     if (a.type != wantedType)
-        return Refusal(where + (wantedType == TINYGLTF_TYPE_VEC3 ? "positions must be VEC3"
-                                                                 : "indices must be SCALAR"));
+        return where(wantedType == TINYGLTF_TYPE_VEC3 ? Refused::GltfPositionsNotVec3 : Refused::GltfIndicesNotScalar);
     const std::size_t component = componentBytes(a.componentType);
     const bool usable = wantedType == TINYGLTF_TYPE_VEC3
         ? a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT
@@ -207,16 +209,15 @@ Result<Elements> elementsOf(const tinygltf::Model& model, int index, int wantedT
            || a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT
            || a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT);
     if (!usable)
-        return Refusal(where + (wantedType == TINYGLTF_TYPE_VEC3
-                                    ? "positions must be floats"
-                                    : "indices must be unsigned bytes, shorts or ints"));
+        return where(wantedType == TINYGLTF_TYPE_VEC3 ? Refused::GltfPositionsNotFloats
+                                                      : Refused::GltfIndicesNotUnsigned);
     if (a.count == 0)
         return Elements{nullptr, 0, 0, a.componentType};
     if (a.bufferView < 0 || static_cast<std::size_t>(a.bufferView) >= model.bufferViews.size())
-        return Refusal(where + "no buffer view");
+        return where(Refused::GltfNoBufferView);
     const tinygltf::BufferView& view = model.bufferViews[static_cast<std::size_t>(a.bufferView)];
     if (view.buffer < 0 || static_cast<std::size_t>(view.buffer) >= model.buffers.size())
-        return Refusal(where + "buffer view " + std::to_string(a.bufferView) + " names no buffer");
+        return where(Refused::GltfViewWithoutBuffer, {std::to_string(a.bufferView)});
     const std::vector<unsigned char>& data = model.buffers[static_cast<std::size_t>(view.buffer)].data;
     const std::uint64_t elementBytes = component * (wantedType == TINYGLTF_TYPE_VEC3 ? 3 : 1);
     const std::uint64_t stride = view.byteStride > 0 ? view.byteStride : elementBytes;
@@ -224,13 +225,12 @@ Result<Elements> elementsOf(const tinygltf::Model& model, int index, int wantedT
     // bits with no overflow: the counts are the file's word.
     const std::uint64_t viewEnd = std::uint64_t{view.byteOffset} + view.byteLength;
     if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset)
-        return Refusal(where + "buffer view " + std::to_string(a.bufferView) + " reaches beyond buffer "
-                       + std::to_string(view.buffer) + " (" + std::to_string(data.size()) + " bytes)");
+        return where(Refused::GltfViewBeyondBuffer,
+                     {std::to_string(a.bufferView), std::to_string(view.buffer), std::to_string(data.size())});
     const std::uint64_t start = std::uint64_t{view.byteOffset} + a.byteOffset;
     if (stride < elementBytes || start > viewEnd || elementBytes > viewEnd - start
         || (a.count - 1) > (viewEnd - start - elementBytes) / stride)
-        return Refusal(where + std::to_string(a.count) + " elements, more than buffer view "
-                       + std::to_string(a.bufferView) + " holds");
+        return where(Refused::GltfAccessorBeyondView, {std::to_string(a.count), std::to_string(a.bufferView)});
     return Elements{data.data() + start, static_cast<std::size_t>(stride), a.count, a.componentType};
 }
 
@@ -319,7 +319,7 @@ Result<std::vector<Instance>> instancesOf(const tinygltf::Model& model)
     const int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : (model.scenes.empty() ? -1 : 0);
     if (sceneIndex >= 0) {
         if (static_cast<std::size_t>(sceneIndex) >= model.scenes.size())
-            return Refusal("scene " + std::to_string(sceneIndex) + " does not exist");
+            return Refusal(Refused::GltfSceneMissing, {std::to_string(sceneIndex)});
         roots = model.scenes[static_cast<std::size_t>(sceneIndex)].nodes;
     } else {
         // No scene: every node that is no node's child.
@@ -349,16 +349,16 @@ Result<std::vector<Instance>> instancesOf(const tinygltf::Model& model)
         const auto [index, parent] = stack.back();
         stack.pop_back();
         if (index < 0 || static_cast<std::size_t>(index) >= nodes)
-            return Refusal("node " + std::to_string(index) + " does not exist");
+            return Refusal(Refused::GltfNodeMissing, {std::to_string(index)});
         if (reached[static_cast<std::size_t>(index)])
-            return Refusal("node " + std::to_string(index) + " is reached twice");
+            return Refusal(Refused::GltfNodeReachedTwice, {std::to_string(index)});
         reached[static_cast<std::size_t>(index)] = true;
         const tinygltf::Node& node = model.nodes[static_cast<std::size_t>(index)];
         const Matrix transform = times(parent, localOf(node));
         if (node.mesh >= 0) {
             if (static_cast<std::size_t>(node.mesh) >= model.meshes.size())
-                return Refusal("node " + std::to_string(index) + ": mesh " + std::to_string(node.mesh)
-                               + " does not exist");
+                return Refusal(Refused::GltfMeshMissing, {std::to_string(node.mesh)})
+                    .placed(Refused::AtNode, {std::to_string(index)});
             instances.push_back({node.mesh, transform});
         }
         for (auto c = node.children.rbegin(); c != node.children.rend(); ++c)
@@ -370,19 +370,19 @@ Result<std::vector<Instance>> instancesOf(const tinygltf::Model& model)
 // --- Primitives into the mesh ------------------------------------------------
 
 Status addPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primitive,
-                    const Matrix& m, const std::string& where, PointWelder& welder, Mesh& mesh)
+                    const Matrix& m, PointWelder& welder, Mesh& mesh)
 {
     const int mode = primitive.mode < 0 ? TINYGLTF_MODE_TRIANGLES : primitive.mode;
     if (mode == TINYGLTF_MODE_POINTS)
         return {};
     if (mode > TINYGLTF_MODE_TRIANGLE_FAN)
-        return Refusal(where + "unknown mode " + std::to_string(mode));
+        return Refusal(Refused::GltfUnknownMode, {std::to_string(mode)});
     const auto position = primitive.attributes.find("POSITION");
     if (position == primitive.attributes.end())
-        return Refusal(where + "no POSITION");
+        return Refusal(Refused::GltfNoPosition);
     const Result<Elements> positions = elementsOf(model, position->second, TINYGLTF_TYPE_VEC3);
     if (!positions)
-        return Refusal(where + positions.reason());
+        return positions.refusal();
 
     // The welded number of each of the primitive's positions, placed.
     std::vector<std::uint32_t> vertex(positions->count);
@@ -390,14 +390,14 @@ Status addPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pri
         const unsigned char* p = positions->first + i * positions->stride;
         const double x = floatAt(p), y = floatAt(p + 4), z = floatAt(p + 8);
         if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
-            return Refusal(where + "accessor " + std::to_string(position->second) + ", position "
-                           + std::to_string(i) + ": not a finite number");
+            return Refusal(Refused::NotAFiniteNumber)
+                .placed(Refused::AtAccessorPosition, {std::to_string(position->second), std::to_string(i)});
         const double px = m[0] * x + m[4] * y + m[8] * z + m[12];
         const double py = m[1] * x + m[5] * y + m[9] * z + m[13];
         const double pz = m[2] * x + m[6] * y + m[10] * z + m[14];
         const Vec3 placed = FromModelAxes(px, py, pz);
         if (!IsWorldPointUsable(placed))
-            return Refusal(where + "position " + std::to_string(i) + ": coordinates too large once placed");
+            return Refusal(Refused::GltfPlacedTooLarge).placed(Refused::AtPosition, {std::to_string(i)});
         vertex[i] = welder.vertexAt(placed);
     }
 
@@ -405,13 +405,12 @@ Status addPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pri
     if (primitive.indices >= 0) {
         const Result<Elements> read = elementsOf(model, primitive.indices, TINYGLTF_TYPE_SCALAR);
         if (!read)
-            return Refusal(where + read.reason());
+            return read.refusal();
         indices = *read;
         for (std::size_t i = 0; i < indices.count; ++i)
             if (indexAt(indices, i) >= positions->count)
-                return Refusal(where + "index " + std::to_string(i) + " is "
-                               + std::to_string(indexAt(indices, i)) + ", beyond the "
-                               + std::to_string(positions->count) + " positions");
+                return Refusal(Refused::GltfIndexBeyondPositions, {std::to_string(i), std::to_string(indexAt(indices, i)),
+                                                                   std::to_string(positions->count)});
     }
     const auto corner = [&](std::size_t i) {
         return vertex[indices.first ? indexAt(indices, i) : i];
@@ -452,12 +451,6 @@ Status addPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pri
     return {};
 }
 
-std::string firstLine(const std::string& text)
-{
-    std::string line = text.substr(0, text.find('\n'));
-    return line.empty() ? "it is not glTF" : line;
-}
-
 } // namespace
 
 Result<std::vector<WorldSegment>> ReadGltfWorld(std::string_view bytes, const std::string* folder,
@@ -467,8 +460,8 @@ Result<std::vector<WorldSegment>> ReadGltfWorld(std::string_view bytes, const st
         const bool binary = bytes.size() >= 4 && bytes.compare(0, 4, "glTF") == 0;
         if (binary)
             if (const Status chunks = checkBinaryChunks(bytes); !chunks)
-                return Refusal(chunks.reason());
-        BufferFiles files{folder, limits.maxFileBytes, {}};
+                return chunks.refusal();
+        BufferFiles files{folder, limits.maxFileBytes, std::nullopt};
         tinygltf::TinyGLTF loader;
         loader.SetImageLoader(&keepNoImage, nullptr);
         loader.SetFsCallbacks({&bufferExists, &expandBufferPath, &readBuffer, &writeNothing, &files});
@@ -481,13 +474,16 @@ Result<std::vector<WorldSegment>> ReadGltfWorld(std::string_view bytes, const st
                                           static_cast<unsigned int>(bytes.size()), "")
             : loader.LoadASCIIFromString(&model, &error, &warning, bytes.data(),
                                          static_cast<unsigned int>(bytes.size()), "");
-        if (!read)
-            return Refusal("the glTF cannot be read: "
-                           + (files.refusal.empty() ? firstLine(error) : files.refusal));
+        if (!read) {
+            if (files.refusal)
+                return files.refusal->placed(Refused::GltfCannotBeRead);
+            const std::string line = error.substr(0, error.find('\n'));
+            return line.empty() ? Refusal(Refused::GltfNotGltf) : Refusal(Refused::GltfCannotBeReadBecause, {line});
+        }
 
         Result<std::vector<Instance>> instances = instancesOf(model);
         if (!instances)
-            return Refusal(instances.reason());
+            return instances.refusal();
         // The positions and corners every instance will add, before any is
         // added: a mesh shown by many nodes is read as many times.
         std::uint64_t positions = 0;
@@ -501,25 +497,22 @@ Result<std::vector<WorldSegment>> ReadGltfWorld(std::string_view bytes, const st
                     positions += model.accessors[static_cast<std::size_t>(p.indices)].count;
             }
         if (positions > 3 * std::uint64_t{limits.maxSegments})
-            return Refusal("the scene's meshes hold " + std::to_string(positions)
-                           + " positions and indices, more than a world of "
-                           + std::to_string(limits.maxSegments) + " segments may take");
+            return Refusal(Refused::GltfTooManyPositions,
+                           {std::to_string(positions), std::to_string(limits.maxSegments)});
 
         Mesh mesh;
         PointWelder welder(mesh, 1024);
         for (const Instance& instance : *instances) {
             const tinygltf::Mesh& m = model.meshes[static_cast<std::size_t>(instance.mesh)];
             for (std::size_t p = 0; p < m.primitives.size(); ++p) {
-                const std::string where = "mesh " + std::to_string(instance.mesh) + ", primitive "
-                    + std::to_string(p) + ": ";
-                if (const Status added = addPrimitive(model, m.primitives[p], instance.transform, where,
-                                                      welder, mesh);
+                if (const Status added = addPrimitive(model, m.primitives[p], instance.transform, welder, mesh);
                     !added)
-                    return Refusal(added.reason());
+                    return added.refusal().placed(Refused::AtMeshPrimitive,
+                                                  {std::to_string(instance.mesh), std::to_string(p)});
             }
         }
         return MeshSegments(mesh, edges, limits);
     } catch (const std::bad_alloc&) {
-        return Refusal("out of memory");
+        return Refusal(Refused::OutOfMemory);
     }
 }
