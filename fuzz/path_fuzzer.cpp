@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string& reason = path.reason();
         FuzzCheck(reason.rfind("line ", 0) == 0 || reason == "the path has no command",
                   "a refusal names its line");
+        FuzzCheck(FuzzSaidInJapanese(path.refusal()), "a refusal is said in Japanese too");
         return 0;
     }
     FuzzCheck(!path->commands.empty(), "an accepted path has a command");

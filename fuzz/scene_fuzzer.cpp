@@ -68,12 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     const Status result = ReadScene(in, scene);
 
-    // Said in Japanese too: the text holds kana or kanji (UTF-8 lead bytes
-    // from 0xE3), whatever the input put into it.
-    FuzzCheck(result.ok()
-                  || result.refusal().text(Language::Japanese).find_first_of("\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEF")
-                      != std::string::npos,
-              "a refusal is said in Japanese too");
+    FuzzCheck(result.ok() || FuzzSaidInJapanese(result.refusal()), "a refusal is said in Japanese too");
     if (result.ok())
         checkAccepted(scene, *models.before);
     else

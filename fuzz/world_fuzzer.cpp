@@ -29,12 +29,7 @@ void readAs(std::string_view text, WorldFormat format, World& world)
     WorldLimits limits;
     limits.maxSegments = 100'000;
     const Status result = ReadWorld(text, format, world, limits);
-    // Said in Japanese too: the text holds kana or kanji (UTF-8 lead bytes
-    // from 0xE3), whatever the input put into it.
-    FuzzCheck(result.ok()
-                  || result.refusal().text(Language::Japanese).find_first_of("\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEF")
-                      != std::string::npos,
-              "a refusal is said in Japanese too");
+    FuzzCheck(result.ok() || FuzzSaidInJapanese(result.refusal()), "a refusal is said in Japanese too");
     if (!result.ok()) {
         FuzzCheck(world.segments == before.segments, "a refused world leaves the old one");
         return;
@@ -52,6 +47,7 @@ void readAs(std::string_view text, WorldFormat format, World& world)
     placement.turn = {30, -45, 200};
     World placed = world;
     const Result<WorldPlaced> put = PlaceWorld(placed, placement);
+    FuzzCheck(put.ok() || FuzzSaidInJapanese(put.refusal()), "a refused placement is said in Japanese too");
     if (!put.ok()) {
         FuzzCheck(placed.segments == world.segments, "a refused placement leaves the world as read");
         return;

@@ -29,6 +29,7 @@ inline bool FuzzReadAs(std::string_view bytes, WorldFormat format, World& world,
     WorldLimits limits;
     limits.maxSegments = 100'000;
     const Status result = ReadWorld(bytes, format, world, limits, edges);
+    FuzzCheck(result.ok() || FuzzSaidInJapanese(result.refusal()), "a refusal is said in Japanese too");
     if (!result.ok()) {
         FuzzCheck(world.segments == before.segments, "a refused world leaves the old one");
         return false;

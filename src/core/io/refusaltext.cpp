@@ -244,15 +244,14 @@ constexpr Words kWords[] = {
     {Refused::PathTooLong, 1, false, "the path lasts more than {0} seconds", "経路が {0} 秒を超えています"},
     {Refused::PathTooManyCommands, 1, false, "more than {0} commands", "コマンドが {0} 個を超えています"},
     {Refused::PathNoCommand, 0, false, "the path has no command", "経路にコマンドがありません"},
-    {Refused::AsWritten, 1, false, "{0}", "{0}"},
 };
 
-static_assert(sizeof kWords / sizeof kWords[0] == kRefusedKinds + 1, "every kind has its words");
+static_assert(sizeof kWords / sizeof kWords[0] == kRefusedKinds, "every kind has its words");
 
 const Words& wordsOf(Refused kind)
 {
     const int at = static_cast<int>(kind);
-    assert(at >= 0 && at <= kRefusedKinds && kWords[at].kind == kind);
+    assert(at >= 0 && at < kRefusedKinds && kWords[at].kind == kind);
     return kWords[at];
 }
 

@@ -188,13 +188,10 @@ enum class Refused {
     PathTooLong, // {0} the most
     PathTooManyCommands, // {0} the most
     PathNoCommand,
-    // {0} the refusal's English words, said as they are in either language:
-    // for the refusals not yet given a kind of their own
-    AsWritten,
 };
 
-// One past the last kind said in both languages, for tables over all of them.
-inline constexpr int kRefusedKinds = static_cast<int>(Refused::AsWritten);
+// One past the last kind, for tables over all of them.
+inline constexpr int kRefusedKinds = static_cast<int>(Refused::PathNoCommand) + 1;
 
 // The kind's words with {0}, {1}, ... filled from `args`; the system's words
 // for `system` after a kind that takes them.

@@ -28,8 +28,6 @@ public:
         m_clauses.push_back({kind, std::move(args), system});
         m_english = text(Language::English);
     }
-    // A refusal said in the English words given, in either language.
-    explicit Refusal(std::string english) : Refusal(Refused::AsWritten, {std::move(english)}) {}
     // The same refusal, said to be where `kind` and its words name.
     Refusal placed(Refused kind, std::vector<std::string> args = {}) const
     {
