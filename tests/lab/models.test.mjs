@@ -198,3 +198,73 @@ test.describe("a large model", () => {
     await expect(page.locator("#scene")).toHaveValue("scene=helix");
   });
 });
+
+// A refused model says why in the page's language, the reader's words
+// inline after the page's own, and again in the other language once it is
+// switched: small models read in the page, and a large one read by the
+// worker away from it, whose reason comes back in both languages.
+test.describe("a refused model in the page's language", () => {
+  const glbOfVersion1 = () => {
+    const bytes = Buffer.alloc(28);
+    bytes.write("glTF");
+    bytes.writeUInt32LE(1, 4);
+    bytes.writeUInt32LE(28, 8);
+    return bytes;
+  };
+  // Binary, as it holds no "solid": 5 MB promising a million triangles.
+  const largeCutStl = () => {
+    const bytes = Buffer.alloc(5_000_000);
+    bytes.writeUInt32LE(1_000_000, 80);
+    return bytes;
+  };
+  const refused = [
+    {
+      name: "broken.ply",
+      bytes: Buffer.from("ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\nproperty float y\nproperty float z\n" +
+        "element edge 1\nproperty int vertex1\nproperty int vertex2\nend_header\n0 0 0\n1 x 0\n0 1\n"),
+      en: "The world cannot be read: line 12: vertex 2: \"x\" is not a number",
+      ja: "ワールドを読めません：12 行目：vertex の 2 番目：\"x\" は数ではありません",
+    },
+    {
+      name: "broken.stl",
+      bytes: Buffer.from("solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nendloop\nendfacet\nendsolid s\n"),
+      en: "The world cannot be read: line 6: a facet of 2 vertices; it needs three",
+      ja: "ワールドを読めません：6 行目：面の頂点が 2 個しかありません（3 個要ります）",
+    },
+    {
+      name: "old.glb",
+      bytes: glbOfVersion1(),
+      en: "The world cannot be read: byte 4: glTF binary version 1, not 2",
+      ja: "ワールドを読めません：バイト 4：glTF バイナリーのバージョンが 2 ではなく 1 です",
+    },
+    {
+      name: "large.stl",
+      bytes: largeCutStl(),
+      en: "The world cannot be read: byte 4999984, triangle 99999: the file ends within it " +
+        "(the header promises 1000000 triangles)",
+      ja: "ワールドを読めません：バイト 4999984：三角形 99999：途中でファイルが終わっています" +
+        "（ヘッダーでは三角形は 1000000 個です）",
+    },
+  ];
+  for (const locale of ["en-US", "ja-JP"])
+    test(`PLY, STL, glTF and a large model read away from the page (${locale})`, async ({ browser }) => {
+      const context = await browser.newContext({ locale });
+      const [first, second] = locale === "ja-JP" ? ["ja", "en"] : ["en", "ja"];
+      for (const model of refused) {
+        // A page of its own for each, in the locale's language.
+        const page = await context.newPage();
+        await open(page, address(view));
+        const before = await canvasPixels(page);
+        await page.locator("#file").setInputFiles({ name: model.name, mimeType: "application/octet-stream",
+                                                    buffer: model.bytes });
+        await expect(page.getByRole("alert"), model.name).toHaveText(model[first]);
+        await nextFrames(page);
+        expect(await canvasPixels(page), model.name).toBe(before);
+        expect(await page.evaluate(() => window.orvaneLab.worldSegments()), model.name).toBe(0);
+        await page.locator("#language").click();
+        await expect(page.getByRole("alert"), model.name).toHaveText(model[second]);
+        await page.close();
+      }
+      await context.close();
+    });
+});
