@@ -476,7 +476,7 @@ Status readText(std::string_view bytes, const Header& header, MeshFill& fill)
                 const Result<double> value = ParseDecimal(word);
                 if (!value || (isInteger(type) && *value != std::floor(*value)))
                     return which(Refusal(isInteger(type) ? Refused::WordNotAWholeNumber : Refused::WordNotANumber,
-                                         {"\"" + std::string(word) + "\""}));
+                                         {QuotedWord(word)}));
                 return value;
             };
             for (const Property& p : e.properties) {

@@ -138,7 +138,7 @@ Status readText(std::string_view text, Mesh& mesh)
                 if (!value)
                     return at(Refusal(value.refusal().kind() == Refused::DecimalOutOfRange ? Refused::NumberOutOfRange
                                                                                            : Refused::WordNotANumber,
-                                      {"\"" + std::string(words[first + i]) + "\""}));
+                                      {QuotedWord(words[first + i])}));
                 out[i] = *value;
             }
             return {};

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <istream>
 #include <streambuf>
+#include <string>
 #include <string_view>
 
 // A stream over text already in memory, so that the stream readers read it
@@ -42,6 +43,16 @@ private:
 // The number of the line (from 1) that holds the byte at offset: a line ends
 // at CR LF, at a lone LF or at a lone CR.
 std::size_t LineAt(std::string_view text, std::size_t offset);
+
+// A word of the text between double quotes, as a refusal shows it. Appended
+// piece by piece: GCC 12 takes "\"" + word + "\"" for an overlapping copy.
+inline std::string QuotedWord(std::string_view word)
+{
+    std::string text(1, '"');
+    text.append(word);
+    text.push_back('"');
+    return text;
+}
 
 // Where the line that starts at `from` ends: at its CR or LF, or at the end
 // of the text. Two searches of the memory, not a comparison a byte.
