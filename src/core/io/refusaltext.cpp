@@ -216,6 +216,8 @@ constexpr Words kWords[] = {
      "インデックス {0} が {1} で、位置の数 {2} を超えています"},
     {Refused::GltfCannotBeRead, 0, false, "the glTF cannot be read", "glTF を読めません"},
     {Refused::GltfNotGltf, 0, false, "the glTF cannot be read: it is not glTF", "glTF を読めません：glTF ではありません"},
+    {Refused::GltfVersionNotTwo, 1, false, "glTF version {0}: only glTF 2.0 is read",
+     "glTF のバージョン {0} です。読めるのは glTF 2.0 だけです"},
     {Refused::GltfCannotBeReadBecause, 1, false, "the glTF cannot be read: {0}", "glTF を読めません"},
     {Refused::GltfBufferOwnFile, 1, false, "buffer \"{0}\" is a file of its own, which only a model read from a file can name",
      "バッファー「{0}」は別のファイルで、ファイルから読んだモデルだけが指せます"},

@@ -167,6 +167,7 @@ enum class Refused {
     GltfIndexBeyondPositions, // {0} the index, {1} its value, {2} the positions
     GltfCannotBeRead,
     GltfNotGltf,
+    GltfVersionNotTwo, // {0} the version the file names
     GltfCannotBeReadBecause, // {0} the glTF library's own words, in English only
     GltfBufferOwnFile, // {0} the buffer's name
     GltfBufferNotBeside, // {0} the buffer's name

@@ -481,6 +481,11 @@ Result<std::vector<WorldSegment>> ReadGltfWorld(std::string_view bytes, const st
             return line.empty() ? Refusal(Refused::GltfNotGltf) : Refusal(Refused::GltfCannotBeReadBecause, {line});
         }
 
+        // A glTF 1.0 file may still parse, its meshes in another layout,
+        // and would read as a model with nothing in it.
+        if (model.asset.version.empty() || model.asset.version[0] != '2')
+            return Refusal(Refused::GltfVersionNotTwo, {model.asset.version});
+
         Result<std::vector<Instance>> instances = instancesOf(model);
         if (!instances)
             return instances.refusal();

@@ -351,6 +351,13 @@ std::vector<ReadCase> readCases()
          "node 0 is reached twice"},
         {"gltf: a mesh that does not exist", F::Gltf, gltf(kLine, {}, ",\"mode\":1", "[{\"mesh\":3}]"), {},
          "node 0: mesh 3 does not exist"},
+        {"gltf: a glTF 1.0 file", F::Gltf,
+         [] {
+             std::string s = gltf(kLine, {}, ",\"mode\":1");
+             s.replace(s.find("\"version\":\"2.0\""), 15, "\"version\":\"1.0\"");
+             return s;
+         }(),
+         {}, "glTF version 1.0: only glTF 2.0 is read"},
         {"glb: a version not 2", F::Gltf, [] { std::string s = Glb(kTetrahedron); s[4] = 1; return s; }(), {},
          "byte 4: glTF binary version 1, not 2"},
         {"glb: a length not the file's", F::Gltf, Glb(kTetrahedron) + "pad", {}, "byte 8: the header gives a length"},
