@@ -5,14 +5,20 @@
 #include <cmath>
 #include <numeric>
 
-// The core's own bounding-volume hierarchy, in double precision: boxes split
-// at the median of their faces' centres along their longest side, a few faces
-// a leaf, walked nearer child first. Faces are met by Möller and Trumbore's
-// test.
+// The core's own bounding-volume hierarchy, in double precision: each box
+// split where the surface area heuristic finds it cheapest (the faces binned
+// by their centres along each axis), a few faces a leaf, walked nearer child
+// first. Faces are met by Möller and Trumbore's test. Which face is met
+// first does not depend on how the boxes fall: of faces met at the same
+// distance, the one numbered first.
 
 namespace {
 
-constexpr std::uint32_t kLeafFaces = 4;
+constexpr std::uint32_t kLeafFaces = 4;      // a leaf holds at most this many, unless the split gains nothing
+constexpr std::uint32_t kMostLeafFaces = 16; // and never more than this, but for faces no split can part
+constexpr int kBins = 16;
+// What a face's test costs beside a box's, for the heuristic.
+constexpr double kFaceCost = 1.5;
 constexpr int kMaxDepth = 64;
 
 struct Box {
@@ -22,6 +28,17 @@ struct Box {
     {
         low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
         high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    void extend(const Box& b)
+    {
+        extend(b.low);
+        extend(b.high);
+    }
+    // Half the surface: what the heuristic weighs a box by.
+    double area() const
+    {
+        const Vec3 s = high - low;
+        return s.x < 0.0 ? 0.0 : s.x * s.y + s.y * s.z + s.z * s.x;
     }
 };
 
@@ -97,8 +114,11 @@ public:
         RayHit best;
         double limit = far;
         walk(origin, direction, limit, [&](std::uint32_t k, double distance) {
-            best = {distance, m_order[k]};
-            limit = distance;
+            if (distance < far
+                && (distance < best.distance || (distance == best.distance && m_order[k] < best.face))) {
+                best = {distance, m_order[k]};
+                limit = distance;
+            }
             return false;
         });
         return best;
@@ -108,9 +128,9 @@ public:
     {
         bool found = false;
         double limit = far;
-        walk(origin, direction, limit, [&](std::uint32_t, double) {
-            found = true;
-            return true;
+        walk(origin, direction, limit, [&](std::uint32_t, double distance) {
+            found = distance < far;
+            return found;
         });
         return found;
     }
@@ -119,6 +139,77 @@ public:
     std::string_view name() const override { return "hierarchy"; }
 
 private:
+    // Where a box is best split: its faces whose centres fall in bins up to
+    // `bin` along `axis` on one side, the rest on the other; `cost` is the
+    // heuristic's, the areas of the two sides' boxes times their faces,
+    // face tests weighed by kFaceCost. No axis when the centres all coincide.
+    struct Split {
+        int axis = -1;
+        int bin = 0;
+        double cost = INFINITY;
+    };
+
+    static int binOf(const Vec3& centre, const Split& split, const Box& centres)
+    {
+        const double low = component(centres.low, split.axis);
+        const double extent = component(centres.high, split.axis) - low;
+        const int bin = static_cast<int>((component(centre, split.axis) - low) * (kBins / extent));
+        return std::clamp(bin, 0, kBins - 1);
+    }
+
+    Box faceBox(std::uint32_t k) const
+    {
+        const Triangle& t = m_triangles[k];
+        Box b;
+        b.extend(t.a);
+        b.extend(t.a + t.ab);
+        b.extend(t.a + t.ac);
+        return b;
+    }
+
+    Split cheapestSplit(std::uint32_t first, std::uint32_t count, const Box& centres) const
+    {
+        Split best;
+        for (int axis = 0; axis < 3; ++axis) {
+            Split trial;
+            trial.axis = axis;
+            if (!(component(centres.high, axis) - component(centres.low, axis) > 0.0))
+                continue;
+            std::array<Box, kBins> boxes;
+            std::array<std::uint32_t, kBins> faces{};
+            for (std::uint32_t i = first; i < first + count; ++i) {
+                const int bin = binOf(m_centres[m_order[i]], trial, centres);
+                boxes[bin].extend(faceBox(m_order[i]));
+                ++faces[bin];
+            }
+            // The right side of each split, swept from the right end.
+            std::array<double, kBins> rightArea{};
+            std::array<std::uint32_t, kBins> rightFaces{};
+            Box right;
+            std::uint32_t onRight = 0;
+            for (int bin = kBins - 1; bin > 0; --bin) {
+                if (faces[bin] > 0)
+                    right.extend(boxes[bin]);
+                onRight += faces[bin];
+                rightArea[bin] = right.area();
+                rightFaces[bin] = onRight;
+            }
+            Box left;
+            std::uint32_t onLeft = 0;
+            for (int bin = 0; bin + 1 < kBins; ++bin) {
+                if (faces[bin] > 0)
+                    left.extend(boxes[bin]);
+                onLeft += faces[bin];
+                if (onLeft == 0 || rightFaces[bin + 1] == 0)
+                    continue;
+                const double cost = kFaceCost * (left.area() * onLeft + rightArea[bin + 1] * rightFaces[bin + 1]);
+                if (cost < best.cost)
+                    best = {axis, bin, cost};
+            }
+        }
+        return best;
+    }
+
     void build(std::uint32_t first, std::uint32_t count, int depth)
     {
         const std::uint32_t index = static_cast<std::uint32_t>(m_nodes.size());
@@ -138,13 +229,34 @@ private:
             m_nodes[index].count = count;
             return;
         }
-        const Vec3 size = centres.high - centres.low;
-        const int axis = size.x >= size.y && size.x >= size.z ? 0 : size.y >= size.z ? 1 : 2;
-        const std::uint32_t half = count / 2;
-        std::nth_element(m_order.begin() + first, m_order.begin() + first + half,
-                         m_order.begin() + first + count, [&](std::uint32_t p, std::uint32_t q) {
-                             return component(m_centres[p], axis) < component(m_centres[q], axis);
-                         });
+        const Split split = cheapestSplit(first, count, centres);
+        // A ray into the box tries each face of a leaf, or the two boxes
+        // within and the faces of those it enters: a leaf where no split costs
+        // less, unless it would hold too many.
+        const double leafCost = kFaceCost * count * box.area();
+        const double splitCost = box.area() + split.cost;
+        const bool leaf = count <= kMostLeafFaces && (split.axis < 0 || splitCost >= leafCost);
+        if (leaf) {
+            m_nodes[index].first = first;
+            m_nodes[index].count = count;
+            return;
+        }
+        std::uint32_t half = count / 2;
+        if (split.axis >= 0) {
+            const auto begin = m_order.begin() + first;
+            half = static_cast<std::uint32_t>(
+                std::partition(begin, begin + count,
+                               [&](std::uint32_t k) { return binOf(m_centres[k], split, centres) <= split.bin; })
+                - begin);
+        } else {
+            // Faces no bin can part (their centres all at one point): halved as they come.
+            const Vec3 size = box.high - box.low;
+            const int axis = size.x >= size.y && size.x >= size.z ? 0 : size.y >= size.z ? 1 : 2;
+            std::nth_element(m_order.begin() + first, m_order.begin() + first + half,
+                             m_order.begin() + first + count, [&](std::uint32_t p, std::uint32_t q) {
+                                 return component(m_centres[p], axis) < component(m_centres[q], axis);
+                             });
+        }
         build(first, half, depth + 1);
         const std::uint32_t right = static_cast<std::uint32_t>(m_nodes.size());
         build(first + half, count - half, depth + 1);
@@ -176,8 +288,8 @@ private:
         return near <= far ? near : INFINITY;
     }
 
-    // Calls found(k, distance) for faces met nearer than limit, which it may
-    // lower; stops when found returns true.
+    // Calls found(k, distance) for faces met no farther than limit, which it
+    // may lower; stops when found returns true.
     template <class Found>
     void walk(const Vec3& origin, const Vec3& direction, double& limit, Found found) const
     {
@@ -194,7 +306,7 @@ private:
             if (node.count > 0) {
                 for (std::uint32_t k = node.first; k < node.first + node.count; ++k) {
                     const double d = meet(m_triangles[k], origin, direction);
-                    if (d < limit && found(k, d))
+                    if (d <= limit && d < INFINITY && found(k, d))
                         return;
                 }
                 continue;
