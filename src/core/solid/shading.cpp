@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
@@ -112,6 +113,12 @@ void ShadeSolid(const World& world, const RayCaster& caster, const Vec3& eye,
         picture.pixels.assign(static_cast<std::size_t>(width) * height, Rgb{});
     }
     const int samples = std::clamp(look.samples, 1, kMaxSamples);
+    const int block = std::clamp(look.block, 1, kMaxBlock);
+    // The blocks across and down, and the pixel of each that casts.
+    const int across = (width + block - 1) / block;
+    const int down = (height + block - 1) / block;
+    const auto castingX = [&](int cx) { return std::min(cx * block + block / 2, width - 1); };
+    const auto castingY = [&](int cy) { return std::min(cy * block + block / 2, height - 1); };
     const LightTable light(look.light, settings, look.bent);
     const Encoder& encoded = encoder();
     // Each face's normal once a frame, not once a ray.
@@ -119,16 +126,17 @@ void ShadeSolid(const World& world, const RayCaster& caster, const Vec3& eye,
     for (std::size_t k = 0; k < normals.size(); ++k)
         normals[k] = FaceNormal(world.faces[k]);
     const SightKey key{settings.Beta, camera.view().yawDeg, camera.view().pitchDeg,
-                       camera.view().zoom, width, height, samples, look.bent};
+                       camera.view().zoom, width, height, samples, look.bent, block};
     if (picture.sight.empty() || !(picture.sightKey == key)) {
-        picture.sight.assign(static_cast<std::size_t>(width) * height * samples, Vec3{});
+        picture.sight.assign(static_cast<std::size_t>(across) * down * samples, Vec3{});
         std::array<Ray, kMaxSamples> pixelRays;
-        for (int y = 0; y < height; ++y)
-            for (int x0 = 0; x0 < width; x0 += kSightRun) {
-                const int run = std::min(kSightRun, width - x0);
-                Vec3* out = &picture.sight[(static_cast<std::size_t>(y) * width + x0) * samples];
+        for (int cy = 0; cy < down; ++cy)
+            for (int x0 = 0; x0 < across; x0 += kSightRun) {
+                const int run = std::min(kSightRun, across - x0);
+                Vec3* out = &picture.sight[(static_cast<std::size_t>(cy) * across + x0) * samples];
                 for (int i = 0; i < run; ++i) {
-                    PixelRays(camera, settings, {}, look.bent, samples, x0 + i, y, pixelRays.data());
+                    PixelRays(camera, settings, {}, look.bent, samples, castingX(x0 + i), castingY(cy),
+                              pixelRays.data());
                     for (int k = 0; k < samples; ++k)
                         out[k * run + i] = pixelRays[k].direction;
                 }
@@ -136,12 +144,14 @@ void ShadeSolid(const World& world, const RayCaster& caster, const Vec3& eye,
         picture.sightKey = key;
         ++picture.sightTables;
     }
+    const int yFrom = std::max(rowFrom, 0);
+    const int yTo = std::min(rowTo, height);
     std::vector<Ray> rays(static_cast<std::size_t>(kSightRun) * samples);
     std::vector<RayHit> hits(rays.size());
-    for (int y = std::max(rowFrom, 0); y < std::min(rowTo, height); ++y)
-        for (int x0 = 0; x0 < width; x0 += kSightRun) {
-            const int run = std::min(kSightRun, width - x0);
-            const Vec3* sight = &picture.sight[(static_cast<std::size_t>(y) * width + x0) * samples];
+    for (int cy = yFrom / block; cy * block < yTo; ++cy)
+        for (int x0 = 0; x0 < across; x0 += kSightRun) {
+            const int run = std::min(kSightRun, across - x0);
+            const Vec3* sight = &picture.sight[(static_cast<std::size_t>(cy) * across + x0) * samples];
             const std::size_t count = static_cast<std::size_t>(run) * samples;
             for (std::size_t k = 0; k < count; ++k)
                 rays[k] = {eye, sight[k]};
@@ -164,8 +174,16 @@ void ShadeSolid(const World& world, const RayCaster& caster, const Vec3& eye,
                     g += lambert * l.g * (coloured ? part->green : kNeutralGrey);
                     b += lambert * l.b * (coloured ? part->blue : kNeutralGrey);
                 }
-                picture.pixels[static_cast<std::size_t>(y) * width + x0 + i] = {
-                    encoded(r / samples), encoded(g / samples), encoded(b / samples)};
+                const Rgb colour{encoded(r / samples), encoded(g / samples), encoded(b / samples)};
+                if (block == 1) {
+                    picture.pixels[static_cast<std::size_t>(cy) * width + x0 + i] = colour;
+                    continue;
+                }
+                const int xFrom = (x0 + i) * block;
+                const int xTo = std::min(xFrom + block, width);
+                for (int y = std::max(cy * block, yFrom); y < std::min(cy * block + block, yTo); ++y)
+                    std::fill(picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * width + xFrom,
+                              picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * width + xTo, colour);
             }
         }
 }

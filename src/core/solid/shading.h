@@ -29,10 +29,18 @@ inline constexpr int kMaxSamples = 64;
 // A face of no colour of its own.
 inline constexpr double kNeutralGrey = 0.6; // linear
 
+// The widest block of pixels a picture may be cast in (see SolidLook).
+inline constexpr int kMaxBlock = 16;
+
 struct SolidLook {
     LightOptions light;
     int samples = 4;     // rays a pixel, 1 to kMaxSamples
     bool bent = true;    // the traveller's image; false: the ordinary one
+    // Pixels cast together, block x block of them (1 to kMaxBlock): only the
+    // pixel in the middle of each block casts its rays, and the whole block
+    // shows what they met. 1 casts every pixel, the picture as it is; a
+    // wider block is a cheaper likeness of it, for a view on the move.
+    int block = 1;
 };
 
 // What the pixels' rays depend on besides the traveller's position.
@@ -45,12 +53,14 @@ struct SightKey {
     int height = 0;
     int samples = 0;
     bool bent = false;
+    int block = 0;
     friend bool operator==(const SightKey&, const SightKey&) = default;
 };
 
 // Colours of the pixels, a row after another, width x height; and the
-// scene-frame direction of every sample's ray, kept while the speed, the view
-// and the size stay, so that a flight works them out once.
+// scene-frame direction of every sample's ray (of the pixels that cast them),
+// kept while the speed, the view, the size and the block stay, so that a
+// flight works them out once.
 struct ShadedPicture {
     int width = 0;
     int height = 0;
@@ -73,7 +83,9 @@ void PixelRays(const Camera& camera, const SimulationSettings& settings, const V
                bool bent, int samples, int x, int y, Ray* rays);
 
 // Shades the picture's rows [rowFrom, rowTo) for the camera's size in device
-// pixels; pixels that see no face are black.
+// pixels; pixels that see no face are black. Cast in blocks, the rows asked
+// are those of whole blocks: a block's rays are cast when any of its rows is
+// asked, and its rows within [rowFrom, rowTo) shown.
 void ShadeSolid(const World& world, const RayCaster& caster, const Vec3& eye,
                 const SimulationSettings& settings, const Camera& camera, const SolidLook& look,
                 ShadedPicture& picture, int rowFrom, int rowTo);
