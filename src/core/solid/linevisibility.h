@@ -4,6 +4,7 @@
 #include "world/world.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 
 class RayCaster;
@@ -43,6 +44,15 @@ struct VisibilitySteps {
 // depend on either.
 VisibilitySteps VisibilityStepsFor(double focal);
 
+// Coarser steps for a traveller on the move, where each position is seen for
+// one frame: a sample every kMovingSampleStep device pixels of the straight
+// view, boundaries within a quarter of one. A face that hides less of an
+// edge than the samples' spacing may be missed between two samples that are
+// both seen, and that piece of the edge then drawn; the position the
+// traveller stops at is worked out again with VisibilityStepsFor's.
+inline constexpr double kMovingSampleStep = 8.0;
+VisibilitySteps MovingVisibilityStepsFor(double focal);
+
 // The visible pieces of every segment, as a world of segments (no faces) in
 // the scene's frame, each piece's end on a boundary known to the steps.
 World VisibleSegments(const World& world, const RayCaster& caster, const Vec3& eye,
@@ -52,20 +62,48 @@ World VisibleSegments(const World& world, const RayCaster& caster, const Vec3& e
 bool IsPointVisible(const RayCaster& caster, const Vec3& eye, const Vec3& p);
 
 // The visible pieces kept for the last position asked: turning the view or
-// changing the speed at one position costs no ray.
+// changing the speed at one position costs no ray. Asked while moving, the
+// pieces are those of the position asked only where they are at hand
+// already; otherwise each segment keeps the pieces it had, worked out from
+// where the traveller was, and a share of them is worked out anew each time
+// (with the coarser moving steps): those seen most turned since, by the
+// traveller's move over their distance, first, until kMovingRays rays are
+// cast, and every one turned by more than kMostStaleAngle whatever it costs.
+// A piece's end may so lag behind the face that hides it while the traveller
+// moves; the position it stops at is worked out again exactly.
+inline constexpr std::size_t kMovingRays = 1 << 15;
+inline constexpr double kMostStaleAngle = 0.05; // radians
+
 class LineVisibility {
 public:
-    LineVisibility(const World& world, const RayCaster& caster, VisibilitySteps steps);
+    // Without moving steps, the pieces are worked out exactly, moving or not.
+    LineVisibility(const World& world, const RayCaster& caster, VisibilitySteps steps,
+                   std::optional<VisibilitySteps> movingSteps = std::nullopt);
+    ~LineVisibility();
 
-    const World& visibleFrom(const Vec3& eye);
-    // How many times the pieces were worked out, for the tests.
+    const World& visibleFrom(const Vec3& eye, bool moving = false);
+    // Whether the pieces last handed out were not those of that position
+    // worked out exactly.
+    bool coarse() const { return m_coarse; }
+    // How many times pieces were worked out, either way, for the tests.
     std::size_t casts() const { return m_casts; }
 
 private:
+    struct Kept {
+        std::optional<Vec3> eye;
+        World visible;
+    };
+    struct Rolling;
+    void exactly(const Vec3& eye);
+    void onTheMove(const Vec3& eye);
+
     const World& m_world;
     const RayCaster& m_caster;
     VisibilitySteps m_steps;
-    std::optional<Vec3> m_eye;
-    World m_visible;
+    std::optional<VisibilitySteps> m_movingSteps;
+    Kept m_exact;
+    Kept m_moving;
+    std::unique_ptr<Rolling> m_rolling; // each segment's own pieces, while moving
+    bool m_coarse = false;
     std::size_t m_casts = 0;
 };
