@@ -48,6 +48,13 @@ const RayCaster& caster()
     return *c;
 }
 
+// The core's own hierarchy, which the lab casts through.
+const RayCaster& hierarchy()
+{
+    static const std::unique_ptr<RayCaster> c = MakeHierarchyCaster(city().faces);
+    return *c;
+}
+
 SimulationSettings flightSettings(DisplayMode mode = DisplayMode::Relativistic)
 {
     SimulationSettings s;
@@ -80,6 +87,25 @@ void BM_ShadedCityFrame(benchmark::State& st)
     st.SetLabel(std::string(caster().name()));
 }
 BENCHMARK(BM_ShadedCityFrame)->Unit(benchmark::kMillisecond);
+
+// The lab's shaded frame natively: 1280 x 768, a ray a pixel, through the
+// core's hierarchy; cast in blocks of 1 (the picture itself), 2 or 4 pixels
+// a side, as while the view moves.
+void BM_LabShadedCityFrame(benchmark::State& st)
+{
+    const SimulationSettings settings = flightSettings();
+    const Camera window = Camera::Window();
+    const Camera camera(window.view(), 1280, 768);
+    const SolidLook look{{}, 1, true, static_cast<int>(st.range(0))};
+    ShadedPicture picture;
+    ShadeSolid(city(), hierarchy(), {0, 0, kFlown}, settings, camera, look, picture);
+    for (auto _ : st) {
+        ShadeSolid(city(), hierarchy(), {0, 0, kFlown}, settings, camera, look, picture);
+        benchmark::DoNotOptimize(picture.pixels.data());
+    }
+    st.SetLabel(std::string(hierarchy().name()));
+}
+BENCHMARK(BM_LabShadedCityFrame)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void BM_ShadedCityFirstFrame(benchmark::State& st)
 {
@@ -129,13 +155,18 @@ BENCHMARK(BM_ShadedCityFloorRaysAlone)->Unit(benchmark::kMillisecond);
 
 // The edges of a frame drawn and rasterised at 1800 x 1080: all of them
 // (--solid none), or the visible pieces worked out anew for the frame's
-// position (--solid lines), as a flight does on every frame.
+// position (--solid lines), as a flight does on every frame; with the
+// fastest caster or the core's hierarchy (the lab's), with the steps of a
+// still picture or those of a traveller on the move.
 void BM_CityLinesFrame(benchmark::State& st)
 {
-    const bool solid = st.range(0) == 1;
+    const bool solid = st.range(0) >= 1;
+    const bool moving = st.range(0) == 2;
+    const RayCaster& cast = st.range(1) == 1 ? hierarchy() : caster();
     const SimulationSettings settings = flightSettings();
     const Camera camera = Camera::Window();
-    const VisibilitySteps steps = VisibilityStepsFor(camera.focal() * kScale);
+    const VisibilitySteps steps = moving ? MovingVisibilityStepsFor(camera.focal() * kScale)
+                                         : VisibilityStepsFor(camera.focal() * kScale);
     RasterPicture picture(kScale);
     std::size_t segments = city().segments.size();
     int frame = 0;
@@ -143,7 +174,7 @@ void BM_CityLinesFrame(benchmark::State& st)
         // A new position each frame, so that nothing is kept from the last.
         const double at = kFlown + 1e-3 * (frame++ % 2);
         if (solid) {
-            const World visible = VisibleSegments(city(), caster(), {0, 0, at}, steps);
+            const World visible = VisibleSegments(city(), cast, {0, 0, at}, steps);
             segments = visible.segments.size();
             DrawWorldFrame(visible, at, settings, camera, kWorldTolerancePixels / kScale, picture);
         } else {
@@ -152,9 +183,34 @@ void BM_CityLinesFrame(benchmark::State& st)
         benchmark::DoNotOptimize(picture.pixels().data());
     }
     st.counters["segments"] = static_cast<double>(segments);
-    st.SetLabel(solid ? "lines" : "none");
+    st.SetLabel(std::string(solid ? (moving ? "lines, moving, " : "lines, ") : "none, ")
+                + std::string(cast.name()));
 }
-BENCHMARK(BM_CityLinesFrame)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CityLinesFrame)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The visible pieces as the lab works them out on the move, through the
+// core's hierarchy at 1800 x 1080: a frame 3 units on from the last (100
+// units a second at 30 frames a second), after a first exact one.
+void BM_CityLinesFlying(benchmark::State& st)
+{
+    const double focal = Camera::Window().focal() * kScale;
+    LineVisibility visibility(city(), hierarchy(), VisibilityStepsFor(focal), MovingVisibilityStepsFor(focal));
+    double at = kFlown;
+    visibility.visibleFrom({0, 0, at});
+    std::size_t segments = 0;
+    for (auto _ : st) {
+        at += 3.0;
+        segments = visibility.visibleFrom({0, 0, at}, true).segments.size();
+        benchmark::DoNotOptimize(segments);
+    }
+    st.counters["segments"] = static_cast<double>(segments);
+}
+BENCHMARK(BM_CityLinesFlying)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
