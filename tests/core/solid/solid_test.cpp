@@ -100,6 +100,32 @@ TEST(RayCasters, EmptyWorldMeetsNothing)
     }
 }
 
+// A face given twice is met at the same distance twice: the hierarchy names
+// the one numbered first, wherever its boxes put the two.
+TEST(RayCasters, OfFacesMetAtOneDistanceTheHierarchyNamesTheFirst)
+{
+    const World street = Street();
+    int met = 0;
+    for (const std::size_t twice : {std::size_t{0}, street.faces.size() / 2, street.faces.size() - 1}) {
+        const WorldFace& face = street.faces[twice];
+        const Vec3 middle = (1.0 / 3.0) * (face.a + face.b + face.c);
+        const Vec3 eye{0.5, -0.5, 0.0};
+        for (const bool before : {true, false}) {
+            SCOPED_TRACE("face " + std::to_string(twice) + (before ? ", again before all" : ", again after all"));
+            std::vector<WorldFace> faces = street.faces;
+            faces.insert(before ? faces.begin() : faces.end(), face);
+            const auto caster = MakeHierarchyCaster(faces);
+            // The slow rays try the faces in their order: the first of two met
+            // at one distance (or another face, met before either).
+            const SlowHit slow = FirstHitSlowly(faces, eye, unit(middle - eye));
+            ASSERT_TRUE(slow.hit);
+            EXPECT_EQ(caster->firstHit(eye, unit(middle - eye)).face, slow.face);
+            met += slow.face == (before ? 0u : twice);
+        }
+    }
+    EXPECT_GT(met, 0) << "no ray met a face given twice";
+}
+
 namespace {
 
 // The visible pieces of one segment as parameters along it, in order.
@@ -287,6 +313,123 @@ TEST(LineVisibility, AgreesWithSlowRaysWithinAPixelAtEverySpeedAndView)
 
 namespace {
 
+// A caster that counts the rays it is asked to cast for points' visibility.
+class CountingCaster final : public RayCaster {
+public:
+    explicit CountingCaster(const RayCaster& inner) : m_inner(inner) {}
+    RayHit firstHit(const Vec3& o, const Vec3& d, double far) const override { return m_inner.firstHit(o, d, far); }
+    bool anyHit(const Vec3& o, const Vec3& d, double far) const override
+    {
+        ++rays;
+        return m_inner.anyHit(o, d, far);
+    }
+    void anyHits(const Ray* r, bool* blocked, std::size_t count) const override
+    {
+        rays += count;
+        m_inner.anyHits(r, blocked, count);
+    }
+    double relativePrecision() const override { return m_inner.relativePrecision(); }
+    std::string_view name() const override { return m_inner.name(); }
+    mutable std::size_t rays = 0;
+
+private:
+    const RayCaster& m_inner;
+};
+
+bool SameSegments(const World& a, const World& b)
+{
+    return std::equal(a.segments.begin(), a.segments.end(), b.segments.begin(), b.segments.end(),
+                      [](const WorldSegment& p, const WorldSegment& q) { return p.a == q.a && p.b == q.b; });
+}
+
+// The street, and far beyond it a field of short segments, more than the
+// rays a move may cast can try.
+World StreetAndField()
+{
+    World w = Street();
+    for (int i = 0; i < 200; ++i)
+        for (int j = 0; j < 100; ++j) {
+            const Vec3 a{-100.0 + i, -50.0 + j, 2000.0};
+            w.segments.push_back({a, a + Vec3{0.5, 0, 0}});
+        }
+    return w;
+}
+
+} // namespace
+
+// On the move the pieces are those the moving steps give where every
+// segment can be tried anew; a position already worked out exactly is
+// handed out as it is; a stop is worked out exactly.
+TEST(LineVisibility, OnTheMoveCoarserAndExactWhereItStops)
+{
+    const World w = Street();
+    const auto caster = MakeHierarchyCaster(w.faces);
+    const VisibilitySteps exact = VisibilityStepsFor(1000);
+    const VisibilitySteps moving = MovingVisibilityStepsFor(1000);
+    const Vec3 start{0.5, -0.5, 0.0};
+    LineVisibility cache(w, *caster, exact, moving);
+
+    // From the start, moving, nothing is known yet: every segment is tried.
+    EXPECT_TRUE(SameSegments(cache.visibleFrom(start, true), VisibleSegments(w, *caster, start, moving)));
+    EXPECT_TRUE(cache.coarse());
+    EXPECT_TRUE(SameSegments(cache.visibleFrom(start), VisibleSegments(w, *caster, start, exact)));
+    EXPECT_FALSE(cache.coarse());
+    const std::size_t casts = cache.casts();
+    EXPECT_TRUE(SameSegments(cache.visibleFrom(start, true), VisibleSegments(w, *caster, start, exact)))
+        << "the exact pieces are at hand";
+    EXPECT_FALSE(cache.coarse());
+    EXPECT_EQ(cache.casts(), casts);
+
+    for (const Vec3 to : {Vec3{0.5, -0.5, 0.5}, Vec3{0.6, -0.4, 1.0}, Vec3{0.5, -0.5, 9.0}}) {
+        SCOPED_TRACE("to z " + std::to_string(to.z));
+        EXPECT_TRUE(SameSegments(cache.visibleFrom(to, true), VisibleSegments(w, *caster, to, moving)));
+        EXPECT_TRUE(cache.coarse());
+    }
+    const Vec3 stop{0.5, -0.5, 9.0};
+    EXPECT_TRUE(SameSegments(cache.visibleFrom(stop), VisibleSegments(w, *caster, stop, exact)));
+    EXPECT_FALSE(cache.coarse());
+
+    // Without moving steps, the pieces are exact on the move too.
+    LineVisibility still(w, *caster, exact);
+    EXPECT_TRUE(SameSegments(still.visibleFrom(stop, true), VisibleSegments(w, *caster, stop, exact)));
+    EXPECT_FALSE(still.coarse());
+}
+
+// A small move in a world of more segments than a move's rays can try:
+// the rays stay within the budget (but for the segment under way), the
+// street's segments, the most turned, are tried anew and the far field's
+// kept. A long move tries every one, whatever it costs.
+TEST(LineVisibility, OnTheMoveCastsWithinItsRaysButAfterALongMove)
+{
+    const World w = StreetAndField();
+    const auto inner = MakeHierarchyCaster(w.faces);
+    const CountingCaster caster(*inner);
+    const VisibilitySteps moving = MovingVisibilityStepsFor(1000);
+    const Vec3 start{0.5, -0.5, 0.0};
+    LineVisibility cache(w, caster, VisibilityStepsFor(1000), moving);
+    cache.visibleFrom(start);
+    const World street = Street();
+
+    const Vec3 near{0.5, -0.5, 0.05};
+    caster.rays = 0;
+    const World& pieces = cache.visibleFrom(near, true);
+    EXPECT_LE(caster.rays, kMovingRays + 64);
+    EXPECT_GT(caster.rays, 0u);
+    const World streetNow = VisibleSegments(street, *inner, near, moving);
+    ASSERT_GE(pieces.segments.size(), streetNow.segments.size());
+    EXPECT_TRUE(SameSegments(World{{pieces.segments.begin(),
+                                    pieces.segments.begin() + static_cast<std::ptrdiff_t>(streetNow.segments.size())},
+                                   {}, {}},
+                             streetNow));
+
+    const Vec3 far{0.5, -0.5, 300.0};
+    caster.rays = 0;
+    EXPECT_TRUE(SameSegments(cache.visibleFrom(far, true), VisibleSegments(w, *inner, far, moving)));
+    EXPECT_GT(caster.rays, kMovingRays);
+}
+
+namespace {
+
 // The scene-frame direction of the light seen along `seen`, by the
 // aberration's own formula: tan θ = sin θ′ / (γ (cos θ′ − β)).
 Vec3 CameFrom(const Vec3& seen, double beta)
@@ -385,4 +528,49 @@ TEST(Shading, DirectionsAreKeptWhileTheSpeedAndViewStay)
     SetBeta(settings, 0.6);
     ShadeSolid(w, *caster, {0, 0, 0}, settings, Camera({10, 0, 1}, 60, 36), look, picture);
     EXPECT_EQ(picture.sightTables, 3u);
+}
+
+// Cast in blocks, each block shows what the pixel in its middle shows in the
+// picture cast whole (the blocks at the right and bottom edges cut short, and
+// their pixel within the picture); rows asked alone are the only ones drawn.
+TEST(Shading, BlocksShowWhatTheirMiddlePixelShows)
+{
+    const World w = Street();
+    const auto caster = MakeHierarchyCaster(w.faces);
+    SimulationSettings settings;
+    SetBeta(settings, 0.6);
+    const Camera camera({10, -5, 1}, 61, 37);
+    ShadedPicture whole;
+    ShadeSolid(w, *caster, {0.5, -0.5, 0}, settings, camera, {{}, 1, true, 1}, whole);
+    for (const int block : {2, 4, 5}) {
+        SCOPED_TRACE("block " + std::to_string(block));
+        ShadedPicture blocks;
+        ShadeSolid(w, *caster, {0.5, -0.5, 0}, settings, camera, {{}, 1, true, block}, blocks);
+        int differ = 0;
+        for (int y = 0; y < whole.height; ++y)
+            for (int x = 0; x < whole.width; ++x) {
+                const int mx = std::min(x / block * block + block / 2, whole.width - 1);
+                const int my = std::min(y / block * block + block / 2, whole.height - 1);
+                const Rgb a = blocks.pixels[static_cast<std::size_t>(y) * whole.width + x];
+                const Rgb b = whole.pixels[static_cast<std::size_t>(my) * whole.width + mx];
+                differ += a.r != b.r || a.g != b.g || a.b != b.b;
+            }
+        EXPECT_EQ(differ, 0);
+
+        ShadedPicture rows;
+        ShadeSolid(w, *caster, {0.5, -0.5, 0}, settings, camera, {{}, 1, true, block}, rows, 7, 19);
+        for (int y = 0; y < whole.height; ++y) {
+            const bool asked = y >= 7 && y < 19;
+            const auto from = rows.pixels.begin() + static_cast<std::ptrdiff_t>(y) * whole.width;
+            const auto same = blocks.pixels.begin() + static_cast<std::ptrdiff_t>(y) * whole.width;
+            const bool black = std::all_of(from, from + whole.width, [](Rgb c) { return c.r == 0 && c.g == 0 && c.b == 0; });
+            const bool equal = std::equal(from, from + whole.width, same, [](Rgb p, Rgb q) {
+                return p.r == q.r && p.g == q.g && p.b == q.b;
+            });
+            EXPECT_TRUE(asked ? equal : black) << "row " << y;
+        }
+    }
+    // The picture has faces and sky: the comparison saw both.
+    EXPECT_TRUE(std::any_of(whole.pixels.begin(), whole.pixels.end(), [](Rgb c) { return c.r > 0; }));
+    EXPECT_TRUE(std::any_of(whole.pixels.begin(), whole.pixels.end(), [](Rgb c) { return c.r == 0; }));
 }
