@@ -129,6 +129,7 @@ EMSCRIPTEN_BINDINGS(orvane_worlds)
                                    .function("setDivider", &WorldFlight::setDivider)
                                    .function("divider", &WorldFlight::divider)
                                    .function("visibilityCasts", &WorldFlight::visibilityCasts)
+                                   .function("refining", &WorldFlight::refining)
                                    .function("sightTables", &WorldFlight::sightTables));
     emscripten::function("mostWorldBytes", &mostWorldBytes);
     emscripten::function("readModel", &readModel);

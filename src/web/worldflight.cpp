@@ -32,6 +32,9 @@ WorldFlight::WorldFlight()
 // centre, where kestrun-render spreads kDefaultSolidSamples: a frame must be
 // drawn within a screen's refresh or two.
 constexpr int kLabSolidSamples = 1;
+// While the view moves, a shaded picture casts one ray for each block of
+// this many pixels a side: a sixteenth of the rays.
+constexpr int kMovingBlock = 4;
 
 SceneOpened WorldFlight::openWorld(const std::string& text, bool obj, bool keepFaces)
 {
@@ -164,15 +167,15 @@ WorldFlight::Solid& WorldFlight::solidParts()
     const double focal = Camera::Window().focal() * m_sight.camera().width() / Camera::Window().width();
     if (m_parts && m_parts->focal != focal) {
         m_castsBefore += static_cast<double>(m_parts->visibility->casts());
-        m_parts->visibility = std::make_unique<LineVisibility>(m_world, *m_parts->caster,
-                                                               VisibilityStepsFor(focal));
+        m_parts->visibility = std::make_unique<LineVisibility>(
+            m_world, *m_parts->caster, VisibilityStepsFor(focal), MovingVisibilityStepsFor(focal));
         m_parts->focal = focal;
     }
     if (!m_parts) {
         m_parts = std::make_unique<Solid>();
         m_parts->caster = MakeRayCaster(m_world.faces);
-        m_parts->visibility = std::make_unique<LineVisibility>(m_world, *m_parts->caster,
-                                                               VisibilityStepsFor(focal));
+        m_parts->visibility = std::make_unique<LineVisibility>(
+            m_world, *m_parts->caster, VisibilityStepsFor(focal), MovingVisibilityStepsFor(focal));
         m_parts->focal = focal;
     }
     return *m_parts;
@@ -192,41 +195,55 @@ double WorldFlight::sightTables() const
 // What is hidden is decided from the traveller's position alone (see
 // linevisibility.h): both images draw the same visible pieces, and turning
 // or changing the speed at one position casts no ray.
-const World& WorldFlight::visibleWorld()
+const World& WorldFlight::visibleWorld(bool moving)
 {
-    return solidParts().visibility->visibleFrom({0.0, 0.0, m_sight.flown()});
+    LineVisibility& visibility = *solidParts().visibility;
+    const World& visible = visibility.visibleFrom({0.0, 0.0, m_sight.flown()}, moving);
+    m_coarse = m_coarse || visibility.coarse();
+    return visible;
+}
+
+WorldFlight::Motion WorldFlight::motion() const
+{
+    const CameraView& view = m_sight.camera().view();
+    return {m_sight.flown(), m_sight.settings().Beta, view.yawDeg, view.pitchDeg, view.zoom};
 }
 
 void WorldFlight::draw()
 {
     m_showSurface = false;
+    m_coarse = false;
+    const Motion now = motion();
+    const bool moving = m_lastMotion && !(*m_lastMotion == now);
+    m_lastMotion = now;
     if (!drawsSolid()) {
         DrawWorldFrame(m_world, eye(), m_sight.settings(), m_sight.camera(),
                        kWorldTolerancePixels, m_picture, m_sight.colours());
         return;
     }
     if (m_solid == SolidMode::Lines) {
-        DrawWorldFrame(visibleWorld(), eye(), m_sight.settings(), m_sight.camera(),
+        DrawWorldFrame(visibleWorld(moving), eye(), m_sight.settings(), m_sight.camera(),
                        kWorldTolerancePixels, m_picture, m_sight.colours());
         return;
     }
-    drawShaded();
+    drawShaded(moving);
     m_showSurface = true;
 }
 
 // One image's lit faces with its visible edges over them: the brighter of
 // the two in each channel, so that an edge's antialiased pixels blend into
 // the face behind, as kestrun-render lays them.
-void WorldFlight::shade(ShadedPicture& into, bool bent)
+void WorldFlight::shade(ShadedPicture& into, bool bent, bool moving)
 {
     Solid& parts = solidParts();
     const SimulationSettings& settings = m_sight.settings();
-    const SolidLook look{m_sight.light(), kLabSolidSamples, bent};
+    const SolidLook look{m_sight.light(), kLabSolidSamples, bent, moving ? kMovingBlock : 1};
     ShadeSolid(m_world, *parts.caster, {0.0, 0.0, m_sight.flown()}, settings, m_sight.camera(), look,
                into);
+    m_coarse = m_coarse || moving;
     SimulationSettings only = settings;
     only.DisplayMode = bent ? DisplayMode::Relativistic : DisplayMode::Classical;
-    DrawWorldFrame(visibleWorld(), eye(), only, m_sight.camera(), kWorldTolerancePixels,
+    DrawWorldFrame(visibleWorld(moving), eye(), only, m_sight.camera(), kWorldTolerancePixels,
                    m_picture, m_sight.colours());
     const LineRaster& lines = m_picture.pixels();
     const std::uint32_t* edge = lines.data();
@@ -253,7 +270,7 @@ std::uint32_t RgbaOf(Rgb c)
 
 } // namespace
 
-void WorldFlight::drawShaded()
+void WorldFlight::drawShaded(bool moving)
 {
     const int width = static_cast<int>(m_sight.camera().width());
     const int height = static_cast<int>(m_sight.camera().height());
@@ -265,15 +282,15 @@ void WorldFlight::drawShaded()
     const DisplayMode mode = m_sight.settings().DisplayMode;
     if (mode != DisplayMode::Both) {
         ShadedPicture& only = mode == DisplayMode::Relativistic ? parts.bent : parts.plain;
-        shade(only, mode == DisplayMode::Relativistic);
+        shade(only, mode == DisplayMode::Relativistic, moving);
         std::transform(only.pixels.begin(), only.pixels.end(), m_surfaceMemory.begin(), RgbaOf);
         return;
     }
     // Two opaque pictures cannot be laid over each other: the traveller's
     // image left of the divider, the ordinary one right of it, each pane the
     // middle of its own picture.
-    shade(parts.bent, true);
-    shade(parts.plain, false);
+    shade(parts.bent, true, moving);
+    shade(parts.plain, false, moving);
     const int divide = static_cast<int>(std::lround(m_divider * width));
     const int leftFrom = (width - divide) / 2;            // the bent picture's column at x = 0
     const int rightFrom = divide / 2;                     // the plain one's at x = divide
@@ -300,7 +317,7 @@ std::string WorldFlight::svg(int scale)
     const Camera design(m_sight.camera().view(), Camera::Window().width(), Camera::Window().height());
     LineRecorder frame;
     // Drawn solid, the vector frame holds the visible edges alone.
-    const World& drawn = drawsSolid() ? visibleWorld() : m_world;
+    const World& drawn = drawsSolid() ? visibleWorld(false) : m_world;
     DrawWorldFrame(drawn, eye(), m_sight.settings(), design,
                    kWorldTolerancePixels / scale, frame, m_sight.colours());
     const std::optional<Legend>& legend = m_sight.legend();

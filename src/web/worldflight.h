@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,14 @@ public:
     double visibilityCasts() const;
     double sightTables() const;
 
+    // Draws the frame. A frame whose view or position differs from the last
+    // one drawn is on the move: it is drawn solid more cheaply (the visible
+    // pieces worked out more coarsely, the shaded pixels cast a block of
+    // kMovingBlock x kMovingBlock at a time) and then, once a frame is drawn
+    // from where the last one was, exactly.
     void draw();
+    // Whether the picture last drawn was such a likeness, to be drawn again.
+    bool refining() const { return m_coarse; }
     const CanvasPicture& picture() const { return m_picture; }
     // What the page shows: the picture's lines, or the lit surfaces.
     const LineRaster& pixels() const;
@@ -104,9 +112,20 @@ private:
         return m_solid != SolidMode::None && hasFaces() && !m_sight.freeFlying();
     }
     Solid& solidParts();
-    const World& visibleWorld();
-    void shade(ShadedPicture& into, bool bent);
-    void drawShaded();
+    const World& visibleWorld(bool moving);
+    void shade(ShadedPicture& into, bool bent, bool moving);
+    void drawShaded(bool moving);
+
+    // What a moving view changes from frame to frame.
+    struct Motion {
+        double flown = 0.0;
+        double beta = 0.0;
+        double yawDeg = 0.0;
+        double pitchDeg = 0.0;
+        double zoom = 0.0;
+        friend bool operator==(const Motion&, const Motion&) = default;
+    };
+    Motion motion() const;
 
     LabSight m_sight;
     World m_read; // as the reader made it; m_world is it placed
@@ -122,4 +141,6 @@ private:
     std::vector<std::uint32_t> m_surfaceMemory;
     LineRaster m_surface{LineRaster::Order::RgbaBytes};
     bool m_showSurface = false;
+    std::optional<Motion> m_lastMotion; // of the frame drawn last
+    bool m_coarse = false;
 };

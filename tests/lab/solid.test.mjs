@@ -179,12 +179,40 @@ test.describe("a world drawn solid", () => {
     await expect.poll(() => page.url()).toContain("beta=0.3");
     await nextFrames(page);
     expect(await page.evaluate(() => window.orvaneSolid.casts())).toBe(casts);
-    // Flown on, the traveller is elsewhere: the pieces are worked out anew.
+    // Flown on, the traveller is elsewhere: the pieces are worked out anew,
+    // coarsely for the frame that moved, then exactly where it stays.
     await page.locator("#at").fill("700");
     await page.locator("#at").dispatchEvent("input");
-    await nextFrames(page);
-    expect(await page.evaluate(() => window.orvaneSolid.casts())).toBe(casts + 1);
+    await flyingSolid(page, "lines");
+    expect(await page.evaluate(() => window.orvaneSolid.casts())).toBe(casts + 2);
   });
+
+  // A move draws a cheaper likeness first; the picture it settles on is the
+  // tool's frame of that view.
+  const moved = [
+    { solid: "lines", world: "city", beta: "0.8", at: "600", to: "700", mode: "0", yaw: "0", pitch: "0", zoom: "1" },
+    { solid: "shaded", world: "city", beta: "0.8", at: "600", to: "660", mode: "0", yaw: "0", pitch: "0", zoom: "1" },
+  ];
+  for (const { to, ...view } of moved) {
+    test(`${view.solid}, moved, settles on the tool's frame where it stopped`, async ({ page }) => {
+      await open(page, address(still(view)));
+      await flyingSolid(page, view.solid);
+      const casts = await page.evaluate(() => window.orvaneSolid.casts());
+      await page.locator("#at").fill(to);
+      await page.locator("#at").dispatchEvent("input");
+      await flyingSolid(page, view.solid);
+      // Once more or less coarsely, once exactly.
+      expect(await page.evaluate(() => window.orvaneSolid.casts())).toBe(casts + 2);
+      const tool = renderedSolid({ ...view, at: to });
+      if (view.solid === "lines") {
+        const same = await agreement(page, tool);
+        expect(same.ab).toBeGreaterThan(0.97);
+        expect(same.ba).toBeGreaterThan(0.97);
+      } else {
+        expect((await colourAgreement(page, tool)).share).toBeGreaterThan(0.98);
+      }
+    });
+  }
 
   test("shaded with both images, parts them where the divider is dragged", async ({ page }) => {
     await open(page, address(still({ world: "city", beta: "0.8", at: "600", mode: "2", solid: "shaded" })));

@@ -1003,7 +1003,8 @@ function paint() {
     session.timing.raster.push(rasterised - drawn);
   }
   if (session.firstPicture === null) session.firstPicture = performance.now();
-  session.dirty = false;
+  // A part may ask for the picture to be drawn again on the next frame.
+  session.dirty = PARTS.some((part) => part.drawsAgain?.());
 }
 
 function showReadouts(now) {

@@ -159,11 +159,15 @@ function divider_KeyDown(event) {
   moveDivider(solid.divider + step);
 }
 
+// A world drawn solid on the move is drawn more cheaply than exactly; the
+// frame after it, from where the view stopped, draws it exactly.
+const refining = () => worldFlies() && flight().refining();
+
 // What the tests and benchmarks read: how the picture last painted drew the
 // faces, and how often the hidden lines were worked out.
 window.orvaneSolid = {
   drawn: () => {
-    if (session.dirty || solid.reading || flying.wanted !== null) return null; // not painted yet
+    if (session.dirty || solid.reading || flying.wanted !== null || refining()) return null; // not painted yet
     return worldFlies() && flight().hasFaces() && !freeFlying() ? SOLID_MODES[flight().solid()] : "none";
   },
   casts: () => (worldFlies() ? flight().visibilityCasts() : 0),
@@ -199,4 +203,5 @@ const solidPart = {
     showSolidNote();
     placeDivider();
   },
+  drawsAgain: refining,
 };
