@@ -111,34 +111,79 @@ public:
 
     RayHit firstHit(const Vec3& origin, const Vec3& direction, double far) const override
     {
-        RayHit best;
-        double limit = far;
-        walk(origin, direction, limit, [&](std::uint32_t k, double distance) {
-            if (distance < far
-                && (distance < best.distance || (distance == best.distance && m_order[k] < best.face))) {
-                best = {distance, m_order[k]};
-                limit = distance;
-            }
-            return false;
-        });
-        return best;
+        std::uint32_t met = kNoFace;
+        return nearest(origin, direction, far, met);
     }
 
     bool anyHit(const Vec3& origin, const Vec3& direction, double far) const override
     {
-        bool found = false;
-        double limit = far;
-        walk(origin, direction, limit, [&](std::uint32_t, double distance) {
-            found = distance < far;
-            return found;
-        });
-        return found;
+        std::uint32_t met = kNoFace;
+        return blocked(origin, direction, far, met);
+    }
+
+    // Neighbouring rays of a batch mostly meet the same face: each tries the
+    // face its forerunner met before anything else. The answers are those of
+    // each ray alone: the nearest face is still looked for before that one
+    // (and of faces at its distance the first numbered), and any face on the
+    // ray blocks it.
+    void firstHits(const Ray* rays, RayHit* hits, std::size_t count) const override
+    {
+        std::uint32_t met = kNoFace;
+        for (std::size_t i = 0; i < count; ++i)
+            hits[i] = nearest(rays[i].origin, rays[i].direction, rays[i].far, met);
+    }
+
+    void anyHits(const Ray* rays, bool* blocks, std::size_t count) const override
+    {
+        std::uint32_t met = kNoFace;
+        for (std::size_t i = 0; i < count; ++i)
+            blocks[i] = blocked(rays[i].origin, rays[i].direction, rays[i].far, met);
     }
 
     double relativePrecision() const override { return 1e-12; }
     std::string_view name() const override { return "hierarchy"; }
 
 private:
+    // The nearest face on the ray in (0, far), trying the triangle `met`
+    // first (when there is one), which it then sets to the triangle met.
+    RayHit nearest(const Vec3& origin, const Vec3& direction, double far, std::uint32_t& met) const
+    {
+        RayHit best;
+        double limit = far;
+        const auto take = [&](std::uint32_t k, double distance) {
+            if (distance < far
+                && (distance < best.distance || (distance == best.distance && m_order[k] < best.face))) {
+                best = {distance, m_order[k]};
+                limit = distance;
+                met = k;
+            }
+            return false;
+        };
+        const std::uint32_t tried = met;
+        met = kNoFace;
+        if (tried != kNoFace)
+            take(tried, meet(m_triangles[tried], origin, direction));
+        walk(origin, direction, limit, take);
+        return best;
+    }
+
+    // Whether a face lies on the ray in (0, far): first the triangle `met`
+    // (when there is one), which it then sets to the triangle found.
+    bool blocked(const Vec3& origin, const Vec3& direction, double far, std::uint32_t& met) const
+    {
+        if (met != kNoFace && meet(m_triangles[met], origin, direction) < far)
+            return true;
+        bool found = false;
+        double limit = far;
+        walk(origin, direction, limit, [&](std::uint32_t k, double distance) {
+            found = distance < far;
+            if (found)
+                met = k;
+            return found;
+        });
+        return found;
+    }
+
     // Where a box is best split: its faces whose centres fall in bins up to
     // `bin` along `axis` on one side, the rest on the other; `cost` is the
     // heuristic's, the areas of the two sides' boxes times their faces,
