@@ -17,30 +17,26 @@ namespace {
 // The light of a pixel by the scene-frame cos θ its ray comes from: the
 // core's LightColour at that direction's Doppler factor, in linear light,
 // for steps of cos θ fine enough that no band shows.
-class LightTable {
-public:
-    static constexpr int kSteps = 4096;
+constexpr int kLightSteps = 4096;
 
-    LightTable(const LightOptions& options, const SimulationSettings& settings, bool bent)
-    {
-        for (int k = 0; k < kSteps; ++k) {
-            const double cosTheta = -1.0 + (k + 0.5) * (2.0 / kSteps);
-            const double doppler = bent ? DopplerFactor(cosTheta, settings) : 1.0;
-            const Rgb c = LightColour(options, doppler);
-            m_light[k] = {SrgbDecode(c.r / 255.0), SrgbDecode(c.g / 255.0), SrgbDecode(c.b / 255.0)};
-        }
+void FillLight(std::vector<LinearRgb>& table, const LightOptions& options, const SimulationSettings& settings,
+               bool bent)
+{
+    table.resize(kLightSteps);
+    for (int k = 0; k < kLightSteps; ++k) {
+        const double cosTheta = -1.0 + (k + 0.5) * (2.0 / kLightSteps);
+        const double doppler = bent ? DopplerFactor(cosTheta, settings) : 1.0;
+        const Rgb c = LightColour(options, doppler);
+        table[k] = {SrgbDecode(c.r / 255.0), SrgbDecode(c.g / 255.0), SrgbDecode(c.b / 255.0)};
     }
+}
 
-    const LinearRgb& at(double cosTheta) const
-    {
-        const double u = (cosTheta + 1.0) * (kSteps / 2.0);
-        const int k = u > 0.0 ? std::min(static_cast<int>(u), kSteps - 1) : 0;
-        return m_light[k];
-    }
-
-private:
-    std::array<LinearRgb, kSteps> m_light{};
-};
+const LinearRgb& LightAt(const std::vector<LinearRgb>& table, double cosTheta)
+{
+    const double u = (cosTheta + 1.0) * (kLightSteps / 2.0);
+    const int k = u > 0.0 ? std::min(static_cast<int>(u), kLightSteps - 1) : 0;
+    return table[k];
+}
 
 // Linear light to the sRGB byte through the core's transfer function, from
 // a table fine enough that no byte is missed: the steepest part of the curve
@@ -119,12 +115,32 @@ void ShadeSolid(const World& world, const RayCaster& caster, const Vec3& eye,
     const int down = (height + block - 1) / block;
     const auto castingX = [&](int cx) { return std::min(cx * block + block / 2, width - 1); };
     const auto castingY = [&](int cy) { return std::min(cy * block + block / 2, height - 1); };
-    const LightTable light(look.light, settings, look.bent);
     const Encoder& encoded = encoder();
-    // Each face's normal once a frame, not once a ray.
-    std::vector<Vec3> normals(world.faces.size());
-    for (std::size_t k = 0; k < normals.size(); ++k)
-        normals[k] = FaceNormal(world.faces[k]);
+    // The light by direction while the light and the speed stay; each face's
+    // normal while the faces do, not once a ray.
+    const ShadedPicture::LightKey lightKey{look.light, settings.Beta, look.bent};
+    if (picture.light.empty() || !(picture.lightKey == lightKey)) {
+        FillLight(picture.light, look.light, settings, look.bent);
+        picture.lightKey = lightKey;
+    }
+    const std::vector<LinearRgb>& light = picture.light;
+    const auto sameFace = [](const WorldFace& p, const WorldFace& q) {
+        return p.a == q.a && p.b == q.b && p.c == q.c;
+    };
+    const bool sameFaces = picture.normalsOf == world.faces.data() && picture.normals.size() == world.faces.size()
+        && (world.faces.empty()
+            || (sameFace(picture.firstFace, world.faces.front()) && sameFace(picture.lastFace, world.faces.back())));
+    if (!sameFaces) {
+        picture.normals.resize(world.faces.size());
+        for (std::size_t k = 0; k < picture.normals.size(); ++k)
+            picture.normals[k] = FaceNormal(world.faces[k]);
+        picture.normalsOf = world.faces.data();
+        if (!world.faces.empty()) {
+            picture.firstFace = world.faces.front();
+            picture.lastFace = world.faces.back();
+        }
+    }
+    const std::vector<Vec3>& normals = picture.normals;
     const SightKey key{settings.Beta, camera.view().yawDeg, camera.view().pitchDeg,
                        camera.view().zoom, width, height, samples, look.bent, block};
     if (picture.sight.empty() || !(picture.sightKey == key)) {
@@ -169,7 +185,7 @@ void ShadeSolid(const World& world, const RayCaster& caster, const Vec3& eye,
                     const double lambert = std::abs(dot(normals[hits[at].face], d));
                     const WorldPart* part = face.part < world.parts.size() ? &world.parts[face.part] : nullptr;
                     const bool coloured = part && part->coloured;
-                    const LinearRgb& l = light.at(d.z);
+                    const LinearRgb& l = LightAt(light, d.z);
                     r += lambert * l.r * (coloured ? part->red : kNeutralGrey);
                     g += lambert * l.g * (coloured ? part->green : kNeutralGrey);
                     b += lambert * l.b * (coloured ? part->blue : kNeutralGrey);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "light/blackbody.h"
 #include "light/lightscale.h"
 #include "shared/interfaces.h"
 #include "shared/vec3.h"
@@ -68,6 +69,22 @@ struct ShadedPicture {
     SightKey sightKey;
     std::vector<Vec3> sight; // in the order the rays are cast
     std::size_t sightTables = 0; // how many times the directions were worked out
+    // The light by the direction a ray comes from, kept while the light, the
+    // speed and the image stay; and each face's normal, kept for the faces
+    // it was worked out for (the same faces where they lie, as many, the
+    // same first and last).
+    struct LightKey {
+        LightOptions light;
+        double beta = 0.0;
+        bool bent = false;
+        friend bool operator==(const LightKey&, const LightKey&) = default;
+    };
+    LightKey lightKey;
+    std::vector<LinearRgb> light;
+    const WorldFace* normalsOf = nullptr;
+    WorldFace firstFace;
+    WorldFace lastFace;
+    std::vector<Vec3> normals;
 };
 
 // Where in the pixel (x, y) (its centre on whole numbers) sample k of n
