@@ -230,10 +230,21 @@ void WorldFlight::draw()
     m_showSurface = true;
 }
 
+namespace {
+
+std::uint32_t RgbaOf(Rgb c)
+{
+    return static_cast<std::uint32_t>(c.r) | static_cast<std::uint32_t>(c.g) << 8
+        | static_cast<std::uint32_t>(c.b) << 16 | 0xff000000u;
+}
+
+} // namespace
+
 // One image's lit faces with its visible edges over them: the brighter of
 // the two in each channel, so that an edge's antialiased pixels blend into
-// the face behind, as kestrun-render lays them.
-void WorldFlight::shade(ShadedPicture& into, bool bent, bool moving)
+// the face behind, as kestrun-render lays them. The page's columns [xFrom,
+// xTo) show the image's columns from xFrom + offset on, in one pass.
+void WorldFlight::shade(ShadedPicture& into, bool bent, bool moving, int xFrom, int xTo, int offset)
 {
     Solid& parts = solidParts();
     const SimulationSettings& settings = m_sight.settings();
@@ -247,28 +258,23 @@ void WorldFlight::shade(ShadedPicture& into, bool bent, bool moving)
                    m_picture, m_sight.colours());
     const LineRaster& lines = m_picture.pixels();
     const std::uint32_t* edge = lines.data();
-    const int width = std::min(into.width, lines.width());
-    const int height = std::min(into.height, lines.height());
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * into.width + x;
-            const std::uint32_t e = edge[static_cast<std::size_t>(y) * lines.width() + x];
-            Rgb& c = into.pixels[i];
-            c.r = std::max<std::uint8_t>(c.r, static_cast<std::uint8_t>(e & 0xff));
-            c.g = std::max<std::uint8_t>(c.g, static_cast<std::uint8_t>((e >> 8) & 0xff));
-            c.b = std::max<std::uint8_t>(c.b, static_cast<std::uint8_t>((e >> 16) & 0xff));
+    const int width = std::min({into.width, lines.width(), m_surface.width()});
+    const int height = std::min({into.height, lines.height(), m_surface.height()});
+    xFrom = std::clamp(xFrom, std::max(0, -offset), width);
+    xTo = std::max(xFrom, std::min(xTo, width - std::max(0, offset)));
+    for (int y = 0; y < height; ++y) {
+        const std::size_t from = static_cast<std::size_t>(y) * into.width + offset; // the image's row, shifted
+        const std::size_t edgeFrom = static_cast<std::size_t>(y) * lines.width() + offset;
+        std::uint32_t* out = &m_surfaceMemory[static_cast<std::size_t>(y) * m_surface.width()];
+        for (int x = xFrom; x < xTo; ++x) {
+            const Rgb c = into.pixels[from + x];
+            const std::uint32_t e = edge[edgeFrom + x];
+            out[x] = RgbaOf({std::max<std::uint8_t>(c.r, static_cast<std::uint8_t>(e & 0xff)),
+                             std::max<std::uint8_t>(c.g, static_cast<std::uint8_t>((e >> 8) & 0xff)),
+                             std::max<std::uint8_t>(c.b, static_cast<std::uint8_t>((e >> 16) & 0xff))});
         }
+    }
 }
-
-namespace {
-
-std::uint32_t RgbaOf(Rgb c)
-{
-    return static_cast<std::uint32_t>(c.r) | static_cast<std::uint32_t>(c.g) << 8
-        | static_cast<std::uint32_t>(c.b) << 16 | 0xff000000u;
-}
-
-} // namespace
 
 void WorldFlight::drawShaded(bool moving)
 {
@@ -282,28 +288,20 @@ void WorldFlight::drawShaded(bool moving)
     const DisplayMode mode = m_sight.settings().DisplayMode;
     if (mode != DisplayMode::Both) {
         ShadedPicture& only = mode == DisplayMode::Relativistic ? parts.bent : parts.plain;
-        shade(only, mode == DisplayMode::Relativistic, moving);
-        std::transform(only.pixels.begin(), only.pixels.end(), m_surfaceMemory.begin(), RgbaOf);
+        shade(only, mode == DisplayMode::Relativistic, moving, 0, width, 0);
         return;
     }
     // Two opaque pictures cannot be laid over each other: the traveller's
     // image left of the divider, the ordinary one right of it, each pane the
     // middle of its own picture.
-    shade(parts.bent, true, moving);
-    shade(parts.plain, false, moving);
     const int divide = static_cast<int>(std::lround(m_divider * width));
     const int leftFrom = (width - divide) / 2;            // the bent picture's column at x = 0
     const int rightFrom = divide / 2;                     // the plain one's at x = divide
-    for (int y = 0; y < height; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) {
-            const Rgb c = x < divide ? parts.bent.pixels[row + x + leftFrom]
-                                     : parts.plain.pixels[row + x - divide + rightFrom];
-            m_surfaceMemory[row + x] = RgbaOf(c);
-        }
-        if (divide > 0 && divide < width)
-            m_surfaceMemory[row + divide] = RgbaOf({128, 128, 128});
-    }
+    shade(parts.bent, true, moving, 0, divide, leftFrom);
+    shade(parts.plain, false, moving, divide, width, rightFrom - divide);
+    if (divide > 0 && divide < width)
+        for (int y = 0; y < height; ++y)
+            m_surfaceMemory[static_cast<std::size_t>(y) * width + divide] = RgbaOf({128, 128, 128});
 }
 
 const LineRaster& WorldFlight::pixels() const

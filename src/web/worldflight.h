@@ -113,7 +113,7 @@ private:
     }
     Solid& solidParts();
     const World& visibleWorld(bool moving);
-    void shade(ShadedPicture& into, bool bent, bool moving);
+    void shade(ShadedPicture& into, bool bent, bool moving, int xFrom, int xTo, int offset);
     void drawShaded(bool moving);
 
     // What a moving view changes from frame to frame.
