@@ -71,7 +71,7 @@ bool IsPointVisible(const RayCaster& caster, const Vec3& eye, const Vec3& p);
 // cast, and every one turned by more than kMostStaleAngle whatever it costs.
 // A piece's end may so lag behind the face that hides it while the traveller
 // moves; the position it stops at is worked out again exactly.
-inline constexpr std::size_t kMovingRays = 1 << 15;
+inline constexpr std::size_t kMovingRays = 1 << 14;
 inline constexpr double kMostStaleAngle = 0.05; // radians
 
 class LineVisibility {
