@@ -92,6 +92,46 @@ TEST(RayCasters, MeetWhatEveryFaceTriedInTurnMeets)
     }
 }
 
+// Batches as the pictures cast them: fans of neighbouring rays from one
+// place (most meeting the face the one before met, some reaching short of
+// it or past its edge), and rays from anywhere. Each answer is the ray's own.
+TEST(RayCasters, BatchesAnswerAsEachRayAlone)
+{
+    const World w = Street();
+    const auto caster = MakeHierarchyCaster(w.faces);
+    std::mt19937 dice(11);
+    std::uniform_real_distribution<double> spread(-1.0, 1.0);
+    std::vector<Ray> rays;
+    for (int fan = 0; fan < 40; ++fan) {
+        const Vec3 origin{10 * spread(dice), 3 * spread(dice), 40 + 40 * spread(dice)};
+        const Vec3 towards = unit({spread(dice), spread(dice), spread(dice)});
+        for (int k = 0; k < 64; ++k) {
+            const Vec3 d = unit(towards + Vec3{0.01 * (k % 8), 0.01 * (k / 8), 0.0});
+            // Every third ray reaches only part of the way.
+            rays.push_back({origin, d, k % 3 == 0 ? 5.0 + 10.0 * (1.0 + spread(dice)) : INFINITY});
+        }
+    }
+    for (int k = 0; k < 500; ++k)
+        rays.push_back({{10 * spread(dice), 3 * spread(dice), 40 + 40 * spread(dice)},
+                        unit({spread(dice), spread(dice), spread(dice)}), k % 2 ? 20.0 : INFINITY});
+    std::vector<RayHit> hits(rays.size());
+    caster->firstHits(rays.data(), hits.data(), rays.size());
+    auto blocked = std::make_unique<bool[]>(rays.size());
+    caster->anyHits(rays.data(), blocked.get(), rays.size());
+    int met = 0;
+    int short_ = 0;
+    for (std::size_t i = 0; i < rays.size(); ++i) {
+        const RayHit alone = caster->firstHit(rays[i].origin, rays[i].direction, rays[i].far);
+        EXPECT_EQ(hits[i].face, alone.face) << i;
+        EXPECT_EQ(hits[i].distance, alone.distance) << i;
+        EXPECT_EQ(blocked[i], caster->anyHit(rays[i].origin, rays[i].direction, rays[i].far)) << i;
+        met += alone.hit();
+        short_ += !alone.hit() && caster->firstHit(rays[i].origin, rays[i].direction).hit();
+    }
+    EXPECT_GT(met, static_cast<int>(rays.size()) / 4);
+    EXPECT_GT(short_, 20) << "some rays must stop short of the face they point at";
+}
+
 TEST(RayCasters, EmptyWorldMeetsNothing)
 {
     for (const auto& caster : Casters({})) {
