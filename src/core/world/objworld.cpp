@@ -1,6 +1,7 @@
 #include "io/paths.h"
 #include "world/edgeset.h"
 #include "world/meshedges.h"
+#include "world/mtlmaterials.h"
 #include "world/objcheck.h"
 #include "world/textview.h"
 #include "world/worldformats.h"
@@ -12,6 +13,8 @@
 #include <tiny_obj_loader.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -115,7 +118,8 @@ struct ObjModel {
                 return;
             }
         WorldPart part{name, false, 0.0, 0.0, 0.0};
-        if (material >= 0 && static_cast<std::size_t>(material) < m.materials.size()) {
+        if (material >= 0 && static_cast<std::size_t>(material) < m.materials.size()
+            && std::isfinite(m.materials[static_cast<std::size_t>(material)].diffuse[0])) {
             const tinyobj::real_t* kd = m.materials[static_cast<std::size_t>(material)].diffuse;
             part.coloured = true;
             part.red = std::clamp(static_cast<double>(kd[0]), 0.0, 1.0);
@@ -136,14 +140,39 @@ public:
                     std::map<std::string, int>* names, std::string* warnings,
                     std::string* errors) override
     {
-        std::ifstream in(PathFromUtf8(m_folder + "/" + name));
-        if (!in)
+        (void)warnings;
+        (void)errors;
+        // A library that cannot be read leaves its materials grey, as one
+        // that is missing does. It is read by the core's own reader rather
+        // than tinyobjloader's, whose numbers overflow unchecked.
+        if (!IsMaterialLibraryNameBeside(name))
             return false;
-        tinyobj::LoadMtl(names, materials, &in, warnings, errors);
+        std::ifstream in;
+        if (!OpenOrdinaryFile(PathFromUtf8(m_folder + "/" + name), in))
+            return false;
+        std::string text(kMaxLibraryBytes + 1, '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        if (in.bad() || static_cast<std::size_t>(in.gcount()) > kMaxLibraryBytes)
+            return false;
+        text.resize(static_cast<std::size_t>(in.gcount()));
+        for (const MtlMaterial& m : ReadMtlMaterials(text)) {
+            tinyobj::material_t material;
+            material.name = m.name;
+            if (m.hasDiffuse)
+                for (int k = 0; k < 3; ++k)
+                    material.diffuse[k] = static_cast<tinyobj::real_t>(m.diffuse[k]);
+            else // no colour of its own: marked for the part to stay grey
+                for (tinyobj::real_t& channel : material.diffuse)
+                    channel = std::numeric_limits<tinyobj::real_t>::quiet_NaN();
+            names->emplace(m.name, static_cast<int>(materials->size()));
+            materials->push_back(std::move(material));
+        }
         return true;
     }
 
 private:
+    // A material library is a few kilobytes; beyond this it is not one.
+    static constexpr std::size_t kMaxLibraryBytes = std::size_t{16} << 20;
     std::string m_folder;
 };
 

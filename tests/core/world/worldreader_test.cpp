@@ -372,3 +372,55 @@ TEST(WorldReader, FacesAreLeftOutWhenNotKept)
     EXPECT_TRUE(without.faces.empty());
     EXPECT_EQ(without.segments, with.segments);
 }
+
+// A material library is read for its colours alone, by the core: its other
+// statements' numbers never reach tinyobjloader, whose exponent overflows
+// (Ns 1e2147483648 was undefined behaviour there), a Kd that does not read
+// or a material without one is grey, and a library outside the model's folder
+// or that is not a file is not read.
+struct MaterialLibrary {
+    const char* name;
+    const char* mtllib;     // as the model names it
+    const char* file;       // where the library is written, beside the model's folder
+    std::string text;
+    bool coloured;
+};
+
+class MaterialLibraries : public ::testing::TestWithParam<MaterialLibrary> {};
+
+TEST_P(MaterialLibraries, GiveOnlyTheColoursTheyHold)
+{
+    const MaterialLibrary& c = GetParam();
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("model/textures"));
+    if (std::string(c.file) == "model/folder.mtl")
+        std::filesystem::create_directories(dir.file(c.file));
+    else
+        dir.write(c.file, c.text);
+    const auto obj = dir.write("model/m.obj", std::string("mtllib ") + c.mtllib
+                                                  + "\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl red\nf 1 2 3\n");
+    World world;
+    ASSERT_EQ(ReadWorldFile(obj.string(), world).reason(), "");
+    ASSERT_EQ(world.parts.size(), 2u);
+    EXPECT_EQ(world.parts[1].coloured, c.coloured);
+    if (c.coloured) {
+        EXPECT_DOUBLE_EQ(world.parts[1].red, 0.8);
+        EXPECT_DOUBLE_EQ(world.parts[1].green, 0.1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MaterialLibraries,
+    ::testing::Values(
+        MaterialLibrary{"other_numbers_beyond_an_int", "m.mtl", "model/m.mtl",
+                        "newmtl red\nNs 1e2147483648\nNi -1e2147483648\nKd 0.8 0.1 0.05\nillum 2\n", true},
+        MaterialLibrary{"in_a_folder_below", "textures/m.mtl", "model/textures/m.mtl",
+                        "newmtl red\r\nKd 0.8 0.1 0.05\r\n", true},
+        MaterialLibrary{"a_colour_beyond_a_double", "m.mtl", "model/m.mtl", "newmtl red\nKd 1e2147483648 0 0\n",
+                        false},
+        MaterialLibrary{"a_colour_of_two_numbers", "m.mtl", "model/m.mtl", "newmtl red\nKd 0.8 0.1\n", false},
+        MaterialLibrary{"a_spectral_colour", "m.mtl", "model/m.mtl", "newmtl red\nKd spectral red.rfl\n", false},
+        MaterialLibrary{"no_colour", "m.mtl", "model/m.mtl", "newmtl red\nNs 10\n", false},
+        MaterialLibrary{"outside_the_models_folder", "../m.mtl", "m.mtl", "newmtl red\nKd 0.8 0.1 0.05\n", false},
+        MaterialLibrary{"a_folder", "folder.mtl", "model/folder.mtl", "", false}),
+    RowName());
