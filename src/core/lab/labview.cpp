@@ -98,6 +98,11 @@ void readPair(std::string_view key, std::string_view value, LabView& view)
             view.placement.up = *up;
     } else if (key == "turn") {
         view.placement.turn = ParseLabMove(value).value_or(view.placement.turn);
+    } else if (key == "edges") {
+        if (value == "all" || value == "creases")
+            view.edges.creasesOnly = value == "creases";
+    } else if (key == "crease") {
+        view.edges.creaseDegrees = clamped(value, 0.0, 180.0, view.edges.creaseDegrees);
     } else if (key == "beta") {
         view.beta = LabBeta(clamped(value, 0.0, kLabMaxBeta, view.beta));
     } else if (key == "at") {
@@ -204,6 +209,13 @@ LabDevicePicture LabDevicePictureOf(double cssWidth, double cssHeight, double ra
             static_cast<int>(std::max(1.0, std::floor(h * shrink))), true};
 }
 
+WorldEdges LabEdges(bool creasesOnly, double creaseDegrees)
+{
+    const double degrees =
+        std::isfinite(creaseDegrees) ? std::clamp(creaseDegrees, 0.0, 180.0) : WorldEdges{}.creaseDegrees;
+    return {creasesOnly, degrees};
+}
+
 Result<Vec3> ParseLabMove(std::string_view text)
 {
     const Result<std::array<double, 3>> xyz = ReadThreeNumbers(text);
@@ -229,6 +241,10 @@ std::string LabViewHash(const LabView& view)
         out += std::string("&up=") + WorldUpWord(view.placement.up);
         out += "&turn=" + LabMoveText(view.placement.turn);
     }
+    if (view.edges.creasesOnly)
+        out += "&edges=creases";
+    if (view.edges.creaseDegrees != WorldEdges{}.creaseDegrees)
+        out += "&crease=" + ShortestDecimal(view.edges.creaseDegrees);
     out += "&beta=" + GeneralDecimal(view.beta, 3);
     out += "&at=" + GeneralDecimal(std::round(view.at * 10.0) / 10.0, 9);
     out += "&mode=" + std::to_string(view.mode);

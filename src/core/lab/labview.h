@@ -7,6 +7,7 @@
 #include "shared/sharedstate.h"
 #include "solid/solidmode.h"
 #include "world/placement.h"
+#include "world/world.h"
 
 #include <optional>
 #include <string>
@@ -18,7 +19,9 @@
 // named by "world=city" in place of the scene, followed by its placement,
 // "scale=1&move=0,0,0&ahead=0&fit=0&up=y&turn=0,0,0", as kestrun-render's
 // --world-scale, --world-move, --world-ahead, --world-fit, --world-up and
-// --world-turn (yaw, pitch, roll) place it.
+// --world-turn (yaw, pitch, roll) place it. Its edges, when not every edge
+// of its faces, follow as "edges=creases&crease=30", as --world-edges and
+// --world-crease choose them.
 struct LabView {
     std::string scene = "tunnel"; // a shipped scene's name, or a shipped world's
     bool world = false;           // the name is a world's: a world and a scene may share one
@@ -26,6 +29,10 @@ struct LabView {
     // scene's when not the default: a world of the user's own is no address,
     // the last shipped scene stands for it, and its placement goes along.
     WorldPlacement placement;
+    // The world's edges: every edge of its faces or only its creases, at the
+    // crease angle. Each key is written only when not the default, so that
+    // every address of a world with all its edges stays as it was.
+    WorldEdges edges;
     double beta = 0.5;
     double at = 0.0; // scene units flown
     int mode = DisplayModeIndex(DisplayMode::Both); // as the settings file stores it
@@ -119,6 +126,10 @@ std::string LabViewHash(const LabView& view);
 
 // β kept within 0 to kLabMaxBeta on its grid of 0.01.
 double LabBeta(double beta);
+
+// The edges as the page's controls give them: the crease angle within 0 to
+// 180 degrees, and the default one where the control holds no number.
+WorldEdges LabEdges(bool creasesOnly, double creaseDegrees);
 
 // A world's move as the address and the page's control write it, "X,Y,Z"
 // as ReadThreeNumbers takes it (and --world-move), or its refusal.

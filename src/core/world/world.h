@@ -66,6 +66,7 @@ struct WorldEdges {
 
     bool creasesOnly = false;
     double creaseDegrees = 30.0;
+    friend bool operator==(const WorldEdges&, const WorldEdges&) = default;
 };
 
 // What a world may take. A file is read whole into memory, so its size is

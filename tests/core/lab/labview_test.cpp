@@ -108,6 +108,17 @@ TEST(LabView, AnAddressGivesItsViewWithBadValuesClampedOrLeftAtTheirDefaults)
          }},
         {"fit, up and turns that are not theirs", "fit=yes&up=x&up=Z&turn=1,2&turn=1,2,inf", [](LabView&) {}},
         {"a world name that is no word", "world=../city", [](LabView&) {}},
+        {"a world's creases at an angle of its own", "world=city&edges=creases&crease=12.5",
+         [](LabView& v) {
+             v.scene = "city";
+             v.world = true;
+             v.edges = {true, 12.5};
+         }},
+        {"every edge again, after creases", "edges=creases&edges=all", [](LabView&) {}},
+        {"crease angles beyond 0 to 180 clamped", "crease=-5&edges=creases&crease=999",
+         [](LabView& v) { v.edges = {true, 180}; }},
+        {"edges and crease angles that are not theirs", "edges=some&edges=Creases&crease=wide&crease=nan",
+         [](LabView&) {}},
     };
     for (const HashCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,6 +128,8 @@ TEST(LabView, AnAddressGivesItsViewWithBadValuesClampedOrLeftAtTheirDefaults)
         EXPECT_EQ(view.scene, expected.scene);
         EXPECT_EQ(view.world, expected.world);
         EXPECT_EQ(view.placement, expected.placement);
+        EXPECT_EQ(view.edges.creasesOnly, expected.edges.creasesOnly);
+        EXPECT_EQ(view.edges.creaseDegrees, expected.edges.creaseDegrees);
         EXPECT_NEAR(view.beta, expected.beta, 1e-12);
         EXPECT_EQ(view.at, expected.at);
         EXPECT_EQ(view.mode, expected.mode);
@@ -231,6 +244,46 @@ TEST(LabView, AWorldsAddressHoldsItsPlacementExactly)
     EXPECT_EQ(LabViewHash(scene).find("scale="), std::string::npos);
     scene.placement.ahead = true;
     EXPECT_EQ(ParseLabView(LabViewHash(scene)), scene);
+}
+
+// A world's edges go with its placement, each key only when not the
+// default: an address of every edge at the default angle says nothing of them.
+TEST(LabView, AWorldsEdgesAreInItsAddressWhenNotEveryEdge)
+{
+    struct Case {
+        const char* name;
+        WorldEdges edges;
+        const char* written; // what follows the placement, up to "&beta"
+    };
+    const Case cases[] = {
+        {"every edge", {}, ""},
+        {"creases at the default angle", {true, 30}, "&edges=creases"},
+        {"creases at an angle of their own", {true, 47.25}, "&edges=creases&crease=47.25"},
+        {"every edge, an angle chosen for later", {false, 0}, "&crease=0"},
+        {"creases at the widest angle", {true, 180}, "&edges=creases&crease=180"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool world : {true, false}) {
+            LabView view;
+            view.scene = world ? "station" : "helix";
+            view.world = world;
+            view.edges = c.edges;
+            const std::string hash = LabViewHash(view);
+            const std::size_t from = world ? hash.find("&turn=0,0,0") + 11 : hash.find('&');
+            EXPECT_EQ(hash.substr(from, hash.find("&beta") - from), c.written) << hash;
+            EXPECT_EQ(ParseLabView(hash), view);
+        }
+    }
+}
+
+TEST(LabView, TheEdgesControlsAreKeptWithinTheirRange)
+{
+    EXPECT_EQ(LabEdges(true, 45), (WorldEdges{true, 45}));
+    EXPECT_EQ(LabEdges(false, -1), (WorldEdges{false, 0}));
+    EXPECT_EQ(LabEdges(true, 200), (WorldEdges{true, 180}));
+    EXPECT_EQ(LabEdges(true, std::nan("")), (WorldEdges{true, WorldEdges{}.creaseDegrees}));
+    EXPECT_EQ(LabEdges(true, INFINITY), (WorldEdges{true, WorldEdges{}.creaseDegrees}));
 }
 
 // However large the address's size and the display's ratio, the picture's
