@@ -171,6 +171,8 @@ enum class Refused {
     GltfCannotBeReadBecause, // {0} the glTF library's own words, in English only
     GltfBufferOwnFile, // {0} the buffer's name
     GltfBufferNotBeside, // {0} the buffer's name
+    GltfBufferNotPlainName, // {0} the buffer's name
+    GltfBufferNotGiven, // {0} the buffer's plain file name
     GltfBufferTooLarge, // {0} the buffer's name
     GltfCannotReadBuffer, // {0} the buffer's name
     GltfTooManyPositions, // {0} the positions and indices, {1} the segments

@@ -34,7 +34,17 @@ struct BufferFiles {
     const std::string* folder; // UTF-8, none when the model came without a file
     std::uint64_t maxBytes;
     std::optional<Refusal> refusal; // why a buffer was refused, when it was
+    const GivenFiles* given = nullptr; // the files given with the model, in place of a folder
 };
+
+// The plain file name of a buffer's name, by which it is found among the files given.
+std::string_view plainName(std::string_view name) { return name.substr(name.rfind('/') + 1); }
+
+const std::string* givenFile(const BufferFiles& f, const std::string& name)
+{
+    const auto found = f.given->find(plainName(name));
+    return found == f.given->end() ? nullptr : &found->second;
+}
 
 // A buffer's name is a path below the model's folder: relative, without a
 // ".." step, a drive or a scheme (a URL is never fetched).
@@ -61,6 +71,15 @@ std::string expandBufferPath(const std::string& path, void* files)
 {
     auto& f = *static_cast<BufferFiles*>(files);
     const std::string name = path.rfind("./", 0) == 0 ? path.substr(2) : path;
+    if (f.given) {
+        if (!isBesideTheModel(name))
+            f.refusal = Refusal(Refused::GltfBufferNotPlainName, {name});
+        else if (!givenFile(f, name))
+            f.refusal = Refusal(Refused::GltfBufferNotGiven, {std::string(plainName(name))});
+        else
+            return name;
+        return {};
+    }
     if (!f.folder) {
         f.refusal = Refusal(Refused::GltfBufferOwnFile, {name});
         return {};
@@ -80,6 +99,8 @@ std::filesystem::path bufferPath(const BufferFiles& f, const std::string& name)
 bool bufferExists(const std::string& name, void* files)
 {
     const auto& f = *static_cast<BufferFiles*>(files);
+    if (f.given)
+        return !name.empty() && givenFile(f, name);
     return !name.empty() && f.folder && IsOrdinaryFile(bufferPath(f, name));
 }
 
@@ -87,6 +108,17 @@ bool readBuffer(std::vector<unsigned char>* out, std::string* error, const std::
                 void* files)
 {
     auto& f = *static_cast<BufferFiles*>(files);
+    if (f.given) {
+        const std::string* given = givenFile(f, name);
+        if (!given)
+            return false;
+        if (given->size() > f.maxBytes) {
+            f.refusal = Refusal(Refused::GltfBufferTooLarge, {name});
+            return false;
+        }
+        out->assign(given->begin(), given->end());
+        return true;
+    }
     std::ifstream in;
     if (const Status opened = OpenOrdinaryFile(bufferPath(f, name), in); !opened) {
         f.refusal = opened.refusal().placed(Refused::AtBuffer, {name});
@@ -453,15 +485,35 @@ Status addPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pri
 
 } // namespace
 
+namespace {
+
+Result<std::vector<WorldSegment>> readGltf(std::string_view bytes, BufferFiles files,
+                                           const WorldLimits& limits, const WorldEdges& edges);
+
+} // namespace
+
 Result<std::vector<WorldSegment>> ReadGltfWorld(std::string_view bytes, const std::string* folder,
                                                 const WorldLimits& limits, const WorldEdges& edges)
+{
+    return readGltf(bytes, {folder, limits.maxFileBytes, std::nullopt}, limits, edges);
+}
+
+Result<std::vector<WorldSegment>> ReadGltfWorld(std::string_view bytes, const GivenFiles& given,
+                                                const WorldLimits& limits, const WorldEdges& edges)
+{
+    return readGltf(bytes, {nullptr, limits.maxFileBytes, std::nullopt, &given}, limits, edges);
+}
+
+namespace {
+
+Result<std::vector<WorldSegment>> readGltf(std::string_view bytes, BufferFiles files,
+                                           const WorldLimits& limits, const WorldEdges& edges)
 {
     try {
         const bool binary = bytes.size() >= 4 && bytes.compare(0, 4, "glTF") == 0;
         if (binary)
             if (const Status chunks = checkBinaryChunks(bytes); !chunks)
                 return chunks.refusal();
-        BufferFiles files{folder, limits.maxFileBytes, std::nullopt};
         tinygltf::TinyGLTF loader;
         loader.SetImageLoader(&keepNoImage, nullptr);
         loader.SetFsCallbacks({&bufferExists, &expandBufferPath, &readBuffer, &writeNothing, &files});
@@ -521,3 +573,5 @@ Result<std::vector<WorldSegment>> ReadGltfWorld(std::string_view bytes, const st
         return Refusal(Refused::OutOfMemory);
     }
 }
+
+} // namespace

@@ -3,6 +3,8 @@
 #include "io/result.h"
 #include "world/world.h"
 
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,17 @@ Result<std::vector<WorldSegment>> ReadStlWorld(std::string_view bytes, const Wor
 // from `folder` (UTF-8), the model's, and only from there; without a folder
 // only buffers within the file (data: URIs, a .glb's own) can be read.
 Result<std::vector<WorldSegment>> ReadGltfWorld(std::string_view bytes, const std::string* folder,
+                                                const WorldLimits& limits,
+                                                const WorldEdges& edges = {});
+
+// The files a user gave together with a model, by their plain names, as a
+// browser hands a page the files chosen together: names without folders.
+using GivenFiles = std::map<std::string, std::string, std::less<>>;
+
+// The same, with every buffer that is a file of its own found among `given`
+// alone, by its plain file name (the last part of its name): a name with a
+// ".." step, a root, a drive or a scheme is refused as from a folder.
+Result<std::vector<WorldSegment>> ReadGltfWorld(std::string_view bytes, const GivenFiles& given,
                                                 const WorldLimits& limits,
                                                 const WorldEdges& edges = {});
 

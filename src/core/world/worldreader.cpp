@@ -78,6 +78,56 @@ std::optional<std::string> utf8OfUtf16(std::string_view text)
     return out;
 }
 
+// Where a glTF's buffers come from: a folder (none when empty), or the files given.
+Status readWorld(std::string_view text, WorldFormat format, World& world, const WorldLimits& limits,
+                 const std::string& folder, const GivenFiles* given, const WorldEdges& edges)
+{
+    if (text.size() > limits.maxFileBytes)
+        return Refusal(Refused::FileLargerThan, {megabytes(limits.maxFileBytes)});
+    try {
+        // A UTF-16 text (as some Windows programs write) is read as the same
+        // text in UTF-8; the binary formats' bytes are never taken for one.
+        std::optional<std::string> utf8;
+        if (format == WorldFormat::Obj || format == WorldFormat::SceneText) {
+            utf8 = utf8OfUtf16(text);
+            if (utf8)
+                text = *utf8;
+        }
+        if (format == WorldFormat::Obj) {
+            Result<World> read = ReadObjWorld(text, limits, folder, edges);
+            if (!read)
+                return read.refusal();
+            world = std::move(read).value();
+            return {};
+        }
+        Result<std::vector<WorldSegment>> segments = [&]() -> Result<std::vector<WorldSegment>> {
+            switch (format) {
+            case WorldFormat::Ply: return ReadPlyWorld(text, limits, edges);
+            case WorldFormat::Stl: return ReadStlWorld(text, limits, edges);
+            case WorldFormat::Gltf:
+                if (given)
+                    return ReadGltfWorld(text, *given, limits, edges);
+                return ReadGltfWorld(text, folder.empty() ? nullptr : &folder, limits, edges);
+            case WorldFormat::Obj:
+            case WorldFormat::SceneText: break;
+            }
+            return ReadSceneTextWorld(text, limits);
+        }();
+        if (!segments)
+            return segments.refusal();
+        // Creases alone may leave none of a model's edges: that is the
+        // angle the user asked for, not a file with nothing in it.
+        if (segments->empty() && !edges.creasesOnly)
+            return Refusal(format == WorldFormat::SceneText ? Refused::NothingToDrawNoSegment
+                                                            : Refused::NothingToDrawNoEdge);
+        world = World{};
+        world.segments = std::move(segments).value();
+        return {};
+    } catch (const std::bad_alloc&) {
+        return Refusal(Refused::OutOfMemory);
+    }
+}
+
 } // namespace
 
 WorldFormat WorldFormatOf(std::string_view path)
@@ -107,47 +157,13 @@ Status ReadWorld(std::string_view text, WorldFormat format, World& world, const 
 Status ReadWorldFrom(std::string_view text, WorldFormat format, World& world,
                      const WorldLimits& limits, const std::string& folder, const WorldEdges& edges)
 {
-    if (text.size() > limits.maxFileBytes)
-        return Refusal(Refused::FileLargerThan, {megabytes(limits.maxFileBytes)});
-    try {
-        // A UTF-16 text (as some Windows programs write) is read as the same
-        // text in UTF-8; the binary formats' bytes are never taken for one.
-        std::optional<std::string> utf8;
-        if (format == WorldFormat::Obj || format == WorldFormat::SceneText) {
-            utf8 = utf8OfUtf16(text);
-            if (utf8)
-                text = *utf8;
-        }
-        if (format == WorldFormat::Obj) {
-            Result<World> read = ReadObjWorld(text, limits, folder, edges);
-            if (!read)
-                return read.refusal();
-            world = std::move(read).value();
-            return {};
-        }
-        Result<std::vector<WorldSegment>> segments = [&]() -> Result<std::vector<WorldSegment>> {
-            switch (format) {
-            case WorldFormat::Ply: return ReadPlyWorld(text, limits, edges);
-            case WorldFormat::Stl: return ReadStlWorld(text, limits, edges);
-            case WorldFormat::Gltf: return ReadGltfWorld(text, folder.empty() ? nullptr : &folder, limits, edges);
-            case WorldFormat::Obj:
-            case WorldFormat::SceneText: break;
-            }
-            return ReadSceneTextWorld(text, limits);
-        }();
-        if (!segments)
-            return segments.refusal();
-        // Creases alone may leave none of a model's edges: that is the
-        // angle the user asked for, not a file with nothing in it.
-        if (segments->empty() && !edges.creasesOnly)
-            return Refusal(format == WorldFormat::SceneText ? Refused::NothingToDrawNoSegment
-                                                            : Refused::NothingToDrawNoEdge);
-        world = World{};
-        world.segments = std::move(segments).value();
-        return {};
-    } catch (const std::bad_alloc&) {
-        return Refusal(Refused::OutOfMemory);
-    }
+    return readWorld(text, format, world, limits, folder, nullptr, edges);
+}
+
+Status ReadWorldGiven(std::string_view text, WorldFormat format, World& world,
+                      const WorldLimits& limits, const GivenFiles& given, const WorldEdges& edges)
+{
+    return readWorld(text, format, world, limits, {}, &given, edges);
 }
 
 Status ReadWorldFile(const std::string& path, World& world, const WorldLimits& limits,

@@ -2,6 +2,7 @@
 
 #include "io/result.h"
 #include "world/world.h"
+#include "world/worldformats.h"
 
 #include <string>
 #include <string_view>
@@ -28,6 +29,12 @@ Status ReadWorld(std::string_view text, WorldFormat format, World& world,
 Status ReadWorldFrom(std::string_view text, WorldFormat format, World& world,
                      const WorldLimits& limits, const std::string& folder,
                      const WorldEdges& edges = {});
+
+// The same, with a glTF's buffers found only among the files the user gave
+// with it, by their plain file names (see ReadGltfWorld).
+Status ReadWorldGiven(std::string_view text, WorldFormat format, World& world,
+                      const WorldLimits& limits, const GivenFiles& given,
+                      const WorldEdges& edges = {});
 
 // The same for a file at a UTF-8 path, in the format its name gives, an
 // OBJ's material libraries beside it. Anything

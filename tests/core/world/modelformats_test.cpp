@@ -441,6 +441,59 @@ TEST(ModelRead, GltfBuffersBesideTheFileOnly)
     }
 }
 
+// A .gltf opened with the files a user chose beside it (as a browser gives
+// them: names without folders) finds its buffers among them by their plain
+// file names, and nowhere else.
+TEST(ModelRead, GltfBuffersAmongTheFilesGivenOnly)
+{
+    const std::string buffer = GltfBuffer(kTetrahedron);
+    const GivenFiles given = {{"tet.bin", buffer}, {"short.bin", buffer.substr(0, 20)}};
+    struct Case {
+        const char* uri;
+        const char* reason; // empty: read
+    };
+    const Case cases[] = {
+        {"tet.bin", ""},
+        {"./tet.bin", ""},
+        {"buffers/tet.bin", ""},
+        {"../tet.bin", "buffer \"../tet.bin\" is not a plain file name"},
+        {"buffers/../tet.bin", "is not a plain file name"},
+        {"/tet.bin", "is not a plain file name"},
+        {"http://example.invalid/tet.bin", "is not a plain file name"},
+        {"file:///tet.bin", "is not a plain file name"},
+        {"C:\\\\tet.bin", "is not a plain file name"},
+        {"none.bin", "buffer \"none.bin\" is not among the files given"},
+        {"TET.BIN", "is not among the files given"},
+        {"short.bin", "the glTF cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.uri);
+        World world;
+        world.segments = {{{7, 7, 7}, {8, 8, 8}}};
+        const Status read = ReadWorldGiven(GltfJson(kTetrahedron, c.uri), WorldFormat::Gltf, world, {}, given);
+        if (*c.reason == '\0') {
+            ASSERT_TRUE(read.ok()) << read.reason();
+            EXPECT_EQ(asSet(world.segments), edgesOf(kTetrahedron));
+        } else {
+            ASSERT_FALSE(read.ok());
+            EXPECT_NE(read.reason().find(c.reason), std::string::npos) << read.reason();
+            EXPECT_EQ(world.segments.size(), 1u) << "a refused world leaves the old one";
+        }
+    }
+    // Nothing given: a buffer of its own cannot be found, a buffer within the file can.
+    World world;
+    EXPECT_FALSE(ReadWorldGiven(GltfJson(kTetrahedron, "tet.bin"), WorldFormat::Gltf, world, {}, {}).ok());
+    EXPECT_TRUE(ReadWorldGiven(GltfEmbedded(kTetrahedron), WorldFormat::Gltf, world, {}, {}).ok());
+    // A buffer larger than a model may be is refused before it is copied.
+    const std::string json = GltfJson(kTetrahedron, "large.bin");
+    WorldLimits small;
+    small.maxFileBytes = json.size();
+    const GivenFiles largeGiven = {{"large.bin", buffer + std::string(json.size(), '\0')}};
+    const Status large = ReadWorldGiven(json, WorldFormat::Gltf, world, small, largeGiven);
+    ASSERT_FALSE(large.ok());
+    EXPECT_NE(large.reason().find("is larger than the model may be"), std::string::npos) << large.reason();
+}
+
 // Two triangles hinged along x at a given angle between their faces'
 // normals, written as PLY.
 std::string hinge(double degrees)
