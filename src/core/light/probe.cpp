@@ -101,7 +101,12 @@ Result<ProbeReport> ProbePoint(std::string_view text, const SimulationSettings& 
 ViewProbe ProbeView(const Camera& camera, const SimulationSettings& settings, double x, double y,
                     const Vec3& heading)
 {
-    const double cosSeen = std::clamp(dot(camera.directionAt(x, y), heading), -1.0, 1.0);
+    return ProbeSeen(settings, camera.directionAt(x, y), heading);
+}
+
+ViewProbe ProbeSeen(const SimulationSettings& settings, const Vec3& seen, const Vec3& heading)
+{
+    const double cosSeen = std::clamp(dot(seen, heading), -1.0, 1.0);
     // The aberration turned back: the direction the light left the scene point in.
     const double cosTheta =
         std::clamp((cosSeen - settings.Beta) / (1.0 - settings.Beta * cosSeen), -1.0, 1.0);

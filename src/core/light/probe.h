@@ -55,3 +55,7 @@ struct ViewProbe {
 // The angles are from `heading`, the direction of travel (unit).
 ViewProbe ProbeView(const Camera& camera, const SimulationSettings& settings, double x, double y,
                     const Vec3& heading = kFlightDirection);
+// The same for the light seen along the unit direction `seen`, wherever the
+// picture shows it, or whether it does at all.
+ViewProbe ProbeSeen(const SimulationSettings& settings, const Vec3& seen,
+                    const Vec3& heading = kFlightDirection);
