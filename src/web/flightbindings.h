@@ -6,6 +6,7 @@
 #include "labsight.h"
 #include "pixelview.h"
 
+#include "lab/labprobe.h"
 #include "lab/labview.h"
 #include "light/probe.h"
 #include "render/projection.h"
@@ -114,6 +115,12 @@ inline void registerFlightValues()
         .field("thetaSeen", &ViewProbe::thetaSeenDeg)
         .field("theta", &ViewProbe::thetaDeg)
         .field("doppler", &ViewProbe::doppler);
+    emscripten::value_object<PinnedProbe>("PinnedProbe")
+        .field("probe", &PinnedProbe::probe)
+        .field("inFront", &PinnedProbe::inFront)
+        .field("inPicture", &PinnedProbe::inPicture)
+        .field("x", &PinnedProbe::x)
+        .field("y", &PinnedProbe::y);
     emscripten::value_object<Traveller>("Traveller")
         .field("position", &Traveller::position)
         .field("heading", &Traveller::heading)
@@ -169,6 +176,16 @@ void bindFlight(const emscripten::class_<Flight>& flight)
         .function("probe", optional_override([](const Flight& f, double x, double y) {
                       return ProbeView(f.sight().camera(), f.sight().settings(), x, y,
                                        f.sight().heading());
+                  }))
+        // The probe pinned to a direction of the scene: the direction the
+        // light seen at a pixel comes from, and where the picture shows it now.
+        .function("sceneDirectionAt", optional_override([](const Flight& f, double x, double y) {
+                      return SceneDirectionAt(f.sight().camera(), f.sight().settings(), x, y,
+                                              f.sight().heading());
+                  }))
+        .function("probeOfSceneDirection", optional_override([](const Flight& f, const Vec3& scene) {
+                      return ProbeOfSceneDirection(f.sight().camera(), f.sight().settings(), scene,
+                                                   f.sight().heading());
                   }))
         .function("travelMarker",
                   optional_override([](const Flight& f) { return travelMarkerOf(f.sight()); }))

@@ -219,8 +219,17 @@ test.describe("the probe", () => {
     await expect(page.locator("#doppler")).toHaveText("–");
   });
 
-  test("pinned, it stays at its point of the picture as the view turns under it, and the keys move it", async ({ page }) => {
-    await open(page, address({ scene: "tunnel", beta: "0.6", play: "0", size: "600x360", yaw: "0", pitch: "0", zoom: "1" }));
+  // Where the page draws the pinned probe, from its sentence: "… 47 % from the left, 50 % from the top …".
+  const probePercent = async (page) => {
+    const [x, y] = (await page.locator("#probe-text").textContent()).match(/\d+ %/g).map((p) => Number.parseInt(p));
+    return { x, y };
+  };
+  const turnTo = (page, view) =>
+    page.evaluate((hash) => { location.hash = hash; }, new URLSearchParams(view).toString());
+
+  test("pinned, it holds its direction of the scene as the view turns and zooms, and the keys move it", async ({ page }) => {
+    const view = { scene: "tunnel", beta: "0.6", play: "0", size: "600x360", yaw: "0", pitch: "0", zoom: "1" };
+    await open(page, address(view));
     await page.locator("#view").focus();
     await page.keyboard.press("p");
     await expect(page.locator("#probe-pin")).toHaveAttribute("aria-pressed", "true");
@@ -228,20 +237,66 @@ test.describe("the probe", () => {
     const picture = await box(page, "#view");
     await page.mouse.move(picture.left + 50, picture.top + 50);
     await expect(page.locator("#doppler")).toHaveText("2.000");
-    // Turned 10° away, the centre of the picture is seen 10° off the direction of travel.
+    // Turned 10° right, the direction straight ahead is drawn 100 tan 10° pixels
+    // left of the centre (47 % of 600), still seen at θ′ 0 with D 2.
     await page.keyboard.press("ArrowRight");
     await page.keyboard.press("ArrowRight");
-    await expect(page.locator("#theta-seen")).toHaveText("10.0");
-    expectLight(await numbers(page), 0.6);
-    await page.keyboard.press("Home");
+    await expect(page.locator("#probe-text")).toContainText("47 % from the left, 50 % from the top");
     await expect(page.locator("#theta-seen")).toHaveText("0.0");
+    await expect(page.locator("#doppler")).toHaveText("2.000");
+    // Zoomed twice, 200 tan 10° pixels left (44 %); raised 5°, 200 tan 5° pixels down (55 %).
+    await turnTo(page, { ...view, yaw: "10", pitch: "5", zoom: "2" });
+    await expect.poll(() => probePercent(page)).toEqual({ x: 44, y: 55 });
+    await expect(page.locator("#doppler")).toHaveText("2.000");
+    await expect(page.locator("#probe-outside")).toBeHidden();
+    await page.keyboard.press("Home");
+    await expect.poll(() => probePercent(page)).toEqual({ x: 50, y: 50 });
     for (let i = 0; i < 5; ++i) await page.keyboard.press("Shift+ArrowRight");
     await expect.poll(() => numbers(page).then((n) => n.seen)).toBeGreaterThan(5);
     expect(await page.locator("#yaw").inputValue()).toBe("0"); // the view did not turn
     expectLight(await numbers(page), 0.6);
     await expect(page.locator("#probe-text")).toContainText("60 %");
+    // Moved by the keys, it holds the new point's direction: turned onto it, it is at the centre.
+    const moved = await numbers(page);
+    await turnTo(page, { ...view, yaw: String(moved.seen) });
+    await expect.poll(() => probePercent(page)).toEqual({ x: 50, y: 50 });
     await page.locator("#probe-pin").click();
     await expect(page.locator("#probe-pin")).toHaveAttribute("aria-pressed", "false");
+  });
+
+  test("pinned, it follows its direction of the scene as the speed changes, and says when it is outside the picture", async ({ page }) => {
+    const view = { scene: "tunnel", beta: "0.3", play: "0", size: "600x360", yaw: "0", pitch: "0", zoom: "1" };
+    await open(page, address(view));
+    const picture = await box(page, "#view");
+    await page.mouse.move(picture.left + 540, picture.top + 90);
+    await expect.poll(() => numbers(page).then((n) => n.seen)).toBeGreaterThan(60);
+    await page.locator("#view").focus();
+    await page.keyboard.press("p");
+    const slow = await numbers(page);
+    const at = await probePercent(page);
+    // Faster, the light from the same direction of the scene is crowded forwards:
+    // the same θ, a smaller θ′, drawn nearer the centre.
+    await page.getByLabel("β", { exact: true }).fill("0.9");
+    await expect.poll(() => numbers(page).then((n) => n.doppler)).not.toBe(slow.doppler);
+    const fast = await numbers(page);
+    expect(fast.theta).toBeCloseTo(slow.theta, 1);
+    expect(fast.seen).toBeLessThan(slow.seen - 20);
+    expectLight(fast, 0.9);
+    const nearer = await probePercent(page);
+    expect(nearer.x).toBeLessThan(at.x);
+    expect(nearer.y).toBeGreaterThan(at.y);
+    // Turned away, it is outside the picture: the page says so, and its
+    // numbers stay those of its direction.
+    await expect(page.locator("#probe-outside")).toBeHidden();
+    await turnTo(page, { ...view, beta: "0.9", yaw: "180" });
+    await expect(page.locator("#probe-outside")).toBeVisible();
+    await expect(page.locator("#probe-text")).toContainText("outside the picture");
+    await expect(page.locator("#theta")).toHaveText(fast.theta.toFixed(1));
+    await expect(page.locator("#doppler")).toHaveText(fast.doppler.toFixed(3));
+    // Turned back, it is where it was.
+    await turnTo(page, { ...view, beta: "0.9" });
+    await expect(page.locator("#probe-outside")).toBeHidden();
+    await expect.poll(() => probePercent(page)).toEqual(nearer);
   });
 });
 

@@ -1,12 +1,18 @@
 // The probe: the light seen at one point of the picture (θ′, θ and D, from
 // the core), worked out again whenever the picture changes. It follows the
-// pointer, or stays pinned where it was put (the pin button or P); Shift and
-// the arrow keys move it, and pin it. Its numbers are also said in a
-// sentence for screen readers, which the picture describes itself with.
+// pointer, or, pinned where it was put (the pin button or P), it holds the
+// direction of the scene that point's light comes from: turned, zoomed, at
+// another speed or heading, it stays on it, wherever the core finds it in
+// the picture, and says when that is outside. Shift and the arrow keys move
+// it, and pin it. Its numbers are also said in a sentence for screen
+// readers, which the picture describes itself with.
 
 const PROBE_TEXTS = {
   ja: {
     pin: "固定",
+    probeOutside: "絵の外",
+    probeOutsideAt: (seen, scene, doppler) =>
+      `プローブ (固定した方向は絵の外): 見える角度 θ′ ${seen}°、シーン系の角度 θ ${scene}°、ドップラー因子 D ${doppler}`,
     probeNone: "プローブ: 絵の上にポインターを置くか、P で中央に固定します。",
     probeAt: (x, y, seen, scene, doppler) =>
       `プローブ (左から ${x} %、上から ${y} %): 見える角度 θ′ ${seen}°、` +
@@ -14,6 +20,10 @@ const PROBE_TEXTS = {
   },
   en: {
     pin: "Pin",
+    probeOutside: "outside the picture",
+    probeOutsideAt: (seen, scene, doppler) =>
+      `Probe pinned outside the picture: seen at θ′ ${seen}°, from θ ${scene}° in the scene's frame, ` +
+      `Doppler factor D ${doppler}`,
     probeNone: "Probe: point at the picture, or press P to pin it at the centre.",
     probeAt: (x, y, seen, scene, doppler) =>
       `Probe ${x} % from the left, ${y} % from the top: seen at θ′ ${seen}°, ` +
@@ -23,22 +33,36 @@ const PROBE_TEXTS = {
 
 const PROBE_KEY_STEP = 0.02; // of the picture's width or height, one Shift+arrow
 
-// Where the probe is, as fractions of the picture's width and height (null: nowhere).
-const probe = { x: null, y: null, pinned: false, said: "" };
+// Where the probe is, as fractions of the picture's width and height (null:
+// nowhere); pinned, the direction of the scene it holds (null: none), and
+// whether the picture shows that direction now.
+const probe = { x: null, y: null, pinned: false, direction: null, outside: false, said: "" };
 
-function showProbe() {
+// A pinned probe found again in the picture as it is now, by the core; its
+// numbers, wherever it is.
+function placePinnedProbe() {
+  if (!probe.pinned || probe.direction === null) return null;
+  const found = flight().probeOfSceneDirection(probe.direction);
+  probe.outside = !found.inPicture;
+  if (found.inPicture) {
+    probe.x = found.x / canvas.width;
+    probe.y = found.y / canvas.height;
+  }
+  if ($("probe-outside").hidden !== !probe.outside) $("probe-outside").hidden = !probe.outside;
+  return found.probe;
+}
+
+function showProbe(pinned = placePinnedProbe()) {
   const none = probe.x === null;
   let numbers = ["–", "–", "–"];
-  if (!none) {
-    const found = flight().probe(probe.x * canvas.width, probe.y * canvas.height);
-    numbers = [found.thetaSeen.toFixed(1), found.theta.toFixed(1), found.doppler.toFixed(3)];
-  }
+  const found = pinned ?? (none ? null : flight().probe(probe.x * canvas.width, probe.y * canvas.height));
+  if (found) numbers = [found.thetaSeen.toFixed(1), found.theta.toFixed(1), found.doppler.toFixed(3)];
   // Each frame draws the probe's numbers again: only a changed one is written.
   ["theta-seen", "theta", "doppler"].forEach((id, i) => {
     if ($(id).value !== numbers[i]) $(id).value = numbers[i];
   });
-  const said = none
-    ? text("probeNone")
+  const said = none ? text("probeNone")
+    : probe.pinned && probe.outside ? text("probeOutsideAt")(...numbers)
     : text("probeAt")(Math.round(probe.x * 100), Math.round(probe.y * 100), ...numbers);
   if (said !== probe.said) {
     probe.said = said;
@@ -59,9 +83,12 @@ function probeLeft() {
   showProbe();
 }
 
+// Pinned at the picture's point where the probe is, it holds that point's
+// direction of the scene from now on.
 function pinProbe(pinned) {
   probe.pinned = pinned;
   if (pinned && probe.x === null) probe.x = probe.y = 0.5;
+  holdProbeDirection();
   $("probe-pin").setAttribute("aria-pressed", String(pinned));
   session.dirty = true; // its mark on the picture
   showProbe();
@@ -75,6 +102,7 @@ function probe_KeyDown(event) {
     const [dx, dy] = steps[event.key];
     probe.x = Math.min(1, Math.max(0, probe.x + dx * PROBE_KEY_STEP));
     probe.y = Math.min(1, Math.max(0, probe.y + dy * PROBE_KEY_STEP));
+    holdProbeDirection();
     session.dirty = true;
     showProbe();
     return true;
@@ -86,9 +114,15 @@ function probe_KeyDown(event) {
   return false;
 }
 
-// A small cross where the probe is pinned.
+function holdProbeDirection() {
+  probe.direction = probe.pinned ? flight().sceneDirectionAt(probe.x * canvas.width, probe.y * canvas.height) : null;
+  probe.outside = false;
+  $("probe-outside").hidden = true;
+}
+
+// A small cross where the probe is pinned, while the picture shows it.
 function paintProbeMark() {
-  if (!probe.pinned) return;
+  if (!probe.pinned || probe.outside) return;
   const x = probe.x * canvas.width, y = probe.y * canvas.height;
   const r = 5 * (window.devicePixelRatio || 1);
   context.setTransform(1, 0, 0, 1, 0, 0);
@@ -110,8 +144,9 @@ const probePart = {
   keyDown: probe_KeyDown,
   // Every picture drawn, the probe's numbers are its.
   paint() {
+    const pinned = placePinnedProbe();
     paintProbeMark();
-    showProbe();
+    showProbe(pinned);
   },
   applyTexts() {
     probe.said = "";
