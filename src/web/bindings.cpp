@@ -88,10 +88,14 @@ EMSCRIPTEN_BINDINGS(orvane_lab)
         .field("yaw", &CameraView::yawDeg)
         .field("pitch", &CameraView::pitchDeg)
         .field("zoom", &CameraView::zoom);
+    emscripten::value_object<WorldEdges>("WorldEdges")
+        .field("creasesOnly", &WorldEdges::creasesOnly)
+        .field("creaseDegrees", &WorldEdges::creaseDegrees);
     emscripten::value_object<LabView>("LabView")
         .field("scene", &LabView::scene)
         .field("world", &LabView::world)
         .field("placement", &LabView::placement)
+        .field("edges", &LabView::edges)
         .field("beta", &LabView::beta)
         .field("at", &LabView::at)
         .field("mode", &LabView::mode)
@@ -138,5 +142,6 @@ EMSCRIPTEN_BINDINGS(orvane_lab)
     emscripten::function("normalisedView", &normalisedView);
     emscripten::function("labBeta", &labBeta);
     emscripten::function("moveText", &LabMoveText);
+    emscripten::function("labEdges", &LabEdges);
     emscripten::function("devicePicture", &LabDevicePictureOf);
 }

@@ -54,17 +54,40 @@ emscripten::val travellerOf(const WorldFlight& flight)
 
 void setTraveller(WorldFlight& flight, const Traveller& traveller) { flight.sight().setTraveller(traveller); }
 
+// The files the user chose with a model, as the page hands them over: an
+// object of their bytes by their names (null or undefined: none).
+GivenFiles givenFilesOf(const emscripten::val& files)
+{
+    GivenFiles given;
+    if (files.isNull() || files.isUndefined())
+        return given;
+    const emscripten::val names = emscripten::val::global("Object").call<emscripten::val>("keys", files);
+    const std::size_t count = names["length"].as<std::size_t>();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string name = names[i].as<std::string>();
+        given.insert_or_assign(name, files[name].as<std::string>());
+    }
+    return given;
+}
+
+SceneOpened openModel(WorldFlight& flight, const std::string& bytes, const std::string& name, bool creasesOnly,
+                      double creaseDegrees, bool keepFaces, const emscripten::val& files)
+{
+    return flight.openModel(bytes, name, creasesOnly, creaseDegrees, keepFaces, givenFilesOf(files));
+}
+
 // The reading alone, for a worker: the segments as six numbers each in a
 // Float64Array (moved to the page, not copied), or the reason in each of the
 // page's languages.
 emscripten::val readModel(const std::string& bytes, const std::string& name, bool creasesOnly,
-                          double creaseDegrees)
+                          double creaseDegrees, const emscripten::val& files)
 {
     World read;
     const double degrees = creaseDegrees >= 0 && creaseDegrees <= 180 ? creaseDegrees : WorldEdges{}.creaseDegrees;
     WorldLimits limits;
     limits.keepFaces = false; // the lab draws lines only
-    const Status result = ReadWorld(bytes, WorldFormatOf(name), read, limits, {creasesOnly, degrees});
+    const Status result =
+        ReadWorldGiven(bytes, WorldFormatOf(name), read, limits, givenFilesOf(files), {creasesOnly, degrees});
     emscripten::val answer = emscripten::val::object();
     answer.set("ok", result.ok());
     answer.set("english", result.ok() ? std::string() : result.refusal().text(Language::English));
@@ -105,7 +128,7 @@ EMSCRIPTEN_BINDINGS(orvane_worlds)
         .field("placement", &PlacingAnswer::placement);
     flightbindings::bindFlight(emscripten::class_<WorldFlight>("WorldFlight")
                                    .function("openWorld", &WorldFlight::openWorld)
-                                   .function("openModel", &WorldFlight::openModel)
+                                   .function("openModel", &openModel)
                                    .function("takeWorld", &takeWorld)
                                    .function("placeWorld", &placeWorld)
                                    .function("segmentCount", &WorldFlight::segmentCount)

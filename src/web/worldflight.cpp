@@ -48,14 +48,14 @@ SceneOpened WorldFlight::openWorld(const std::string& text, bool obj, bool keepF
 }
 
 SceneOpened WorldFlight::openModel(const std::string& bytes, const std::string& name, bool creasesOnly,
-                                   double creaseDegrees, bool keepFaces)
+                                   double creaseDegrees, bool keepFaces, const GivenFiles& given)
 {
     World read;
     // A crease angle the page could not read is the default.
     const double degrees = creaseDegrees >= 0 && creaseDegrees <= 180 ? creaseDegrees : WorldEdges{}.creaseDegrees;
     WorldLimits limits;
     limits.keepFaces = keepFaces;
-    const Status result = ReadWorld(bytes, WorldFormatOf(name), read, limits, {creasesOnly, degrees});
+    const Status result = ReadWorldGiven(bytes, WorldFormatOf(name), read, limits, given, {creasesOnly, degrees});
     if (!result)
         return said(result.refusal());
     return fly(std::move(read));

@@ -11,6 +11,7 @@
 #include "world/placement.h"
 #include "world/worlddrawing.h"
 #include "world/world.h"
+#include "world/worldformats.h"
 
 #include <cstdint>
 #include <memory>
@@ -33,10 +34,11 @@ public:
     SceneOpened openWorld(const std::string& text, bool obj, bool keepFaces);
     // The same for a model in any format the file's name gives (OBJ, PLY,
     // STL, glTF; its bytes as they are), with every edge of its faces or
-    // only its creases, its faces kept only when asked. A glTF here holds its
-    // buffers itself.
+    // only its creases, its faces kept only when asked. A glTF's buffers
+    // that are files of their own are found among `given`, the files the
+    // user chose with it, by their plain names, and nowhere else.
     SceneOpened openModel(const std::string& bytes, const std::string& name, bool creasesOnly,
-                          double creaseDegrees, bool keepFaces);
+                          double creaseDegrees, bool keepFaces, const GivenFiles& given = {});
     // A world another instance of this module has read (in a worker, so
     // that the page goes on meanwhile): six numbers a segment, as the reader
     // made them.

@@ -307,9 +307,10 @@ function flyNamed() {
   return flyScene(view.scene);
 }
 
-async function flyFile(file) {
+// A file, or a model with the files given beside it (a .gltf's buffers).
+async function flyFile(file, given = []) {
   if (!file) return;
-  if (/\.(obj|ply|stl|gltf|glb)$/i.test(file.name)) return flyWorldFile(file);
+  if (MODEL_NAME.test(file.name)) return flyWorldFile(file, given);
   const sceneText = await file.slice(0, limits.mostSceneBytes).text();
   if (flySceneText(sceneText, "file", file.name)) {
     view.placement = core.defaultView().placement;
@@ -397,7 +398,7 @@ async function flyWorld(name, placement) {
   return opened;
 }
 
-async function flyWorldFile(file) {
+async function flyWorldFile(file, given) {
   flying.wanted = file.name;
   let worlds;
   try {
@@ -412,11 +413,14 @@ async function flyWorldFile(file) {
     return;
   }
   const fitted = { ...core.defaultView().placement, fit: true };
-  if (file.size > 4 * 2 ** 20) return readLarge(worlds, file, fitted);
+  if (file.size + given.reduce((sum, f) => sum + f.size, 0) > 4 * 2 ** 20)
+    return readLarge(worlds, file, fitted, true, given);
   // OBJ as text, as the shipped worlds come, decoded from UTF-16 where it
   // is; the other formats as their bytes.
   const data = /\.obj$/i.test(file.name) ? await worldTextOf(file) : new Uint8Array(await file.arrayBuffer());
-  if (flying.wanted === file.name && openWorld(worlds, data, "file", file.name, fitted)) flyFromTheStart();
+  const buffers = await givenBytes(given);
+  if (flying.wanted === file.name && openWorld(worlds, data, "file", file.name, fitted, null, buffers))
+    flyFromTheStart();
 }
 
 // A file's text as the core reads it: one with a UTF-16 byte-order mark is
@@ -432,11 +436,11 @@ async function worldTextOf(file) {
 
 // A large model is read away from the page (worlds/modelreading.js), which
 // goes on meanwhile, showing how far the reading is; it may be cancelled.
-async function readLarge(worlds, file, placement, fromTheStart = true) {
+async function readLarge(worlds, file, placement, fromTheStart = true, given = []) {
   await addScriptOnce("worlds/modelreading.js");
   flying.reading?.cancel();
-  const edges = { creases: $("world-edges").value === "creases", degrees: Number($("world-crease").value) };
-  const reading = globalThis.orvaneModelReading.read(file, edges, (share, step) => {
+  const edges = { creases: view.edges.creasesOnly, degrees: view.edges.creaseDegrees };
+  const reading = globalThis.orvaneModelReading.read(file, edges, given, (share, step) => {
     $("reading").hidden = false;
     $("reading-step").textContent = text(step === "file" ? "readingFile" : "readingModel");
     if (step === "file") $("reading-bar").value = share;
@@ -454,6 +458,7 @@ async function readLarge(worlds, file, placement, fromTheStart = true) {
     return;
   }
   if (!openWorld(worlds, answer.segments, "file", file.name, placement, file)) return;
+  flying.model.givenFiles = given;
   if (fromTheStart) flyFromTheStart();
   else settle();
 }
@@ -472,19 +477,21 @@ function readingCancel_Click() {
 // user's own fitted, so that it fills the picture and the flight starts
 // outside and flies in. A placement refused leaves the world as it was
 // built, and says why.
-// Its edges are all or only its creases, as the page's control says.
-// (A large file comes read already, as segments.)
-function openWorld(worlds, worldText, kind, name, placement, largeFile) {
+// Its edges are all or only its creases, as the view says; a .gltf's
+// buffers are found among the files given with it (the model flying read
+// again keeps those it had). (A large file comes read already, as segments.)
+function openWorld(worlds, worldText, kind, name, placement, largeFile,
+                   given = flying.model?.data === worldText ? flying.model.given : {}) {
   flying.wanted = null;
   const keepFaces = solidKeepsFaces();
   const opened = largeFile ? worlds.flight.takeWorld(worldText)
     : worlds.flight.openModel(worldText, kind === "world" ? name + ".obj" : name,
-                              $("world-edges").value === "creases", Number($("world-crease").value), keepFaces);
+                              view.edges.creasesOnly, view.edges.creaseDegrees, keepFaces, given);
   if (!opened.ok) {
     showMessage(coreSaid(opened, "worldRefused"));
     return false;
   }
-  flying.model = { data: largeFile ?? worldText, kind, name };
+  flying.model = { data: largeFile ?? worldText, kind, name, given };
   const placed = worlds.flight.placeWorld(placement.scale, placement.ahead, core.moveText(placement.move),
                                          placement.fit, placement.up, core.moveText(placement.turn));
   flyWith(worlds.flight);
@@ -566,6 +573,12 @@ function applyCamera() {
   session.dirty = true;
 }
 
+// The edges' controls show the view's: every edge, or the creases at their angle.
+function applyEdges() {
+  $("world-edges").value = view.edges.creasesOnly ? "creases" : "all";
+  $("world-crease").value = String(view.edges.creaseDegrees);
+}
+
 function applyFlown() {
   flight().setFlown(view.at);
   view.at = flight().flown();
@@ -581,6 +594,7 @@ function applyAll() {
   applyLight();
   applyCamera();
   applyFlown();
+  applyEdges();
   applyFreeFlight();
   for (const part of PARTS) part.apply?.();
   showTransport();
@@ -658,10 +672,14 @@ function readHash() {
   const named = next.scene !== before.scene || next.world !== before.world || flying.kind === "file";
   if (named) {
     flyNamed();
-  } else if (!samePlacement(next.placement, before.placement) && flight() !== flying.sceneFlight) {
-    const p = next.placement;
-    if (!placeWorldAgain(p.scale, p.ahead, core.moveText(p.move), p.fit, p.up, core.moveText(p.turn)))
-      view.placement = before.placement; // the world stays where it was, and the address says so
+  } else {
+    if (!samePlacement(next.placement, before.placement) && flight() !== flying.sceneFlight) {
+      const p = next.placement;
+      if (!placeWorldAgain(p.scale, p.ahead, core.moveText(p.move), p.fit, p.up, core.moveText(p.turn)))
+        view.placement = before.placement; // the world stays where it was, and the address says so
+    }
+    const edges = next.edges, was = before.edges;
+    if (edges.creasesOnly !== was.creasesOnly || edges.creaseDegrees !== was.creaseDegrees) readWorldAgain();
   }
   applyAll();
   writeAddress();
@@ -764,21 +782,28 @@ function scene_Change() {
 }
 
 function file_Change() {
-  flyFile($("file").files[0]);
+  flyFile(...modelAmong($("file").files));
   $("file").value = "";
 }
 
-// The world flying read again with the edges chosen, where it was placed.
-async function edges_Change() {
+// The world flying read again with the view's edges, where it was placed.
+async function readWorldAgain() {
   const model = flying.model;
   if (!model || flight() === flying.sceneFlight) return;
   const worlds = await loadWorlds();
   if (flying.model !== model) return;
   if (model.data instanceof File) {
     flying.wanted = model.name;
-    return readLarge(worlds, model.data, view.placement, false);
+    return readLarge(worlds, model.data, view.placement, false, model.givenFiles);
   }
   openWorld(worlds, model.data, model.kind, model.name, view.placement);
+}
+
+function edges_Change() {
+  view.edges = core.labEdges($("world-edges").value === "creases", $("world-crease").valueAsNumber);
+  applyEdges();
+  readWorldAgain();
+  settle();
 }
 
 function placement_Change() {
@@ -828,7 +853,7 @@ function view_KeyDown(event) {
 
 function view_Drop(event) {
   event.preventDefault();
-  flyFile(event.dataTransfer.files[0]);
+  flyFile(...modelAmong(event.dataTransfer.files));
 }
 
 function download(blob, name) {

@@ -9,8 +9,10 @@
 "use strict";
 
 globalThis.orvaneModelReading = {
+  // `given`: the files chosen with the model (a .gltf's buffers), read with
+  // it and handed to the reader by their names.
   // progress(fraction, step): step is "file" while the bytes are read, then "model".
-  read(file, edges, progress) {
+  read(file, edges, given, progress) {
     let cancelled = false;
     let worker = null;
     let stopReading = null;
@@ -20,25 +22,39 @@ globalThis.orvaneModelReading = {
       if (stopReading) stopReading();
     };
     const done = (async () => {
-      const bytes = new Uint8Array(file.size);
-      const reader = file.stream().getReader();
-      stopReading = () => reader.cancel();
-      let at = 0;
+      const files = [file, ...given];
+      const total = Math.max(1, files.reduce((sum, f) => sum + f.size, 0));
+      let readBefore = 0;
       progress(0, "file");
-      for (;;) {
-        const { done: ended, value } = await reader.read();
-        if (cancelled) return { cancelled: true };
-        if (ended || at >= bytes.length) break; // a file grown since is read as far as it was
-        bytes.set(value.subarray(0, bytes.length - at), at);
-        at += value.length;
-        progress(Math.min(1, at / Math.max(1, bytes.length)), "file");
+      const bytesOf = async (f) => {
+        const bytes = new Uint8Array(f.size);
+        const reader = f.stream().getReader();
+        stopReading = () => reader.cancel();
+        let at = 0;
+        for (;;) {
+          const { done: ended, value } = await reader.read();
+          if (cancelled) return null;
+          if (ended || at >= bytes.length) break; // a file grown since is read as far as it was
+          bytes.set(value.subarray(0, bytes.length - at), at);
+          at += value.length;
+          progress(Math.min(1, (readBefore + at) / total), "file");
+        }
+        readBefore += f.size;
+        return bytes;
+      };
+      const bytes = await bytesOf(file);
+      const buffers = {};
+      for (const f of given) {
+        if (cancelled) break;
+        buffers[f.name] = await bytesOf(f);
       }
+      if (cancelled || bytes === null) return { cancelled: true };
       progress(0, "model");
       const source = "var _scriptDir;\nvar createOrvaneWorlds = " + globalThis.createOrvaneWorlds.toString() + ";\n" +
         "onmessage = async (event) => {\n" +
         "  const worlds = await createOrvaneWorlds();\n" +
-        "  const { bytes, name, creases, degrees } = event.data;\n" +
-        "  const read = worlds.readModel(bytes, name, creases, degrees);\n" +
+        "  const { bytes, name, creases, degrees, given } = event.data;\n" +
+        "  const read = worlds.readModel(bytes, name, creases, degrees, given);\n" +
         "  postMessage({ ok: read.ok, english: read.english, japanese: read.japanese, segments: read.segments },\n" +
         "    read.segments ? [read.segments.buffer] : []);\n" +
         "};\n";
@@ -50,7 +66,8 @@ globalThis.orvaneModelReading = {
         // The browser's own words when it gives them, in its language.
         worker.onerror = (event) => settled({ ok: false, english: event.message || "the worker failed",
                                               japanese: event.message || "読み込みの処理が止まりました" });
-        worker.postMessage({ bytes, name: file.name, creases: edges.creases, degrees: edges.degrees }, [bytes.buffer]);
+        worker.postMessage({ bytes, name: file.name, creases: edges.creases, degrees: edges.degrees, given: buffers },
+          [bytes.buffer, ...Object.values(buffers).map((b) => b.buffer)]);
       });
       worker.terminate();
       return cancelled ? { cancelled: true } : answer;
