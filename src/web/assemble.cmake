@@ -3,6 +3,9 @@
 # written into it. Run with cmake -P; the arguments are the parts' paths.
 cmake_policy(VERSION 3.25)
 file(READ "${TEMPLATE}" html)
+# The page's own markup without its indentation: a line's break stays, so
+# that what the browser shows is the same.
+string(REGEX REPLACE "\n[ \t]+" "\n" html "${html}")
 file(READ "${STYLE}" style)
 file(READ "${CORE}" core)
 # The page's module is its scripts one after the other, in the order given.
@@ -13,17 +16,27 @@ foreach(file IN LISTS script_files)
     string(APPEND script "${part}\n")
 endforeach()
 
-# The page's module goes in without its comment lines and indentation, which
-# are for its readers here: the page must stay within its weight.
-string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" script "\n${script}")
-string(REGEX REPLACE "\n[ \t]+" "\n" script "${script}")
-# A comment after code on its line goes too, where it follows ; , { or (.
-string(REGEX REPLACE "([;,{(])[ \t]+// [^\n]*" "\\1" script "${script}")
-
-# The style likewise, without its comments and indentation.
-string(REGEX REPLACE "/\\*[^*]*\\*+([^/*][^*]*\\*+)*/" "" style "${style}")
-string(REGEX REPLACE "\n[ \t]+" "\n" style "${style}")
-string(REGEX REPLACE "\n\n+" "\n" style "${style}")
+# The page's module, its style and the core's script around its WebAssembly
+# go in minified by esbuild: the page must stay within its weight. Each is
+# written to a file of its own in WORK and read back as esbuild wrote it,
+# its non-ASCII text kept as UTF-8 (shorter than escapes). The core's script
+# stays a classic script, its one global (createOrvaneCore) unrenamed.
+function(minify variable file)
+    file(WRITE "${WORK}/${file}" "${${variable}}")
+    execute_process(
+        COMMAND "${ESBUILD}" --minify --charset=utf8 --log-level=warning ${ARGN} "${WORK}/${file}"
+        OUTPUT_VARIABLE minified
+        ERROR_VARIABLE problems
+        RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "esbuild could not minify ${file}: ${problems}")
+    endif()
+    set(${variable} "${minified}" PARENT_SCOPE)
+endfunction()
+file(MAKE_DIRECTORY "${WORK}")
+minify(script page.mjs --format=esm)
+minify(style lab.css)
+minify(core orvane-core.js)
 
 # A script's text must not end the element it stands in.
 foreach(part core script)
