@@ -102,7 +102,8 @@ void readPair(std::string_view key, std::string_view value, LabView& view)
         if (value == "all" || value == "creases")
             view.edges.creasesOnly = value == "creases";
     } else if (key == "crease") {
-        view.edges.creaseDegrees = clamped(value, 0.0, 180.0, view.edges.creaseDegrees);
+        view.edges.creaseDegrees = clamped(value, WorldEdges::kMinCreaseDegrees, WorldEdges::kMaxCreaseDegrees,
+                                            view.edges.creaseDegrees);
     } else if (key == "beta") {
         view.beta = LabBeta(clamped(value, 0.0, kLabMaxBeta, view.beta));
     } else if (key == "at") {
@@ -212,7 +213,9 @@ LabDevicePicture LabDevicePictureOf(double cssWidth, double cssHeight, double ra
 WorldEdges LabEdges(bool creasesOnly, double creaseDegrees)
 {
     const double degrees =
-        std::isfinite(creaseDegrees) ? std::clamp(creaseDegrees, 0.0, 180.0) : WorldEdges{}.creaseDegrees;
+        std::isfinite(creaseDegrees)
+        ? std::clamp(creaseDegrees, WorldEdges::kMinCreaseDegrees, WorldEdges::kMaxCreaseDegrees)
+        : WorldEdges{}.creaseDegrees;
     return {creasesOnly, degrees};
 }
 
