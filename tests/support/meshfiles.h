@@ -185,6 +185,19 @@ inline std::string GltfJson(const TriangleMesh& mesh, const std::string& uri, co
         + std::to_string(positionBytes + indexBytes) + (uri.empty() ? "" : ",\"uri\":\"" + uri + "\"") + "}]}";
 }
 
+// The glTF's JSON with its one primitive in a material of that name and
+// base colour factor (linear red, green, blue).
+inline std::string WithMaterial(std::string json, const std::string& name, double red, double green, double blue)
+{
+    const std::string primitive = "\"indices\":1}";
+    json.replace(json.find(primitive), primitive.size(), "\"indices\":1,\"material\":0}");
+    const std::string asset = "\"asset\":{\"version\":\"2.0\"},";
+    json.replace(json.find(asset), asset.size(),
+                 asset + "\"materials\":[{\"name\":\"" + name + "\",\"pbrMetallicRoughness\":{\"baseColorFactor\":["
+                     + std::to_string(red) + "," + std::to_string(green) + "," + std::to_string(blue) + ",1]}}],");
+    return json;
+}
+
 inline std::string GltfEmbedded(const TriangleMesh& mesh, const std::string& node = "")
 {
     return GltfJson(mesh, "data:application/octet-stream;base64," + Base64(GltfBuffer(mesh)), node);

@@ -138,6 +138,96 @@ TEST(WorldFlight, EveryModelFormatFliesAsItsObj)
     }
 }
 
+// Pixels whose colour differs between the two pictures by more than a
+// little in any channel; -1 when their sizes differ.
+int differentPixels(const fs::path& a, const fs::path& b)
+{
+    const QImage one(QString::fromStdString(a.string()));
+    const QImage other(QString::fromStdString(b.string()));
+    if (one.size() != other.size())
+        return -1;
+    int different = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x) {
+            const QRgb p = one.pixel(x, y), q = other.pixel(x, y);
+            different += std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8
+                || std::abs(qBlue(p) - qBlue(q)) > 8;
+        }
+    return different;
+}
+
+// Drawn solid, the same triangles in every model format hide the same lines
+// and shade the same pixels as their OBJ, in the neutral grey of a model
+// without colours. (STL's corners welded in another order draw some edges
+// from their other end, a fraction of a pixel apart, as for the lines.)
+TEST(WorldFlight, EveryModelFormatIsSolidAsItsObj)
+{
+    RenderTool tool;
+    const TriangleMesh sheet = RippledSheet(12);
+    const std::pair<const char*, std::string> files[] = {
+        {"sheet.obj", ObjText(sheet)},      {"sheet.ply", PlyBinary(sheet, false)},
+        {"sheet-text.ply", PlyText(sheet)}, {"sheet.stl", StlBinary(sheet)},
+        {"sheet-text.stl", StlText(sheet)}, {"sheet.glb", Glb(sheet)},
+        {"sheet.gltf", GltfEmbedded(sheet)}};
+    for (const char* solid : {"lines", "shaded"})
+        for (const auto& [name, bytes] : files) {
+            const std::string model = tool.dir().write(name, bytes).string();
+            // Turned to face the traveller, so that its faces fill much of the picture.
+            const ToolRun run = tool.run({model, "--world-fit", "--world-turn", "0,60,0", "--beta", "0.5", "--solid",
+                                          solid, "--frames", "1", "--quiet", "--out",
+                                          tool.arg(std::string(solid) + "-" + name)});
+            ASSERT_EQ(run.exitCode, 0) << name << ": " << run.err;
+        }
+    const fs::path lines = tool.path("lines-sheet.obj") / "frame_0001.png";
+    const fs::path shaded = tool.path("shaded-sheet.obj") / "frame_0001.png";
+    const int covered = litPixels(shaded);
+    EXPECT_GT(covered, 5000);
+    EXPECT_GT(litPixels(lines), 1000);
+    const QImage grey(QString::fromStdString(shaded.string()));
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        const fs::path png = tool.path(std::string("lines-") + name) / "frame_0001.png";
+        EXPECT_EQ(strayPixels(png, lines), 0);
+        EXPECT_EQ(strayPixels(lines, png), 0);
+        const int different = differentPixels(tool.path(std::string("shaded-") + name) / "frame_0001.png", shaded);
+        EXPECT_GE(different, 0);
+        EXPECT_LE(different, covered / 100);
+    }
+    // No colour of its own: the lit faces are grey, red, green and blue alike.
+    int greyish = 0;
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x) {
+            const QRgb p = grey.pixel(x, y);
+            greyish += qGray(p) > 0 && std::abs(qRed(p) - qBlue(p)) <= 2 && std::abs(qRed(p) - qGreen(p)) <= 2;
+        }
+    EXPECT_EQ(greyish, covered);
+}
+
+// A glTF's material colours its faces by its base colour factor: shaded, the
+// sheet is gold where its OBJ is grey; its lines are white as every model's.
+TEST(WorldFlight, AGltfsBaseColourShowsShaded)
+{
+    RenderTool tool;
+    const TriangleMesh sheet = RippledSheet(12);
+    const std::string gold = tool.dir().write("gold.gltf", WithMaterial(GltfEmbedded(sheet), "gold", 1.0, 0.6, 0.1)).string();
+    const ToolRun run = tool.run({gold, "--world-fit", "--world-turn", "0,60,0", "--beta", "0.05", "--solid", "shaded",
+                                  "--no-solid-edges", "--frames", "1", "--quiet", "--out", tool.arg("gold")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QImage image(QString::fromStdString((tool.path("gold") / "frame_0001.png").string()));
+    int lit = 0;
+    int golden = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qGray(p) < 40)
+                continue;
+            ++lit;
+            golden += qRed(p) > qGreen(p) && qGreen(p) > qBlue(p) && qBlue(p) * 2 < qRed(p);
+        }
+    EXPECT_GT(lit, 3000);
+    EXPECT_GT(golden, lit * 99 / 100);
+}
+
 // A flat sheet of triangles: with creases only, its outline alone is drawn.
 TEST(WorldFlight, CreasesLeaveAFlatSheetItsOutline)
 {
@@ -332,10 +422,14 @@ TEST_P(RefusedWorlds, ExitTwoNamingTheLineAndWriteNothing)
     const RefusedWorld& c = GetParam();
     RenderTool tool;
     const std::string world = tool.dir().write(c.file, c.text).string();
-    const ToolRun run = tool.run({"--world", world, "--frames", "2", "--out", tool.arg("out")});
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.err.find(std::string("cannot be read: ") + c.message), std::string::npos) << run.err;
-    EXPECT_FALSE(fs::exists(tool.path("out")));
+    // Drawn as lines or solid, when the faces are read too.
+    for (const char* solid : {"none", "shaded"}) {
+        SCOPED_TRACE(solid);
+        const ToolRun run = tool.run({"--world", world, "--solid", solid, "--frames", "2", "--out", tool.arg("out")});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(std::string("cannot be read: ") + c.message), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(tool.path("out")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -354,6 +448,24 @@ INSTANTIATE_TEST_SUITE_P(
                      "property float z\nelement edge 1\nproperty int vertex1\nproperty int vertex2\nend_header\n"
                      "0 0 0\n0 1\n",
                      "line 12: edge 1: vertex index 1 out of range"},
+        RefusedWorld{"ply face index out of range", "m.ply",
+                     "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                     "property float z\nelement face 2\nproperty list uchar int vertex_indices\nend_header\n"
+                     "0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n4 0 1 2 7\n",
+                     "line 14: face 2: vertex index 7 out of range (the model has 3 vertices)"},
+        RefusedWorld{"ply binary face list cut short", "m.ply",
+                     std::string("ply\nformat binary_little_endian 1.0\nelement vertex 3\nproperty uchar x\n"
+                                 "property uchar y\nproperty uchar z\nelement face 1\n"
+                                 "property list uchar uchar vertex_indices\nend_header\n")
+                         + std::string("\0\0\0\1\0\0\0\1\0\3\0\1", 12),
+                     "byte 180, face 1: a list of 3 items, more than the file holds"},
+        RefusedWorld{"gltf index accessor longer than its view", "m.gltf",
+                     [] {
+                         std::string s = GltfEmbedded(RippledSheet(1));
+                         s.replace(s.find("\"count\":6"), 9, "\"count\":7");
+                         return s;
+                     }(),
+                     "mesh 0, primitive 0: accessor 1: 7 elements, more than buffer view 1 holds"},
         RefusedWorld{"stl cut short", "m.STL", StlBinary(RippledSheet(2)).substr(0, 200),
                      "byte 184, triangle 3: the file ends within it"},
         RefusedWorld{"glb chunk beyond the file", "m.glb", Glb(RippledSheet(2)).substr(0, 60),

@@ -424,7 +424,10 @@ int RunRender(const RenderOptions& options, const std::string& settingsPath)
     std::unique_ptr<World> world;
     if (options.world) {
         world = std::make_unique<World>();
-        const Status read = ReadWorldFile(options.scenePath, *world, {}, options.edges);
+        // Its faces only when they are drawn solid: a world of lines weighs less.
+        WorldLimits limits;
+        limits.keepFaces = options.solid != SolidMode::None;
+        const Status read = ReadWorldFile(options.scenePath, *world, limits, options.edges);
         if (!read) {
             Say(stderr, "kestrun-render: the world \"%s\" cannot be read: %s\n",
                 options.scenePath.c_str(), read.reason().c_str());

@@ -16,14 +16,17 @@
 #define TINYGLTF_NO_FS
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <new>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -339,6 +342,7 @@ Matrix localOf(const tinygltf::Node& node)
 struct Instance {
     int mesh;
     Matrix transform;
+    int node; // -1 for a mesh shown without any node
 };
 
 // Every mesh the scene shows, with the transform its node and the node's
@@ -367,7 +371,7 @@ Result<std::vector<Instance>> instancesOf(const tinygltf::Model& model)
             // Nor any node: each mesh once, as it was written.
             std::vector<Instance> each;
             for (std::size_t m = 0; m < model.meshes.size(); ++m)
-                each.push_back({static_cast<int>(m), kIdentity});
+                each.push_back({static_cast<int>(m), kIdentity, -1});
             return each;
         }
     }
@@ -391,7 +395,7 @@ Result<std::vector<Instance>> instancesOf(const tinygltf::Model& model)
             if (static_cast<std::size_t>(node.mesh) >= model.meshes.size())
                 return Refusal(Refused::GltfMeshMissing, {std::to_string(node.mesh)})
                     .placed(Refused::AtNode, {std::to_string(index)});
-            instances.push_back({node.mesh, transform});
+            instances.push_back({node.mesh, transform, index});
         }
         for (auto c = node.children.rbegin(); c != node.children.rend(); ++c)
             stack.push_back({*c, transform});
@@ -483,31 +487,76 @@ Status addPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pri
     return {};
 }
 
+// The parts of a model's surface: one for each node, mesh and material
+// that bear faces. A material colours its part by its base colour factor,
+// which is linear as the world's colours are; a base colour texture is not
+// sampled.
+class GltfParts {
+public:
+    explicit GltfParts(const tinygltf::Model& model) : m_model(model) {}
+
+    std::uint32_t partOf(const Instance& instance, const tinygltf::Primitive& primitive)
+    {
+        const auto key = std::make_tuple(instance.node, instance.mesh, primitive.material);
+        if (const auto known = m_known.find(key); known != m_known.end())
+            return known->second;
+        WorldPart part;
+        if (instance.node >= 0)
+            part.object = m_model.nodes[static_cast<std::size_t>(instance.node)].name;
+        part.group = m_model.meshes[static_cast<std::size_t>(instance.mesh)].name;
+        if (primitive.material >= 0 && static_cast<std::size_t>(primitive.material) < m_model.materials.size()) {
+            const tinygltf::Material& material = m_model.materials[static_cast<std::size_t>(primitive.material)];
+            part.material = material.name;
+            const std::vector<double>& factor = material.pbrMetallicRoughness.baseColorFactor;
+            if (factor.size() >= 3) {
+                const auto channel = [&](std::size_t i) {
+                    return std::isfinite(factor[i]) ? std::clamp(factor[i], 0.0, 1.0) : 0.0;
+                };
+                part.coloured = true;
+                part.red = channel(0);
+                part.green = channel(1);
+                part.blue = channel(2);
+            }
+        }
+        const auto index = static_cast<std::uint32_t>(m_parts.size());
+        m_parts.push_back(std::move(part));
+        m_known.emplace(key, index);
+        return index;
+    }
+
+    std::vector<WorldPart> take() { return std::move(m_parts); }
+
+private:
+    const tinygltf::Model& m_model;
+    std::vector<WorldPart> m_parts;
+    std::map<std::tuple<int, int, int>, std::uint32_t> m_known;
+};
+
 } // namespace
 
 namespace {
 
-Result<std::vector<WorldSegment>> readGltf(std::string_view bytes, BufferFiles files,
-                                           const WorldLimits& limits, const WorldEdges& edges);
+Result<World> readGltf(std::string_view bytes, BufferFiles files, const WorldLimits& limits,
+                       const WorldEdges& edges);
 
 } // namespace
 
-Result<std::vector<WorldSegment>> ReadGltfWorld(std::string_view bytes, const std::string* folder,
-                                                const WorldLimits& limits, const WorldEdges& edges)
+Result<World> ReadGltfWorld(std::string_view bytes, const std::string* folder,
+                            const WorldLimits& limits, const WorldEdges& edges)
 {
     return readGltf(bytes, {folder, limits.maxFileBytes, std::nullopt}, limits, edges);
 }
 
-Result<std::vector<WorldSegment>> ReadGltfWorld(std::string_view bytes, const GivenFiles& given,
-                                                const WorldLimits& limits, const WorldEdges& edges)
+Result<World> ReadGltfWorld(std::string_view bytes, const GivenFiles& given, const WorldLimits& limits,
+                            const WorldEdges& edges)
 {
     return readGltf(bytes, {nullptr, limits.maxFileBytes, std::nullopt, &given}, limits, edges);
 }
 
 namespace {
 
-Result<std::vector<WorldSegment>> readGltf(std::string_view bytes, BufferFiles files,
-                                           const WorldLimits& limits, const WorldEdges& edges)
+Result<World> readGltf(std::string_view bytes, BufferFiles files, const WorldLimits& limits,
+                       const WorldEdges& edges)
 {
     try {
         const bool binary = bytes.size() >= 4 && bytes.compare(0, 4, "glTF") == 0;
@@ -559,16 +608,20 @@ Result<std::vector<WorldSegment>> readGltf(std::string_view bytes, BufferFiles f
 
         Mesh mesh;
         PointWelder welder(mesh, 1024);
+        GltfParts parts(model);
         for (const Instance& instance : *instances) {
             const tinygltf::Mesh& m = model.meshes[static_cast<std::size_t>(instance.mesh)];
             for (std::size_t p = 0; p < m.primitives.size(); ++p) {
+                const std::size_t facesBefore = mesh.faceCount();
                 if (const Status added = addPrimitive(model, m.primitives[p], instance.transform, welder, mesh);
                     !added)
                     return added.refusal().placed(Refused::AtMeshPrimitive,
                                                   {std::to_string(instance.mesh), std::to_string(p)});
+                if (limits.keepFaces && mesh.faceCount() > facesBefore)
+                    mesh.faceParts.resize(mesh.faceCount(), parts.partOf(instance, m.primitives[p]));
             }
         }
-        return MeshSegments(mesh, edges, limits);
+        return MeshWorld(mesh, edges, limits, parts.take());
     } catch (const std::bad_alloc&) {
         return Refusal(Refused::OutOfMemory);
     }

@@ -254,3 +254,43 @@ Result<std::vector<WorldSegment>> MeshSegments(const Mesh& mesh, const WorldEdge
     }
     return segments;
 }
+
+Result<World> MeshWorld(const Mesh& mesh, const WorldEdges& edges, const WorldLimits& limits,
+                        std::vector<WorldPart> parts)
+{
+    Result<std::vector<WorldSegment>> segments = MeshSegments(mesh, edges, limits);
+    if (!segments)
+        return segments.refusal();
+    World world;
+    world.segments = std::move(segments).value();
+    if (!limits.keepFaces)
+        return world;
+    // Counted first, so that a model of too many is refused before its
+    // triangles are set aside.
+    std::uint64_t triangles = 0;
+    std::size_t begin = 0;
+    for (const std::uint32_t end : mesh.faceEnds) {
+        triangles += end - begin >= 3 ? end - begin - 2 : 0;
+        begin = end;
+    }
+    if (triangles > limits.maxSegments)
+        return Refusal(Refused::ModelTooManyTriangles,
+                       {std::to_string(triangles), std::to_string(limits.maxSegments)});
+    if (parts.empty())
+        parts.emplace_back();
+    world.faces.reserve(static_cast<std::size_t>(triangles));
+    begin = 0;
+    for (std::size_t f = 0; f < mesh.faceEnds.size(); ++f) {
+        const std::size_t end = mesh.faceEnds[f];
+        std::uint32_t part = f < mesh.faceParts.size() ? mesh.faceParts[f] : 0;
+        if (part >= parts.size())
+            part = 0;
+        const Vec3& first = mesh.points[mesh.corners[begin]];
+        for (std::size_t i = begin + 2; i < end; ++i)
+            world.faces.push_back(
+                {first, mesh.points[mesh.corners[i - 1]], mesh.points[mesh.corners[i]], part});
+        begin = end;
+    }
+    world.parts = std::move(parts);
+    return world;
+}

@@ -17,6 +17,9 @@ struct Mesh {
     std::vector<std::uint32_t> corners;  // the corners of every face, one face after another
     std::vector<std::uint32_t> faceEnds; // where each face's corners end in `corners`
     std::vector<std::uint64_t> lines;
+    // The part (index into the model's parts) of each face, by its place
+    // among the faces; a face beyond the end is in part 0.
+    std::vector<std::uint32_t> faceParts;
 
     void addFace(const std::uint32_t* first, std::size_t count);
     void addLine(std::uint32_t a, std::uint32_t b);
@@ -47,6 +50,14 @@ private:
 // a point is out of the usable range or the segments exceed the limit.
 Result<std::vector<WorldSegment>> MeshSegments(const Mesh& mesh, const WorldEdges& edges,
                                                const WorldLimits& limits);
+
+// The world of a mesh: its segments (as MeshSegments gives them) and, when
+// the limits keep faces, its faces as triangles, each face cut into a fan
+// from its first corner as an OBJ's are, with the parts they belong to. A
+// face of fewer than three corners has no surface. Refused as MeshSegments
+// is, and when the triangles exceed the limit.
+Result<World> MeshWorld(const Mesh& mesh, const WorldEdges& edges, const WorldLimits& limits,
+                        std::vector<WorldPart> parts);
 
 // Every format whose axes are OBJ's (y up, the front towards the viewer
 // along +z) is turned into the picture's (y down, the traveller looking

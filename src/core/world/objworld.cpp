@@ -20,6 +20,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -89,6 +90,8 @@ struct ObjModel {
             else
                 m.addEdge(previous, v);
             if (i >= 2 && m.keepFaces) {
+                if (m.nameChanged)
+                    m.takeName();
                 m.triangles.insert(m.triangles.end(), {first, previous, v});
                 m.triangleParts.push_back(m.part);
             }
@@ -107,27 +110,57 @@ struct ObjModel {
         m.materials.assign(materials, materials + count);
     }
 
-    // Faces after usemtl NAME belong to the part of that name, coloured by
-    // its Kd when a material library gave one.
+    // Faces belong to the part of the object (o), group (g) and material
+    // (usemtl) named last before them, coloured by the material's Kd when a
+    // material library gave one. The part is found when a face needs it.
+    WorldPart named; // the names and colour the next face's part has
+    bool nameChanged = false;
+
     static void useMaterial(void* model, const char* name, int material)
     {
         auto& m = *static_cast<ObjModel*>(model);
-        for (std::uint32_t k = 0; k < m.parts.size(); ++k)
-            if (m.parts[k].name == name) {
-                m.part = k;
-                return;
-            }
-        WorldPart part{name, false, 0.0, 0.0, 0.0};
+        m.named.material = name;
+        m.named.coloured = false;
+        m.named.red = m.named.green = m.named.blue = 0.0;
         if (material >= 0 && static_cast<std::size_t>(material) < m.materials.size()
             && std::isfinite(m.materials[static_cast<std::size_t>(material)].diffuse[0])) {
             const tinyobj::real_t* kd = m.materials[static_cast<std::size_t>(material)].diffuse;
-            part.coloured = true;
-            part.red = std::clamp(static_cast<double>(kd[0]), 0.0, 1.0);
-            part.green = std::clamp(static_cast<double>(kd[1]), 0.0, 1.0);
-            part.blue = std::clamp(static_cast<double>(kd[2]), 0.0, 1.0);
+            m.named.coloured = true;
+            m.named.red = std::clamp(static_cast<double>(kd[0]), 0.0, 1.0);
+            m.named.green = std::clamp(static_cast<double>(kd[1]), 0.0, 1.0);
+            m.named.blue = std::clamp(static_cast<double>(kd[2]), 0.0, 1.0);
         }
-        m.part = static_cast<std::uint32_t>(m.parts.size());
-        m.parts.push_back(std::move(part));
+        m.nameChanged = true;
+    }
+
+    static void group(void* model, const char** names, int count)
+    {
+        auto& m = *static_cast<ObjModel*>(model);
+        m.named.group.clear();
+        for (int i = 0; i < count; ++i)
+            m.named.group += (i > 0 ? " " : "") + std::string(names[i]);
+        m.nameChanged = true;
+    }
+
+    static void object(void* model, const char* name)
+    {
+        auto& m = *static_cast<ObjModel*>(model);
+        m.named.object = name;
+        m.nameChanged = true;
+    }
+
+    std::map<std::tuple<std::string, std::string, std::string>, std::uint32_t> partNumbers{
+        {{"", "", ""}, 0}};
+
+    void takeName()
+    {
+        nameChanged = false;
+        const auto [known, added] = partNumbers.try_emplace(
+            std::make_tuple(named.object, named.group, named.material),
+            static_cast<std::uint32_t>(parts.size()));
+        if (added)
+            parts.push_back(named);
+        part = known->second;
     }
 };
 
@@ -204,6 +237,8 @@ Result<World> ReadObjWorld(std::string_view text, const WorldLimits& limits,
         callbacks.index_cb = &ObjModel::face;
         callbacks.mtllib_cb = &ObjModel::materialLibrary;
         callbacks.usemtl_cb = &ObjModel::useMaterial;
+        callbacks.group_cb = &ObjModel::group;
+        callbacks.object_cb = &ObjModel::object;
         TextViewStream in(check.isRewritten ? std::string_view(check.rewritten) : WithoutByteOrderMark(text));
         std::string warnings;
         std::string errors;

@@ -514,8 +514,8 @@ Status readText(std::string_view bytes, const Header& header, MeshFill& fill)
 
 } // namespace
 
-Result<std::vector<WorldSegment>> ReadPlyWorld(std::string_view bytes, const WorldLimits& limits,
-                                               const WorldEdges& edges)
+Result<World> ReadPlyWorld(std::string_view bytes, const WorldLimits& limits,
+                           const WorldEdges& edges)
 {
     try {
         Result<Header> header = readHeader(bytes);
@@ -527,7 +527,7 @@ Result<std::vector<WorldSegment>> ReadPlyWorld(std::string_view bytes, const Wor
                                                                : readBinary(bytes, *header, fill);
         if (!read)
             return read.refusal();
-        return MeshSegments(mesh, edges, limits);
+        return MeshWorld(mesh, edges, limits, {});
     } catch (const std::bad_alloc&) {
         return Refusal(Refused::OutOfMemory);
     }

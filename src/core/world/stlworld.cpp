@@ -220,8 +220,8 @@ bool beginsWithSolid(std::string_view bytes)
 
 } // namespace
 
-Result<std::vector<WorldSegment>> ReadStlWorld(std::string_view bytes, const WorldLimits& limits,
-                                               const WorldEdges& edges)
+Result<World> ReadStlWorld(std::string_view bytes, const WorldLimits& limits,
+                           const WorldEdges& edges)
 {
     try {
         Mesh mesh;
@@ -240,7 +240,7 @@ Result<std::vector<WorldSegment>> ReadStlWorld(std::string_view bytes, const Wor
         }
         if (!read)
             return read.refusal();
-        return MeshSegments(mesh, edges, limits);
+        return MeshWorld(mesh, edges, limits, {});
     } catch (const std::bad_alloc&) {
         return Refusal(Refused::OutOfMemory);
     }

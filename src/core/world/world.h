@@ -29,15 +29,20 @@ struct WorldFace {
     friend bool operator==(const WorldFace&, const WorldFace&) = default;
 };
 
-// A named part of a model's surface (OBJ: its object, group and material)
-// and its colour, linear red, green and blue from 0 to 1, when the file gives
-// one.
+// A part of a model's surface, named as its file names it, and its colour,
+// linear red, green and blue from 0 to 1, when the file gives one. A name
+// the file does not give is empty; a model's own name for itself, where its
+// format has none (PLY, STL, an OBJ's faces before any o), is its file's
+// name (see NameModelParts in worldreader.h).
 struct WorldPart {
-    std::string name;
+    std::string object;   // OBJ: o; glTF: the node's name
+    std::string group;    // OBJ: g; glTF: the mesh's name
+    std::string material; // OBJ: usemtl; glTF: the material's name
     bool coloured = false;
     double red = 0.0;
     double green = 0.0;
     double blue = 0.0;
+    friend bool operator==(const WorldPart&, const WorldPart&) = default;
 };
 
 // The segments are what the line images draw: the l lines and the edges of
@@ -75,7 +80,8 @@ struct WorldLimits {
     std::uint64_t maxFileBytes = std::uint64_t{128} << 20;
     std::size_t maxSegments = 4'000'000;
     // The faces are kept for what draws them solid; a front end that draws
-    // only lines reads the segments alone, in less memory.
+    // only lines reads the segments alone, in less memory. At most
+    // maxSegments triangles are kept.
     bool keepFaces = true;
 };
 

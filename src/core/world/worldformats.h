@@ -27,21 +27,25 @@ Result<std::vector<WorldSegment>> ReadSceneTextWorld(std::string_view text,
 Result<World> ReadObjWorld(std::string_view text, const WorldLimits& limits,
                            const std::string& materialFolder = {}, const WorldEdges& edges = {});
 
+// The face formats give their faces as triangles too, when the limits keep
+// faces (see MeshWorld in meshedges.h).
+
 // Text or binary of either byte order, as its header says.
-Result<std::vector<WorldSegment>> ReadPlyWorld(std::string_view bytes, const WorldLimits& limits,
-                                               const WorldEdges& edges = {});
+Result<World> ReadPlyWorld(std::string_view bytes, const WorldLimits& limits,
+                           const WorldEdges& edges = {});
 
 // Binary when the file is exactly as long as its count of triangles says, text otherwise.
-Result<std::vector<WorldSegment>> ReadStlWorld(std::string_view bytes, const WorldLimits& limits,
-                                               const WorldEdges& edges = {});
+Result<World> ReadStlWorld(std::string_view bytes, const WorldLimits& limits,
+                           const WorldEdges& edges = {});
 
 // JSON or binary (.glb) by the first bytes. The default scene's meshes, each
-// with its nodes' transforms. A buffer that is a file of its own is read
+// with its nodes' transforms; a face's part is its node, mesh and material,
+// coloured by the material's base colour factor (its texture is not read). A buffer that is a file of its own is read
 // from `folder` (UTF-8), the model's, and only from there; without a folder
 // only buffers within the file (data: URIs, a .glb's own) can be read.
-Result<std::vector<WorldSegment>> ReadGltfWorld(std::string_view bytes, const std::string* folder,
-                                                const WorldLimits& limits,
-                                                const WorldEdges& edges = {});
+Result<World> ReadGltfWorld(std::string_view bytes, const std::string* folder,
+                            const WorldLimits& limits,
+                            const WorldEdges& edges = {});
 
 // The files a user gave together with a model, by their plain names, as a
 // browser hands a page the files chosen together: names without folders.
@@ -50,7 +54,7 @@ using GivenFiles = std::map<std::string, std::string, std::less<>>;
 // The same, with every buffer that is a file of its own found among `given`
 // alone, by its plain file name (the last part of its name): a name with a
 // ".." step, a root, a drive or a scheme is refused as from a folder.
-Result<std::vector<WorldSegment>> ReadGltfWorld(std::string_view bytes, const GivenFiles& given,
+Result<World> ReadGltfWorld(std::string_view bytes, const GivenFiles& given,
                                                 const WorldLimits& limits,
                                                 const WorldEdges& edges = {});
 

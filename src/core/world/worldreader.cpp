@@ -93,14 +93,17 @@ Status readWorld(std::string_view text, WorldFormat format, World& world, const 
             if (utf8)
                 text = *utf8;
         }
-        if (format == WorldFormat::Obj) {
-            Result<World> read = ReadObjWorld(text, limits, folder, edges);
-            if (!read)
-                return read.refusal();
-            world = std::move(read).value();
+        if (format == WorldFormat::SceneText) {
+            Result<std::vector<WorldSegment>> segments = ReadSceneTextWorld(text, limits);
+            if (!segments)
+                return segments.refusal();
+            if (segments->empty() && !edges.creasesOnly)
+                return Refusal(Refused::NothingToDrawNoSegment);
+            world = World{};
+            world.segments = std::move(segments).value();
             return {};
         }
-        Result<std::vector<WorldSegment>> segments = [&]() -> Result<std::vector<WorldSegment>> {
+        Result<World> read = [&]() -> Result<World> {
             switch (format) {
             case WorldFormat::Ply: return ReadPlyWorld(text, limits, edges);
             case WorldFormat::Stl: return ReadStlWorld(text, limits, edges);
@@ -111,17 +114,16 @@ Status readWorld(std::string_view text, WorldFormat format, World& world, const 
             case WorldFormat::Obj:
             case WorldFormat::SceneText: break;
             }
-            return ReadSceneTextWorld(text, limits);
+            return ReadObjWorld(text, limits, folder, edges);
         }();
-        if (!segments)
-            return segments.refusal();
+        if (!read)
+            return read.refusal();
         // Creases alone may leave none of a model's edges: that is the
-        // angle the user asked for, not a file with nothing in it.
-        if (segments->empty() && !edges.creasesOnly)
-            return Refusal(format == WorldFormat::SceneText ? Refused::NothingToDrawNoSegment
-                                                            : Refused::NothingToDrawNoEdge);
-        world = World{};
-        world.segments = std::move(segments).value();
+        // angle the user asked for, not a file with nothing in it. (The OBJ
+        // reader says itself when a file has nothing to draw.)
+        if (read->segments.empty() && !edges.creasesOnly && format != WorldFormat::Obj)
+            return Refusal(Refused::NothingToDrawNoEdge);
+        world = std::move(read).value();
         return {};
     } catch (const std::bad_alloc&) {
         return Refusal(Refused::OutOfMemory);
@@ -190,8 +192,20 @@ Status ReadWorldFile(const std::string& path, World& world, const WorldLimits& l
             return Refusal(Refused::FileGrewWhileRead);
         const std::size_t slash = path.find_last_of("/\\");
         const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-        return ReadWorldFrom(text, WorldFormatOf(path), world, limits, folder, edges);
+        const Status read = ReadWorldFrom(text, WorldFormatOf(path), world, limits, folder, edges);
+        if (read)
+            NameModelParts(world, path);
+        return read;
     } catch (const std::bad_alloc&) {
         return Refusal(Refused::OutOfMemory);
     }
+}
+
+void NameModelParts(World& world, std::string_view path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    for (WorldPart& part : world.parts)
+        if (part.object.empty())
+            part.object = name;
 }

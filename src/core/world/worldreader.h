@@ -37,9 +37,14 @@ Status ReadWorldGiven(std::string_view text, WorldFormat format, World& world,
                       const WorldEdges& edges = {});
 
 // The same for a file at a UTF-8 path, in the format its name gives, an
-// OBJ's material libraries beside it. Anything
+// OBJ's material libraries beside it, its parts named as NameModelParts does. Anything
 // but an ordinary file is refused without being opened, and so is a file
 // larger than the limits allow, before it is read.
 // A .gltf's buffers are read from the file's own folder.
 Status ReadWorldFile(const std::string& path, World& world, const WorldLimits& limits = {},
                      const WorldEdges& edges = {});
+
+// Gives every part of the world's surface whose file names no object (PLY,
+// STL, a glTF node without a name, an OBJ's faces before any o) the name of
+// the file at the path, without its folders, so that every face can be told.
+void NameModelParts(World& world, std::string_view path);

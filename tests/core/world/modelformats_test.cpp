@@ -98,6 +98,27 @@ INSTANTIATE_TEST_SUITE_P(Tetrahedron, EveryWriting,
                       Writing{"glb", WorldFormat::Gltf, Glb(kTetrahedron)}),
     RowName());
 
+// Read with its faces, every writing gives the OBJ's triangles, corner for
+// corner and in its order; read for lines alone, none.
+TEST_P(EveryWriting, GivesTheObjsTrianglesWhenFacesAreKept)
+{
+    const Result<World> obj = read(ObjText(kTetrahedron), WorldFormat::Obj);
+    ASSERT_TRUE(obj.ok()) << obj.reason();
+    ASSERT_EQ(obj->faces.size(), 4u);
+    const Result<World> world = read(GetParam().bytes, GetParam().format);
+    ASSERT_TRUE(world.ok()) << world.reason();
+    EXPECT_EQ(world->faces, obj->faces);
+    ASSERT_FALSE(world->parts.empty());
+    EXPECT_FALSE(world->parts[0].coloured);
+
+    World lines;
+    WorldLimits limits;
+    limits.keepFaces = false;
+    ASSERT_TRUE(ReadWorld(GetParam().bytes, GetParam().format, lines, limits).ok());
+    EXPECT_TRUE(lines.faces.empty());
+    EXPECT_EQ(asSet(lines.segments), asSet(world->segments));
+}
+
 // In the picture's axes: y and z turned over.
 constexpr Vec3 kO{0, 0, 0};
 constexpr Vec3 kX{1, 0, 0};
@@ -492,6 +513,106 @@ TEST(ModelRead, GltfBuffersAmongTheFilesGivenOnly)
     const Status large = ReadWorldGiven(json, WorldFormat::Gltf, world, small, largeGiven);
     ASSERT_FALSE(large.ok());
     EXPECT_NE(large.reason().find("is larger than the model may be"), std::string::npos) << large.reason();
+}
+
+// A PLY face of many corners is cut into a fan from its first corner, as an
+// OBJ's is; a face of two corners is an edge with no surface.
+TEST(ModelFaces, PlyPolygonsAreCutAsObjsAre)
+{
+    const std::string points = "0 0 0\n1 0 0\n2 1 0\n1 2 0\n0 1 0\n";
+    const std::string ply = "ply\nformat ascii 1.0\nelement vertex 5\nproperty float x\nproperty float y\n"
+                            "property float z\nelement face 3\nproperty list uchar int vertex_indices\nend_header\n"
+        + points + "5 0 1 2 3 4\n4 0 1 2 3\n2 3 4\n";
+    std::string obj;
+    for (std::size_t at = 0; at < points.size(); at = points.find('\n', at) + 1)
+        obj += "v " + points.substr(at, points.find('\n', at) - at) + "\n";
+    obj += "f 1 2 3 4 5\nf 1 2 3 4\nl 4 5\n";
+    const Result<World> fromPly = read(ply, WorldFormat::Ply);
+    const Result<World> fromObj = read(obj, WorldFormat::Obj);
+    ASSERT_TRUE(fromPly.ok()) << fromPly.reason();
+    ASSERT_TRUE(fromObj.ok()) << fromObj.reason();
+    EXPECT_EQ(fromPly->faces.size(), 5u);
+    EXPECT_EQ(fromPly->faces, fromObj->faces);
+}
+
+// A glTF face's part is its node, mesh and material, coloured by the
+// material's base colour factor; one without a material is grey. A model
+// read from a file names what its file leaves unnamed after the file.
+TEST(ModelFaces, GltfPartsAreNodeMeshAndMaterial)
+{
+    const std::string gold = WithMaterial(GltfEmbedded(kTetrahedron, "\"name\":\"statue\""), "gold", 1.0, 0.75, 0.25);
+    const Result<World> world = read(gold, WorldFormat::Gltf);
+    ASSERT_TRUE(world.ok()) << world.reason();
+    ASSERT_EQ(world->faces.size(), 4u);
+    ASSERT_EQ(world->parts.size(), 1u);
+    const WorldPart& part = world->parts[world->faces[2].part];
+    EXPECT_EQ(part.object, "statue");
+    EXPECT_EQ(part.material, "gold");
+    EXPECT_TRUE(part.coloured);
+    EXPECT_DOUBLE_EQ(part.red, 1.0);
+    EXPECT_DOUBLE_EQ(part.green, 0.75);
+    EXPECT_DOUBLE_EQ(part.blue, 0.25);
+
+    // Two nodes show the mesh: two parts, each of its node.
+    std::string two = GltfEmbedded(kTetrahedron);
+    two.replace(two.find("\"nodes\":[0]"), 11, "\"nodes\":[0,1]");
+    two.replace(two.find("\"nodes\":[{\"mesh\":0}]"), 20,
+                "\"nodes\":[{\"mesh\":0,\"name\":\"left\"},{\"mesh\":0,\"translation\":[3,0,0]}]");
+    two.replace(two.find("\"meshes\":[{"), 11, "\"meshes\":[{\"name\":\"tetra\",");
+    TempDir dir;
+    World named;
+    ASSERT_EQ(ReadWorldFile(dir.write("pair.gltf", two).string(), named).reason(), "");
+    ASSERT_EQ(named.faces.size(), 8u);
+    ASSERT_EQ(named.parts.size(), 2u);
+    EXPECT_EQ(named.parts[named.faces[0].part].object, "left");
+    EXPECT_EQ(named.parts[named.faces[7].part].object, "pair.gltf");
+    EXPECT_EQ(named.parts[named.faces[7].part].group, "tetra");
+    EXPECT_FALSE(named.parts[named.faces[7].part].coloured);
+
+    World stl;
+    ASSERT_EQ(ReadWorldFile(dir.write("part.stl", StlBinary(kTetrahedron)).string(), stl).reason(), "");
+    ASSERT_EQ(stl.parts.size(), 1u);
+    EXPECT_EQ(stl.parts[0].object, "part.stl");
+}
+
+// A strip's and a fan's triangles of a flat quad all face one way, as their
+// first does, and a node's transform moves the faces with the edges.
+TEST(ModelFaces, GltfStripsAndFansFaceOneWayAndArePlaced)
+{
+    struct Row {
+        const char* name;
+        std::string bytes;
+        Vec3 shift;
+    };
+    const Row rows[] = {
+        {"strip", gltf(kFour, {}, ",\"mode\":5"), {0, 0, 0}},
+        {"fan", gltf(kFour, {0, 1, 3, 2}, ",\"indices\":1,\"mode\":6"), {0, 0, 0}},
+        {"triangles moved by their node", gltf(kFour, {0, 1, 3, 0, 3, 2}, ",\"indices\":1,\"mode\":4",
+                                               "[{\"mesh\":0,\"translation\":[5,0,2]}]"),
+         {5, 0, -2}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const Result<World> world = read(r.bytes, WorldFormat::Gltf);
+        ASSERT_TRUE(world.ok()) << world.reason();
+        ASSERT_EQ(world->faces.size(), 2u);
+        // The quad lies in z = const: each triangle's facing is the sign of
+        // its normal's z, twice its area the size.
+        const auto normalZ = [](const WorldFace& f) {
+            return (f.b.x - f.a.x) * (f.c.y - f.a.y) - (f.b.y - f.a.y) * (f.c.x - f.a.x);
+        };
+        double area = 0;
+        for (const WorldFace& f : world->faces) {
+            EXPECT_GT(normalZ(f) * normalZ(world->faces[0]), 0.0) << "facing as the first";
+            area += std::abs(normalZ(f)) / 2;
+            for (const Vec3& p : {f.a, f.b, f.c}) {
+                EXPECT_EQ(p.z, r.shift.z);
+                EXPECT_GE(p.x, r.shift.x);
+                EXPECT_LE(p.x, r.shift.x + 1);
+            }
+        }
+        EXPECT_DOUBLE_EQ(area, 1.0) << "the quad covered once";
+    }
 }
 
 // Two triangles hinged along x at a given angle between their faces'

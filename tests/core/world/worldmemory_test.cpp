@@ -67,12 +67,14 @@ struct ReadCost {
     long long kept;
 };
 
-ReadCost measure(const std::string& text, WorldFormat format)
+ReadCost measure(const std::string& text, WorldFormat format, bool keepFaces)
 {
     World world;
+    WorldLimits limits;
+    limits.keepFaces = keepFaces;
     const long long before = g_current.load();
     g_peak = before;
-    const Status result = ReadWorld(text, format, world);
+    const Status result = ReadWorld(text, format, world, limits);
     EXPECT_TRUE(result.ok()) << result.reason();
     return {world.segments.size(), g_peak.load() - before, g_current.load() - before};
 }
@@ -156,14 +158,19 @@ TEST(WorldMemory, AtMost200BytesASegmentBeyondTheFile)
                             {"STL binary", StlBinary(rippled), WorldFormat::Stl},
                             {"glTF", GltfEmbedded(rippled), WorldFormat::Gltf},
                             {"glb", Glb(rippled), WorldFormat::Gltf}};
-    for (const Model& m : models) {
-        const ReadCost cost = measure(m.text, m.format);
-        ASSERT_GT(cost.segments, 99'000u) << m.name;
-        const double perSegment = static_cast<double>(cost.peakBeyondText) / static_cast<double>(cost.segments);
-        std::printf("%s: %zu segments, %.1f bytes a segment at the peak, %.1f kept\n", m.name,
-                    cost.segments, perSegment, static_cast<double>(cost.kept) / static_cast<double>(cost.segments));
-        EXPECT_LE(cost.peakBeyondText, kBytesPerSegment * static_cast<long long>(cost.segments)) << m.name;
-    }
+    // Lines alone, as a front end drawing wires reads them, and with the
+    // faces a solid drawing needs: the faces cost their triangles beside.
+    for (const Model& m : models)
+        for (const bool faces : {false, true}) {
+            const ReadCost cost = measure(m.text, m.format, faces);
+            ASSERT_GT(cost.segments, 99'000u) << m.name;
+            const double perSegment = static_cast<double>(cost.peakBeyondText) / static_cast<double>(cost.segments);
+            std::printf("%s, %s: %zu segments, %.1f bytes a segment at the peak, %.1f kept\n", m.name,
+                        faces ? "with faces" : "lines only", cost.segments, perSegment,
+                        static_cast<double>(cost.kept) / static_cast<double>(cost.segments));
+            EXPECT_LE(cost.peakBeyondText, kBytesPerSegment * static_cast<long long>(cost.segments))
+                << m.name << (faces ? ", with faces" : ", lines only");
+        }
 }
 
 } // namespace

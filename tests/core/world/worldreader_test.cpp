@@ -340,12 +340,12 @@ TEST(WorldReader, ObjFacesBecomeTrianglesWithTheirMaterialsColour)
     EXPECT_EQ(world.faces[4].part, 1u);
     ASSERT_EQ(world.parts.size(), 3u);
     EXPECT_FALSE(world.parts[0].coloured);
-    EXPECT_EQ(world.parts[1].name, "red");
+    EXPECT_EQ(world.parts[1].material, "red");
     EXPECT_TRUE(world.parts[1].coloured);
     EXPECT_DOUBLE_EQ(world.parts[1].red, 0.8);
     EXPECT_DOUBLE_EQ(world.parts[1].green, 0.1);
     EXPECT_DOUBLE_EQ(world.parts[1].blue, 0.05);
-    EXPECT_EQ(world.parts[2].name, "nowhere");
+    EXPECT_EQ(world.parts[2].material, "nowhere");
     EXPECT_FALSE(world.parts[2].coloured);
     // The square's four edges, its diagonal not among them, and the other
     // triangles' edges: 4 + 4 to the fifth vertex.
