@@ -301,7 +301,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedProbeCase{"OnTheZAxisAsJson", {"--probe", "0,0,-5", "--json"}, "lies on the z axis"},
         RefusedProbeCase{"TwoNumbers", {"--probe", "1,2"}, "is not three numbers X,Y,Z"},
         RefusedProbeCase{"Words", {"--probe", "x,y,z"}, "is not three numbers X,Y,Z"},
-        RefusedProbeCase{"WithAScene", {"--probe", "1,2,3", "scene.txt"}, "--probe reads no scene"}),
+        RefusedProbeCase{"WithAScene", {"--probe", "1,2,3", "scene.txt"}, "--probe reads no scene"},
+        RefusedProbeCase{"AWorldNotShaded", {"--probe", "1,2,3", "--world", "w.obj"}, "give --solid shaded"},
+        RefusedProbeCase{"ShadedWithoutAWorld", {"--probe", "1,2,3", "--solid", "shaded"}, "give --world FILE"},
+        RefusedProbeCase{"AWorldOfSegments", {"--probe", "1,2,3", "--world", "s.txt", "--solid", "shaded"},
+                         "--probe names a model's faces: s.txt has none"},
+        RefusedProbeCase{"AWorldThatCannotBeRead", {"--probe", "1,2,3", "--world", "nowhere.ply", "--solid", "shaded"},
+                         "the world \"nowhere.ply\" cannot be read"}),
     RowName());
 
 } // namespace

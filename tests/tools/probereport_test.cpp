@@ -66,4 +66,24 @@ TEST(ProbeJson, IsOneObjectWithEveryValueAndNullWhereThereIsNoImage)
                                                 "sight": "behind the viewer"})"));
 }
 
+// The face a world shows that way follows the lines of the point, and is
+// null in JSON where the ray meets none.
+TEST(ProbeFace, FollowsThePointInTextAndJson)
+{
+    const ProbeReport report = reportOf("1,0,0", 0.5);
+    const ProbeFace crate{true, "crate", "lid", "wood", 2.5, false};
+    const std::string text = ProbeText(report, &crate);
+    EXPECT_EQ(text.substr(ProbeText(report).size()),
+              "face_object: crate\nface_group: lid\nface_material: wood\nface_distance: 2.5\n"
+              "face_hides_point: no\n");
+    const auto json = nlohmann::ordered_json::parse(ProbeJson(report, &crate));
+    EXPECT_EQ(json["face"], nlohmann::ordered_json::parse(
+                                R"({"object": "crate", "group": "lid", "material": "wood", "distance": 2.5,
+                                    "hides_point": false})"));
+    const ProbeFace none;
+    EXPECT_EQ(ProbeText(report, &none), ProbeText(report) + "face: none\n");
+    EXPECT_TRUE(nlohmann::ordered_json::parse(ProbeJson(report, &none))["face"].is_null());
+    EXPECT_FALSE(nlohmann::ordered_json::parse(ProbeJson(report)).contains("face")) << "no world, no face";
+}
+
 } // namespace

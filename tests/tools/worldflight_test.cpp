@@ -583,6 +583,55 @@ TEST(WorldFlight, SolidLinesHideABoxBehindALargerOne)
     }
 }
 
+// The probe with a world drawn shaded names the face the point's direction
+// shows: the box's object, group and material from its file, before the
+// point behind it and so hiding it, or beyond a point in front; nothing
+// beside the box; and a model that names no part by its file's name.
+TEST(WorldFlight, TheProbeNamesTheFaceThePointsDirectionShows)
+{
+    RenderTool tool;
+    tool.dir().write("box.mtl", "newmtl oak\nKd 0.5 0.3 0.1\n");
+    const std::string box = tool.dir().write("box.obj", "mtllib box.mtl\no crate\ng lid\n"
+                                                            + objBox(kFrontLow, kFrontHigh, "oak")).string();
+    const std::string sheet = tool.dir().write("sheet.stl", StlBinary(RippledSheet(4))).string();
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        std::string face; // the JSON's face
+    };
+    const Row rows[] = {
+        {"behind the box", {"--probe", "10,-20,900", "--world", box}, R"({"object":"crate","group":"lid","material":"oak","hides_point":true})"},
+        {"in front of it, at speed", {"--probe", "10,-20,100", "--world", box, "--beta", "0.9"},
+         R"({"object":"crate","group":"lid","material":"oak","hides_point":false})"},
+        {"beside it", {"--probe", "500,0,300", "--world", box}, "null"},
+        {"a model placed", {"--probe", "1,1,5000", "--world", sheet, "--world-fit", "--world-turn", "0,60,0"},
+         R"({"object":"sheet.stl","group":"","material":"","hides_point":true})"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::vector<std::string> args = r.args;
+        args.insert(args.end(), {"--solid", "shaded", "--json"});
+        const ToolRun run = tool.run(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        std::string face = run.out.substr(run.out.find("\"face\":") + 7);
+        face.pop_back(); // the line's end
+        face.pop_back(); // the report's brace
+        // Its distance, where there is one, is the box's front at 300 along the ray.
+        if (const std::size_t at = face.find(",\"distance\":"); at != std::string::npos) {
+            const std::size_t end = face.find(',', at + 1);
+            if (r.name == std::string("behind the box"))
+                EXPECT_NEAR(std::stod(face.substr(at + 12, end - at - 12)), 300.0 * std::sqrt(1 + (100.0 + 400) / 810000), 0.01);
+            face.erase(at, end - at);
+        }
+        EXPECT_EQ(face, r.face);
+    }
+    // The lines say the same.
+    const ToolRun text = tool.run({"--probe", "10,-20,900", "--world", box, "--solid", "shaded"});
+    EXPECT_NE(text.out.find("face_object: crate\nface_group: lid\nface_material: oak\nface_distance: 300."),
+              std::string::npos) << text.out;
+}
+
 // Shaded, the box ahead fills the middle of the picture in its material's
 // Kd (red) and the sky stays black; with --mode 2 the traveller's image and
 // the ordinary one stand side by side, both showing the box. A scene of

@@ -68,20 +68,27 @@ Json imageJson(const ProbeImage& image)
 
 } // namespace
 
-std::string ProbeText(const ProbeReport& report)
+std::string ProbeText(const ProbeReport& report, const ProbeFace* face)
 {
+    std::string faceText;
+    if (face && !face->hit)
+        faceText = "face: none\n";
+    else if (face)
+        faceText = "face_object: " + face->object + "\nface_group: " + face->group
+            + "\nface_material: " + face->material + "\nface_distance: " + sixDigits(face->distance)
+            + "\nface_hides_point: " + (face->hidesPoint ? "yes" : "no") + "\n";
     return "R: " + sixDigits(report.R) + "\ntheta_deg: " + sixDigits(report.thetaDeg)
         + "\ntheta_seen_deg: " + sixDigits(report.thetaSeenDeg)
         + "\ndoppler: " + sixDigits(report.doppler)
         + "\ntemperature_seen: " + sixDigits(report.temperatureSeen)
         + "\nsearchlight: " + sixDigits(report.searchlight)
         + "\nrelativistic: " + imageText(report.relativistic)
-        + "\nclassical: " + imageText(report.classical) + "\n";
+        + "\nclassical: " + imageText(report.classical) + "\n" + faceText;
 }
 
-std::string ProbeJson(const ProbeReport& report)
+std::string ProbeJson(const ProbeReport& report, const ProbeFace* face)
 {
-    const Json json = {{"R", report.R},
+    Json json = {{"R", report.R},
                        {"theta_deg", report.thetaDeg},
                        {"theta_seen_deg", report.thetaSeenDeg},
                        {"doppler", report.doppler},
@@ -89,5 +96,12 @@ std::string ProbeJson(const ProbeReport& report)
                        {"searchlight", report.searchlight},
                        {"relativistic", imageJson(report.relativistic)},
                        {"classical", imageJson(report.classical)}};
+    if (face)
+        json["face"] = !face->hit ? Json(nullptr)
+                                  : Json{{"object", face->object},
+                                         {"group", face->group},
+                                         {"material", face->material},
+                                         {"distance", face->distance},
+                                         {"hides_point", face->hidesPoint}};
     return json.dump() + "\n";
 }

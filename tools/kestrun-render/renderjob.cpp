@@ -15,6 +15,7 @@
 #include "flight/flightpath.h"
 #include "io/decimaltext.h"
 #include "io/paths.h"
+#include "io/threenumbers.h"
 #include "light/legend.h"
 #include "render/svgframe.h"
 #include "light/probe.h"
@@ -24,6 +25,7 @@
 #include "shared/picturesize.h"
 #include "shared/sharedstate.h"
 #include "solid/raycaster.h"
+#include "solid/shading.h"
 #include "world/placement.h"
 #include "world/worldreader.h"
 
@@ -32,6 +34,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -408,6 +411,34 @@ void sayWorld(const std::string& path, std::size_t segments, const WorldBounds& 
         pointText(placed.low).c_str(), pointText(placed.high).c_str());
 }
 
+// The world of the options, read and placed, or nothing once the refusal
+// has been said.
+std::unique_ptr<World> readPlacedWorld(const RenderOptions& options, bool keepFaces, bool sayPlacement)
+{
+    auto world = std::make_unique<World>();
+    WorldLimits limits;
+    limits.keepFaces = keepFaces;
+    const Status read = ReadWorldFile(options.scenePath, *world, limits, options.edges);
+    if (!read) {
+        Say(stderr, "kestrun-render: the world \"%s\" cannot be read: %s\n", options.scenePath.c_str(),
+            read.reason().c_str());
+        return nullptr;
+    }
+    const std::optional<WorldBounds> asRead = BoundsOf(*world);
+    // Read fine, but placed where its points leave the usable range.
+    const Result<WorldPlaced> placed = PlaceWorld(*world, options.placement);
+    if (!placed) {
+        Say(stderr, "kestrun-render: the world \"%s\" was read, but its placement "
+                    "(--world-scale, --world-move, --world-ahead, --world-fit, --world-up, "
+                    "--world-turn) is refused: %s\n",
+            options.scenePath.c_str(), placed.reason().c_str());
+        return nullptr;
+    }
+    if (sayPlacement && asRead)
+        sayWorld(options.scenePath, world->segments.size(), *asRead, *BoundsOf(*world), placed->scale);
+    return world;
+}
+
 } // namespace
 
 int RunRender(const RenderOptions& options, const std::string& settingsPath)
@@ -420,31 +451,13 @@ int RunRender(const RenderOptions& options, const std::string& settingsPath)
     state->playback.Direction = static_cast<std::int16_t>(options.direction);
     noteUnusedOptions(options, settings.DisplayMode);
 
-    // A world is read once and shared, read only, by every renderer.
+    // A world is read once and shared, read only, by every renderer; its
+    // faces only when they are drawn solid: a world of lines weighs less.
     std::unique_ptr<World> world;
     if (options.world) {
-        world = std::make_unique<World>();
-        // Its faces only when they are drawn solid: a world of lines weighs less.
-        WorldLimits limits;
-        limits.keepFaces = options.solid != SolidMode::None;
-        const Status read = ReadWorldFile(options.scenePath, *world, limits, options.edges);
-        if (!read) {
-            Say(stderr, "kestrun-render: the world \"%s\" cannot be read: %s\n",
-                options.scenePath.c_str(), read.reason().c_str());
+        world = readPlacedWorld(options, options.solid != SolidMode::None, !options.quiet);
+        if (!world)
             return kExitRefused;
-        }
-        const std::optional<WorldBounds> asRead = BoundsOf(*world);
-        // Read fine, but placed where its points leave the usable range.
-        const Result<WorldPlaced> placed = PlaceWorld(*world, options.placement);
-        if (!placed) {
-            Say(stderr, "kestrun-render: the world \"%s\" was read, but its placement "
-                        "(--world-scale, --world-move, --world-ahead, --world-fit, --world-up, "
-                        "--world-turn) is refused: %s\n",
-                options.scenePath.c_str(), placed.reason().c_str());
-            return kExitRefused;
-        }
-        if (!options.quiet && asRead)
-            sayWorld(options.scenePath, world->segments.size(), *asRead, *BoundsOf(*world), placed->scale);
     } else {
         const Status read = ReadSceneFile(options.scenePath, state->scene);
         if (!read) {
@@ -525,7 +538,34 @@ int RunProbe(const RenderOptions& options, const std::string& settingsPath)
         Say(stderr, "kestrun-render: %s\n", report.reason().c_str());
         return kExitRefused;
     }
-    const std::string text = options.json ? ProbeJson(*report) : ProbeText(*report);
+    // With a world drawn shaded, the face the light from the point's
+    // direction left: the first the ray from the traveller (at the flight's
+    // start) meets that way, whichever image shows it, as aberration bends
+    // where a ray is seen and never which face it meets.
+    std::optional<ProbeFace> face;
+    if (options.world) {
+        const std::unique_ptr<World> world = readPlacedWorld(options, true, false);
+        if (!world)
+            return kExitRefused;
+        const std::array<double, 3> xyz = *ReadThreeNumbers(options.probe); // read by ProbePoint
+        const Vec3 point{xyz[0], xyz[1], xyz[2]};
+        const double distance = norm(point);
+        const std::unique_ptr<RayCaster> caster = MakeRayCaster(world->faces);
+        const SeenFace seen = FirstFaceOn(*world, *caster, {{}, (1.0 / distance) * point});
+        face = ProbeFace{};
+        if (seen.hit()) {
+            face->hit = true;
+            if (seen.part) {
+                face->object = seen.part->object;
+                face->group = seen.part->group;
+                face->material = seen.part->material;
+            }
+            face->distance = seen.distance;
+            face->hidesPoint = seen.distance < distance;
+        }
+    }
+    const std::string text = options.json ? ProbeJson(*report, face ? &*face : nullptr)
+                                          : ProbeText(*report, face ? &*face : nullptr);
     std::fputs(text.c_str(), stdout);
     return kExitOk;
 }

@@ -484,7 +484,8 @@ const OptionRow kOptionRows[] = {
          return kOk;
      }},
     {"probe", nullptr, "X,Y,Z",
-     "print what is seen of that point at --beta; reads no scene",
+     "print what is seen of that point at --beta; reads no scene, but with --world FILE "
+     "--solid shaded also names the world's face seen that way",
      [](RenderOptions& o, std::string_view v) {
          o.probe = std::string(v);
          return v.empty() ? "needs a point X,Y,Z" : kOk;
@@ -797,8 +798,17 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& given)
 
     const std::vector<std::string>& scenes = parser.scenes;
     if (!o.probe.empty()) {
+        // A world is read only for the face it shows, which only its shaded
+        // picture names.
         if (!scenes.empty())
             return fail("--probe reads no scene: " + scenes.front());
+        if (o.world && WorldFormatOf(o.scenePath) == WorldFormat::SceneText)
+            return fail("--probe names a model's faces: " + o.scenePath + " has none");
+        if (o.world && o.solid != SolidMode::Shaded)
+            return fail("--probe reads a world for the face it shows: give --solid shaded");
+        if (!o.world && o.solid != SolidMode::None)
+            return fail("--probe --solid " + std::string(o.solid == SolidMode::Shaded ? "shaded" : "lines")
+                        + " names the face a world shows: give --world FILE");
         return {o, {}};
     }
     if (o.json)
@@ -861,10 +871,13 @@ std::vector<std::string> UnusedOptionNotes(const RenderOptions& o, DisplayMode d
             notes.push_back("--" + name + " changes nothing " + why);
     };
     if (!o.probe.empty()) {
-        // The probe reads the speed and the temperature, and prints.
+        // The probe reads the speed and the temperature, and prints; with a
+        // world shaded, the world and its placement too.
         for (const OptionRow& row : kOptionRows) {
             const std::string_view name = row.name;
-            if (name != "probe" && name != "json" && name != "beta" && name != "temperature")
+            const bool placesTheWorld =
+                o.world && (name == "world" || name == "solid" || name.rfind("world-", 0) == 0);
+            if (name != "probe" && name != "json" && name != "beta" && name != "temperature" && !placesTheWorld)
                 note(row.name, "with --probe, which draws nothing");
         }
         return notes;
@@ -890,7 +903,8 @@ std::vector<std::string> UnusedOptionNotes(const RenderOptions& o, DisplayMode d
 std::string RenderUsageLine()
 {
     return "usage: kestrun-render SCENE [options]\n"
-           "       kestrun-render --probe X,Y,Z [--beta B] [--temperature T] [--json]\n";
+           "       kestrun-render --probe X,Y,Z [--beta B] [--temperature T] [--json]\n"
+           "                      [--world FILE --solid shaded [--world-fit ...]]\n";
 }
 
 std::string RenderUsage()

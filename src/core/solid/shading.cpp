@@ -79,22 +79,48 @@ void SamplePoint(int k, int n, int x, int y, double& px, double& py)
     py = y - 0.5 + (v - std::floor(v));
 }
 
-void PixelRays(const Camera& camera, const SimulationSettings& settings, const Vec3& eye,
-               bool bent, int samples, int x, int y, Ray* rays)
+Ray RayThrough(const Camera& camera, const SimulationSettings& settings, const Vec3& eye, bool bent,
+               double x, double y)
 {
     // The aberration turned back: a traveller moving at -Beta along the seen
     // direction's frame sees it along the direction the light came from.
     SimulationSettings back = settings;
     back.Beta = -settings.Beta;
+    const Vec3 seen = camera.directionAt(x, y);
+    Vec3 d = bent ? SeenAlongOf(seen, 1.0, kFlightDirection, back) : seen;
+    d = (1.0 / norm(d)) * d;
+    return {eye, d};
+}
+
+void PixelRays(const Camera& camera, const SimulationSettings& settings, const Vec3& eye,
+               bool bent, int samples, int x, int y, Ray* rays)
+{
     for (int k = 0; k < samples; ++k) {
         double px = 0.0;
         double py = 0.0;
         SamplePoint(k, samples, x, y, px, py);
-        const Vec3 seen = camera.directionAt(px, py);
-        Vec3 d = bent ? SeenAlongOf(seen, 1.0, kFlightDirection, back) : seen;
-        d = (1.0 / norm(d)) * d;
-        rays[k] = {eye, d};
+        rays[k] = RayThrough(camera, settings, eye, bent, px, py);
     }
+}
+
+SeenFace FirstFaceOn(const World& world, const RayCaster& caster, const Ray& ray)
+{
+    const RayHit hit = caster.firstHit(ray.origin, ray.direction, ray.far);
+    SeenFace seen;
+    if (!hit.hit() || hit.face >= world.faces.size())
+        return seen;
+    seen.face = hit.face;
+    seen.distance = hit.distance;
+    const std::uint32_t part = world.faces[hit.face].part;
+    seen.part = part < world.parts.size() ? &world.parts[part] : nullptr;
+    return seen;
+}
+
+SeenFace FaceSeenAt(const World& world, const RayCaster& caster, const Vec3& eye,
+                    const SimulationSettings& settings, const Camera& camera, bool bent, double x,
+                    double y)
+{
+    return FirstFaceOn(world, caster, RayThrough(camera, settings, eye, bent, x, y));
 }
 
 void ShadeSolid(const World& world, const RayCaster& caster, const Vec3& eye,

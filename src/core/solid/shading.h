@@ -4,6 +4,7 @@
 #include "light/lightscale.h"
 #include "shared/interfaces.h"
 #include "shared/vec3.h"
+#include "solid/raycaster.h"
 #include "world/world.h"
 
 #include <cstddef>
@@ -11,8 +12,6 @@
 #include <vector>
 
 class Camera;
-class RayCaster;
-struct Ray;
 struct SimulationSettings;
 
 // A world's faces seen solid: each pixel shows the face its ray meets first,
@@ -98,6 +97,27 @@ inline constexpr int kSightRun = 16;
 // The rays of one pixel's samples, in the scene's frame from the eye.
 void PixelRays(const Camera& camera, const SimulationSettings& settings, const Vec3& eye,
                bool bent, int samples, int x, int y, Ray* rays);
+
+// The scene-frame ray of the picture's point (x, y) (device pixels, a
+// pixel's centre on whole numbers) from the eye, as PixelRays casts a
+// sample's.
+Ray RayThrough(const Camera& camera, const SimulationSettings& settings, const Vec3& eye, bool bent,
+               double x, double y);
+
+// The face a ray meets first, and the part of the model it belongs to.
+struct SeenFace {
+    std::uint32_t face = kNoFace;    // when the ray meets none
+    double distance = 0.0;            // from the ray's origin, scene units
+    const WorldPart* part = nullptr;  // none when the world names no parts
+    bool hit() const { return face != kNoFace; }
+};
+SeenFace FirstFaceOn(const World& world, const RayCaster& caster, const Ray& ray);
+
+// What the shaded picture shows at its point (x, y): the face the ray
+// through it meets first, in the traveller's image (bent) or the ordinary one.
+SeenFace FaceSeenAt(const World& world, const RayCaster& caster, const Vec3& eye,
+                    const SimulationSettings& settings, const Camera& camera, bool bent, double x,
+                    double y);
 
 // Shades the picture's rows [rowFrom, rowTo) for the camera's size in device
 // pixels; pixels that see no face are black. Cast in blocks, the rows asked

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -613,4 +614,54 @@ TEST(Shading, BlocksShowWhatTheirMiddlePixelShows)
     // The picture has faces and sky: the comparison saw both.
     EXPECT_TRUE(std::any_of(whole.pixels.begin(), whole.pixels.end(), [](Rgb c) { return c.r > 0; }));
     EXPECT_TRUE(std::any_of(whole.pixels.begin(), whole.pixels.end(), [](Rgb c) { return c.r == 0; }));
+}
+
+// The face a point of the picture shows is the one the slow rays meet along
+// the direction its light came from (the traveller's image) or along the
+// point's own direction (the ordinary one), with its part; the sky shows none.
+TEST(Shading, APointOfThePictureNamesTheFaceItShows)
+{
+    World w = Street();
+    w.parts = {WorldPart{"street", "", "", false, 0, 0, 0}};
+    // The boxes of the street in parts of their own, in the order they were added.
+    const char* names[] = {"front box", "box behind", "right box", "left wall", "right wall", "far box"};
+    for (std::uint32_t k = 0; k < 6; ++k)
+        w.parts.push_back(WorldPart{names[k], "block", "", false, 0, 0, 0});
+    const std::size_t firsts[] = {0, 12, 24, 36, 38, 40, 52};
+    for (std::uint32_t k = 0; k < 6; ++k)
+        for (std::size_t f = firsts[k]; f < firsts[k + 1]; ++f)
+            w.faces[f].part = k + 1;
+    const auto caster = MakeRayCaster(w.faces);
+    const Vec3 eye{0.5, -0.5, 0};
+    int named = 0;
+    int sky = 0;
+    std::set<std::string> seenParts;
+    for (const double beta : {0.0, 0.8})
+        for (const bool bent : {true, false}) {
+            SimulationSettings settings;
+            SetBeta(settings, beta);
+            const Camera camera({0, 0, 1}, 900, 540);
+            for (int y = 0; y < 540; y += 12)
+                for (int x = 0; x < 900; x += 12) {
+                    const double px = x + 0.25, py = y - 0.25;
+                    const Vec3 seen = camera.directionAt(px, py);
+                    const SlowHit slow = FirstHitSlowly(w.faces, eye, bent ? CameFrom(seen, beta) : seen);
+                    const SeenFace face = FaceSeenAt(w, *caster, eye, settings, camera, bent, px, py);
+                    ASSERT_EQ(face.hit(), slow.hit) << x << ", " << y;
+                    if (!face.hit()) {
+                        ++sky;
+                        EXPECT_EQ(face.part, nullptr);
+                        continue;
+                    }
+                    // Off an edge the two may meet neighbouring triangles of one face.
+                    EXPECT_NEAR(face.distance, static_cast<double>(slow.distance), 1e-6 * face.distance);
+                    ASSERT_NE(face.part, nullptr);
+                    EXPECT_EQ(face.part, &w.parts[w.faces[slow.face].part]) << x << ", " << y;
+                    named += face.part->object != "street";
+                    seenParts.insert(face.part->object);
+                }
+        }
+    EXPECT_GT(named, 50);
+    EXPECT_GT(sky, 20);
+    EXPECT_GE(seenParts.size(), 4u) << "the street and three of its blocks at least";
 }
