@@ -121,6 +121,12 @@ double mostWorldBytes()
 EMSCRIPTEN_BINDINGS(orvane_worlds)
 {
     flightbindings::registerFlightValues();
+    emscripten::value_object<FaceAnswer>("FaceAnswer")
+        .field("shaded", &FaceAnswer::shaded)
+        .field("hit", &FaceAnswer::hit)
+        .field("object", &FaceAnswer::object)
+        .field("group", &FaceAnswer::group)
+        .field("material", &FaceAnswer::material);
     emscripten::value_object<PlacingAnswer>("WorldPlaced")
         .field("ok", &PlacingAnswer::ok)
         .field("english", &PlacingAnswer::english)
@@ -132,6 +138,7 @@ EMSCRIPTEN_BINDINGS(orvane_worlds)
                                    .function("takeWorld", &takeWorld)
                                    .function("placeWorld", &placeWorld)
                                    .function("segmentCount", &WorldFlight::segmentCount)
+                                   .function("faceAt", &WorldFlight::faceAt)
                                    .function("traveller", &travellerOf)
                                    .function("setTraveller", &setTraveller)
                                    .function("startFreeFlight", optional_override([](WorldFlight& f) {

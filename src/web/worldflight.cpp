@@ -58,6 +58,7 @@ SceneOpened WorldFlight::openModel(const std::string& bytes, const std::string& 
     const Status result = ReadWorldGiven(bytes, WorldFormatOf(name), read, limits, given, {creasesOnly, degrees});
     if (!result)
         return said(result.refusal());
+    NameModelParts(read, name);
     return fly(std::move(read));
 }
 
@@ -302,6 +303,32 @@ void WorldFlight::drawShaded(bool moving)
     if (divide > 0 && divide < width)
         for (int y = 0; y < height; ++y)
             m_surfaceMemory[static_cast<std::size_t>(y) * width + divide] = RgbaOf({128, 128, 128});
+}
+
+FaceAnswer WorldFlight::faceAt(double x, double y)
+{
+    FaceAnswer answer;
+    if (!m_showSurface || !drawsSolid() || m_solid != SolidMode::Shaded)
+        return answer;
+    answer.shaded = true;
+    const Camera& camera = m_sight.camera();
+    const int width = static_cast<int>(camera.width());
+    bool bent = m_sight.settings().DisplayMode != DisplayMode::Classical;
+    if (m_sight.settings().DisplayMode == DisplayMode::Both) {
+        // As drawShaded lays the two panes: each the middle of its picture.
+        const int divide = static_cast<int>(std::lround(m_divider * width));
+        bent = x < divide;
+        x += bent ? (width - divide) / 2 : divide / 2 - divide;
+    }
+    const SeenFace face = FaceSeenAt(m_world, *solidParts().caster, {0.0, 0.0, m_sight.flown()},
+                                     m_sight.settings(), camera, bent, x, y);
+    answer.hit = face.hit();
+    if (face.part) {
+        answer.object = face.part->object;
+        answer.group = face.part->group;
+        answer.material = face.part->material;
+    }
+    return answer;
 }
 
 const LineRaster& WorldFlight::pixels() const

@@ -19,6 +19,16 @@
 #include <string>
 #include <vector>
 
+// The face a point of the shaded picture shows, by its part's names as the
+// model's file gives them (empty where it gives none).
+struct FaceAnswer {
+    bool shaded = false; // the picture shows shaded faces
+    bool hit = false;    // and the point one of them
+    std::string object;
+    std::string group;
+    std::string material;
+};
+
 // A world flown in the lab: seen as a scene's flight is (its own LabSight),
 // so that the page treats the two alike; only what is drawn differs. The
 // world stays where it was read and placed; the traveller moves along z.
@@ -66,6 +76,10 @@ public:
     // (kSolidWords' order). A world read without its faces, or that has
     // none, draws every edge whatever is asked.
     void setSolid(int mode);
+    // The face the picture last drawn shows at the device pixel (x, y): with
+    // both images, the traveller's left of the divider, the ordinary one
+    // right of it. Not shaded when the picture shows no shaded faces.
+    FaceAnswer faceAt(double x, double y);
     int solid() const { return static_cast<int>(m_solid); }
     bool hasFaces() const { return !m_world.faces.empty(); }
     // Shaded, both images: where the traveller's image on the left gives way

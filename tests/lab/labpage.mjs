@@ -93,3 +93,41 @@ export async function canvasPixels(page) {
     return view.toDataURL("image/png");
   });
 }
+
+// The share of the page's pixels whose colour the tool's frame has, within
+// `tolerance` in each channel, at the same pixel or one beside it: the
+// surfaces must be the same, the edges' antialiasing may differ by a pixel.
+export async function colourAgreement(page, pngBytes, tolerance = 12) {
+  const dataUrl = "data:image/png;base64," + pngBytes.toString("base64");
+  return page.evaluate(async ({ url, tolerance }) => {
+    const view = document.getElementById("view");
+    const image = new Image();
+    image.src = url;
+    await image.decode();
+    const other = document.createElement("canvas");
+    other.width = image.width;
+    other.height = image.height;
+    other.getContext("2d").drawImage(image, 0, 0);
+    if (other.width !== view.width || other.height !== view.height) return { sizes: false, share: 0 };
+    const { width, height } = view;
+    const a = view.getContext("2d").getImageData(0, 0, width, height).data;
+    const b = other.getContext("2d").getImageData(0, 0, width, height).data;
+    const near = (i, j) =>
+      Math.abs(a[i] - b[j]) <= tolerance && Math.abs(a[i + 1] - b[j + 1]) <= tolerance &&
+      Math.abs(a[i + 2] - b[j + 2]) <= tolerance;
+    let same = 0, grey = 0;
+    for (let y = 0; y < height; ++y)
+      for (let x = 0; x < width; ++x) {
+        const i = 4 * (y * width + x);
+        if (a[i] > 20 && a[i] < 235) ++grey;
+        let found = false;
+        for (let dy = -1; dy <= 1 && !found; ++dy)
+          for (let dx = -1; dx <= 1 && !found; ++dx) {
+            const u = x + dx, v = y + dy;
+            found = u >= 0 && v >= 0 && u < width && v < height && near(i, 4 * (v * width + u));
+          }
+        if (found) ++same;
+      }
+    return { sizes: true, share: same / (width * height), grey: grey / (width * height) };
+  }, { url: dataUrl, tolerance });
+}

@@ -5,7 +5,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { address, agreement, canvasPixels, open } from "./labpage.mjs";
+import { address, agreement, canvasPixels, colourAgreement, open } from "./labpage.mjs";
 
 // Models of one's own in the formats beside OBJ, opened in the page as
 // kestrun-render reads them, with every edge or only the creases.
@@ -42,13 +42,15 @@ function bigEndianPly() {
   return Buffer.concat([header, body]);
 }
 
-function glb() {
+// With a base colour, linear red, green and blue, the cube's one material.
+function glb(baseColour) {
   const buffer = Buffer.alloc(8 * 12 + 36 * 4);
   corners.forEach((p, i) => p.forEach((x, k) => buffer.writeFloatLE(x, 12 * i + 4 * k)));
   triangles.flat().forEach((v, i) => buffer.writeUInt32LE(v, 96 + 4 * i));
   const json = JSON.stringify({
     asset: { version: "2.0" }, scene: 0, scenes: [{ nodes: [0] }], nodes: [{ mesh: 0 }],
-    meshes: [{ primitives: [{ attributes: { POSITION: 0 }, indices: 1 }] }],
+    meshes: [{ primitives: [{ attributes: { POSITION: 0 }, indices: 1, ...(baseColour ? { material: 0 } : {}) }] }],
+    ...(baseColour ? { materials: [{ name: "paint", pbrMetallicRoughness: { baseColorFactor: [...baseColour, 1] } }] } : {}),
     accessors: [{ bufferView: 0, componentType: 5126, count: 8, type: "VEC3" },
       { bufferView: 1, componentType: 5125, count: 36, type: "SCALAR" }],
     bufferViews: [{ buffer: 0, byteLength: 96 }, { buffer: 0, byteOffset: 96, byteLength: 144 }],
@@ -115,6 +117,47 @@ test.describe("a model in another format", () => {
       await page.locator("#world-edges").selectOption("all");
       await page.waitForFunction(() => window.orvaneLab.worldSegments() === 18);
     });
+
+  // Its faces through the same core: shaded in its material's colour, as the tool shades them.
+  test("cube.glb shaded in its base colour as kestrun-render draws it", async ({ page }) => {
+    const shaded = { ...view, mode: "0", solid: "shaded" };
+    const bytes = glb([0.9, 0.3, 0.05]);
+    await open(page, address(shaded));
+    await page.locator("#file").setInputFiles({ name: "cube.glb", mimeType: "model/gltf-binary", buffer: bytes });
+    await page.waitForFunction(() => window.orvaneLab.worldSegments() === 18 && window.orvaneSolid.drawn() === "shaded");
+    await page.locator("#at").fill(view.at);
+    await nextFrames(page);
+    const same = await colourAgreement(page, rendered(shaded, "cube.glb", bytes, ["--solid", "shaded", "--samples", "1"]));
+    expect(same.sizes).toBe(true);
+    expect(same.share).toBeGreaterThan(0.98);
+    // Orange, not the grey of a face without colour.
+    const orange = await page.evaluate(() => {
+      const view = document.getElementById("view");
+      const d = view.getContext("2d").getImageData(0, 0, view.width, view.height).data;
+      let lit = 0, warm = 0;
+      for (let i = 0; i < d.length; i += 4) {
+        if (d[i] < 40) continue;
+        ++lit;
+        if (d[i] > d[i + 1] + 40 && d[i + 1] > d[i + 2]) ++warm;
+      }
+      return { lit, warm, pixels: d.length / 4 };
+    });
+    expect(orange.lit).toBeGreaterThan(orange.pixels / 10);
+    expect(orange.warm).toBeGreaterThan(orange.lit * 0.95);
+
+    // The probe names the face under the pointer: the file's name, for a
+    // node of no name, and the material's; over the sky, none.
+    const box = await page.locator("#view").boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await expect(page.locator("#probe-face")).toHaveText("cube.glb · paint");
+    await expect(page.locator("#probe-text")).toContainText("face cube.glb · paint");
+    await page.mouse.move(box.x + 2, box.y + 2);
+    await expect(page.locator("#probe-face")).toHaveText("–");
+    // Drawn as lines, the picture shows no face to name.
+    await page.locator("#solid").selectOption("lines");
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await expect(page.locator("#probe-face")).toBeHidden();
+  });
 
   test("a damaged one names the byte and the flying scene stays", async ({ page }) => {
     await open(page, address(view));

@@ -1,11 +1,12 @@
 // The probe: the light seen at one point of the picture (θ′, θ and D, from
-// the core), worked out again whenever the picture changes. It follows the
-// pointer, or, pinned where it was put (the pin button or P), it holds the
-// direction of the scene that point's light comes from: turned, zoomed, at
-// another speed or heading, it stays on it, wherever the core finds it in
-// the picture, and says when that is outside. Shift and the arrow keys move
-// it, and pin it. Its numbers are also said in a sentence for screen
-// readers, which the picture describes itself with.
+// the core), worked out again whenever the picture changes; over shaded
+// faces, also the face seen there, named as the model's file names it. It
+// follows the pointer, or, pinned where it was put (the pin button or P), it
+// holds the direction of the scene that point's light comes from: turned,
+// zoomed, at another speed or heading, it stays on it, wherever the core
+// finds it in the picture, and says when that is outside. Shift and the
+// arrow keys move it, and pin it. Its numbers are also said in a sentence
+// for screen readers, which the picture describes itself with.
 
 const PROBE_TEXTS = {
   ja: {
@@ -17,6 +18,8 @@ const PROBE_TEXTS = {
     probeAt: (x, y, seen, scene, doppler) =>
       `プローブ (左から ${x} %、上から ${y} %): 見える角度 θ′ ${seen}°、` +
       `シーン系の角度 θ ${scene}°、ドップラー因子 D ${doppler}`,
+    probeFace: "面",
+    probeFaceSaid: (face) => `、面 ${face}`,
   },
   en: {
     pin: "Pin",
@@ -28,6 +31,8 @@ const PROBE_TEXTS = {
     probeAt: (x, y, seen, scene, doppler) =>
       `Probe ${x} % from the left, ${y} % from the top: seen at θ′ ${seen}°, ` +
       `from θ ${scene}° in the scene's frame, Doppler factor D ${doppler}`,
+    probeFace: "Face",
+    probeFaceSaid: (face) => `, face ${face}`,
   },
 };
 
@@ -52,18 +57,30 @@ function placePinnedProbe() {
   return found.probe;
 }
 
+// The names the core gives the face's part, those the file gives, in order.
+const faceName = (face) => [face.object, face.group, face.material].filter((n) => n !== "").join(" · ") || "–";
+
 function showProbe(pinned = placePinnedProbe()) {
   const none = probe.x === null;
   let numbers = ["–", "–", "–"];
+  let face = null; // the face's name over shaded faces; "–" over the sky
   const found = pinned ?? (none ? null : flight().probe(probe.x * canvas.width, probe.y * canvas.height));
   if (found) numbers = [found.thetaSeen.toFixed(1), found.theta.toFixed(1), found.doppler.toFixed(3)];
+  if (!none && !(probe.pinned && probe.outside)) {
+    const seen = flight().faceAt?.(probe.x * canvas.width, probe.y * canvas.height); // a world's flight alone has faces
+    if (seen?.shaded) face = seen.hit ? faceName(seen) : "–";
+  }
+  const faceBox = $("probe-face").parentElement;
+  if (faceBox.hidden !== (face === null)) faceBox.hidden = face === null;
+  if (face !== null && $("probe-face").value !== face) $("probe-face").value = face;
   // Each frame draws the probe's numbers again: only a changed one is written.
   ["theta-seen", "theta", "doppler"].forEach((id, i) => {
     if ($(id).value !== numbers[i]) $(id).value = numbers[i];
   });
   const said = none ? text("probeNone")
     : probe.pinned && probe.outside ? text("probeOutsideAt")(...numbers)
-    : text("probeAt")(Math.round(probe.x * 100), Math.round(probe.y * 100), ...numbers);
+    : text("probeAt")(Math.round(probe.x * 100), Math.round(probe.y * 100), ...numbers) +
+      (face !== null ? text("probeFaceSaid")(face) : "");
   if (said !== probe.said) {
     probe.said = said;
     $("probe-text").textContent = said;
@@ -140,6 +157,16 @@ const probePart = {
   texts: PROBE_TEXTS,
   connect() {
     $("probe-pin").addEventListener("click", () => pinProbe(!probe.pinned));
+    // The face's readout, beside D, shown only over shaded faces.
+    const box = document.createElement("span");
+    box.hidden = true;
+    const label = document.createElement("span");
+    label.id = "probe-face-label";
+    const output = document.createElement("output");
+    output.id = "probe-face";
+    output.setAttribute("aria-live", "off");
+    box.append(label, " ", output);
+    $("probe-pin").before(box);
   },
   keyDown: probe_KeyDown,
   // Every picture drawn, the probe's numbers are its.
@@ -149,6 +176,7 @@ const probePart = {
     showProbe(pinned);
   },
   applyTexts() {
+    $("probe-face-label").textContent = text("probeFace");
     probe.said = "";
     showProbe();
   },
