@@ -1,9 +1,10 @@
 #pragma once
 
 // What every world reader promises, whatever bytes it is given: a world it
-// accepts holds only points the renderers can draw and no more segments than
-// the limit, one it refuses is left as it was, with a reason; and a model's
-// creases are some of its edges, never others.
+// accepts holds only points the renderers can draw and no more segments or
+// faces than the limit, each face in one of its parts, one it refuses is
+// left as it was, with a reason; and a model's creases are some of its
+// edges, never others.
 
 #include "fuzzcheck.h"
 
@@ -31,12 +32,23 @@ inline bool FuzzReadAs(std::string_view bytes, WorldFormat format, World& world,
     const Status result = ReadWorld(bytes, format, world, limits, edges);
     FuzzCheck(result.ok() || FuzzSaidInJapanese(result.refusal()), "a refusal is said in Japanese too");
     if (!result.ok()) {
-        FuzzCheck(world.segments == before.segments, "a refused world leaves the old one");
+        FuzzCheck(world.segments == before.segments && world.faces == before.faces
+                      && world.parts == before.parts,
+                  "a refused world leaves the old one");
         return false;
     }
     FuzzCheck(world.segments.size() <= limits.maxSegments, "segments within the limit");
     for (const WorldSegment& s : world.segments)
         FuzzCheck(FuzzPointUsable(s.a) && FuzzPointUsable(s.b), "every point finite, with a finite distance");
+    FuzzCheck(world.faces.size() <= limits.maxSegments, "faces within the limit");
+    for (const WorldFace& f : world.faces) {
+        FuzzCheck(FuzzPointUsable(f.a) && FuzzPointUsable(f.b) && FuzzPointUsable(f.c),
+                  "every corner finite, with a finite distance");
+        FuzzCheck(f.part < world.parts.size(), "every face in a part");
+    }
+    for (const WorldPart& p : world.parts)
+        FuzzCheck(!p.coloured || (p.red >= 0 && p.red <= 1 && p.green >= 0 && p.green <= 1 && p.blue >= 0 && p.blue <= 1),
+                  "a part's colour from 0 to 1");
     return true;
 }
 

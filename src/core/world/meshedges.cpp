@@ -282,6 +282,10 @@ Result<World> MeshWorld(const Mesh& mesh, const WorldEdges& edges, const WorldLi
     begin = 0;
     for (std::size_t f = 0; f < mesh.faceEnds.size(); ++f) {
         const std::size_t end = mesh.faceEnds[f];
+        if (end - begin < 3) { // a face of no corners, of one or of two has no surface
+            begin = end;
+            continue;
+        }
         std::uint32_t part = f < mesh.faceParts.size() ? mesh.faceParts[f] : 0;
         if (part >= parts.size())
             part = 0;

@@ -516,13 +516,14 @@ TEST(ModelRead, GltfBuffersAmongTheFilesGivenOnly)
 }
 
 // A PLY face of many corners is cut into a fan from its first corner, as an
-// OBJ's is; a face of two corners is an edge with no surface.
+// OBJ's is; a face of two corners is an edge with no surface, and one of
+// none is nothing.
 TEST(ModelFaces, PlyPolygonsAreCutAsObjsAre)
 {
     const std::string points = "0 0 0\n1 0 0\n2 1 0\n1 2 0\n0 1 0\n";
     const std::string ply = "ply\nformat ascii 1.0\nelement vertex 5\nproperty float x\nproperty float y\n"
-                            "property float z\nelement face 3\nproperty list uchar int vertex_indices\nend_header\n"
-        + points + "5 0 1 2 3 4\n4 0 1 2 3\n2 3 4\n";
+                            "property float z\nelement face 4\nproperty list uchar int vertex_indices\nend_header\n"
+        + points + "0\n5 0 1 2 3 4\n4 0 1 2 3\n2 3 4\n";
     std::string obj;
     for (std::size_t at = 0; at < points.size(); at = points.find('\n', at) + 1)
         obj += "v " + points.substr(at, points.find('\n', at) - at) + "\n";
