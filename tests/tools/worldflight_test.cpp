@@ -583,6 +583,45 @@ TEST(WorldFlight, SolidLinesHideABoxBehindALargerOne)
     }
 }
 
+// Both images shaded stand side by side, each with its own legend in a strip
+// below its half: the two bars part where the images do, where one legend's
+// bar runs on across the picture.
+TEST(WorldFlight, BothImagesShadedHaveALegendEach)
+{
+    RenderTool tool;
+    const std::string box = tool.dir().write("box.obj", objBox(kFrontLow, kFrontHigh)).string();
+    const auto run = [&](const std::string& out, std::vector<std::string> more) {
+        std::vector<std::string> args{box, "--solid", "shaded", "--colour", "doppler", "--beta", "0.8",
+                                      "--frames", "1", "--quiet", "--out", tool.arg(out)};
+        args.insert(args.end(), more.begin(), more.end());
+        const ToolRun ran = tool.run(args);
+        EXPECT_EQ(ran.exitCode, 0) << ran.err;
+        return frame(tool, out);
+    };
+    const QImage both = run("both", {"--mode", "2"});
+    const QImage one = run("one", {"--mode", "0"});
+    ASSERT_EQ(both.size(), QSize(600, 416)) << "the picture and a strip below it";
+    ASSERT_EQ(one.size(), both.size());
+    const int bar = 360 + 8 + 10 + 6 + 5; // the middle row of the bars
+    const auto coloured = [](QRgb p) { return qGray(p) > 60; };
+    for (const int x : {60, 240, 360, 540}) {
+        EXPECT_TRUE(coloured(both.pixel(x, bar))) << x;
+        EXPECT_TRUE(coloured(one.pixel(x, bar))) << x;
+    }
+    EXPECT_FALSE(coloured(both.pixel(300, bar))) << "between the two bars";
+    EXPECT_TRUE(coloured(one.pixel(300, bar))) << "the one bar runs on";
+    // The right one's words are its own: its first text stands where the left one's does in its half.
+    const auto firstText = [&](const QImage& image, int from) {
+        for (int x = from; x < from + 100; ++x)
+            for (int y = 362; y < 380; ++y)
+                if (qGray(image.pixel(x, y)) > 120)
+                    return x - from;
+        return -1;
+    };
+    EXPECT_EQ(firstText(both, 301), firstText(both, 0));
+    EXPECT_EQ(firstText(one, 301), -1) << "no title in the middle of one legend";
+}
+
 // The probe with a world drawn shaded names the face the point's direction
 // shows: the box's object, group and material from its file, before the
 // point behind it and so hiding it, or beyond a point in front; nothing

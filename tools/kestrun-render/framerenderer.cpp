@@ -50,9 +50,11 @@ void FrameRenderer::render(FramePosition position)
         drawScene(position);
     if (m_solid.mode != SolidMode::Shaded)
         m_image = PixelImage(m_picture);
-    if (m_light.legend) {
+    if (m_light.legend || m_light.ordinaryLegend) {
         // The picture itself stays as the core drew it, for the vector frame.
-        m_framed = FramedPicture(m_image, *m_light.legend);
+        m_framed = FramedPicture(m_image, m_light.legend ? *m_light.legend : *m_light.ordinaryLegend);
+        if (m_light.legend && m_light.ordinaryLegend)
+            PaintLegend(m_framed, *m_light.ordinaryLegend);
     }
 }
 

@@ -150,7 +150,11 @@ struct Job {
     const PathFlight* path; // nullptr: the straight flight
 
     // The picture, and the legend's strip below it when there is one.
-    PixelSize frameSize() const { return light.legend ? light.legend->frame : kPictureSize; }
+    PixelSize frameSize() const
+    {
+        const Legend* any = light.legend ? light.legend : light.ordinaryLegend;
+        return any ? any->frame : kPictureSize;
+    }
 
     FlightWork work(int every = 1, int ahead = 0) const
     {
@@ -495,12 +499,21 @@ int RunRender(const RenderOptions& options, const std::string& settingsPath)
     const LightOptions light = LightOf(options);
     std::unique_ptr<PieceColours> colours;
     std::optional<Legend> legend;
+    std::optional<Legend> ordinaryLegend;
     if (light.mode != ColourMode::Plain) {
         colours = std::make_unique<PieceColours>();
         FillPieceColours(light, settings, *colours);
-        // A classical picture alone has no colours to explain.
-        if (options.legend && settings.DisplayMode != DisplayMode::Classical)
+        // A classical picture alone has no colours to explain; both images
+        // shaded stand side by side, each with its own.
+        const bool sideBySide = options.solid == SolidMode::Shaded && settings.DisplayMode == DisplayMode::Both
+            && world && !world->faces.empty();
+        if (options.legend && sideBySide) {
+            PaneLegends panes = MakePaneLegends(light, settings, *options.legend, userLanguage());
+            legend = std::move(panes.traveller);
+            ordinaryLegend = std::move(panes.ordinary);
+        } else if (options.legend && settings.DisplayMode != DisplayMode::Classical) {
             legend = MakeLegend(light, settings, *options.legend, userLanguage());
+        }
     }
 
     // The faces are gathered for the rays once, and shared by every renderer.
@@ -520,7 +533,7 @@ int RunRender(const RenderOptions& options, const std::string& settingsPath)
                   options.jobs > 0 ? options.jobs : AvailableCores(),
                   frameCount,
                   !options.quiet && StderrIsTerminal(),
-                  {colours.get(), legend ? &*legend : nullptr},
+                  {colours.get(), legend ? &*legend : nullptr, ordinaryLegend ? &*ordinaryLegend : nullptr},
                   world.get(),
                   solid,
                   path.get()};

@@ -413,7 +413,7 @@ const OptionRow kOptionRows[] = {
     {"solid", nullptr, "S",
      "a world's faces: none (default: every edge), lines (each edge only where no face "
      "hides it), shaded (lit faces, a lamp at the traveller); with --mode 2 shaded draws "
-     "the two images side by side, the middle half of each",
+     "the two images side by side, the middle half of each, each with its own legend",
      [](RenderOptions& o, std::string_view v) {
          const std::optional<SolidMode> mode = SolidModeOfWord(v);
          o.solid = mode.value_or(o.solid);

@@ -4,6 +4,7 @@
 #include "shared/picturesize.h"
 #include "shared/sharedstate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -54,6 +55,15 @@ std::string titleOf(const LightOptions& options, double beta, LegendLanguage lan
         + (japanese ? "　静止時 " : "   rest ") + kelvinText(options.temperature);
 }
 
+std::string ordinaryTitleOf(const LightOptions& options, LegendLanguage language)
+{
+    const bool japanese = language == LegendLanguage::Japanese;
+    const std::string image = japanese ? "非相対論的な像: " : "Ordinary image: ";
+    if (options.mode == ColourMode::Doppler)
+        return image + "D = 1";
+    return image + (japanese ? "静止時 " : "rest ") + kelvinText(options.temperature);
+}
+
 bool startsWithJapanese(std::string_view locale)
 {
     return locale.substr(0, 2) == "ja" && (locale.size() == 2 || locale[2] == '_' || locale[2] == '.'
@@ -71,22 +81,25 @@ LegendLanguage LegendLanguageOf(std::string_view lcAll, std::string_view lcMessa
     return LegendLanguage::English;
 }
 
-std::optional<Legend> MakeLegend(const LightOptions& options, const SimulationSettings& settings,
-                                 LegendPlace place, LegendLanguage language)
-{
-    if (options.mode == ColourMode::Plain)
-        return std::nullopt;
+namespace {
 
+// The narrowest pane a legend's box fits in, with its margins.
+constexpr int kLeastPaneWidth = kBoxWidth + 2 * kBoxMargin;
+
+// The legend of the pane of the picture's columns [left, right).
+Legend legendIn(const LightOptions& options, const SimulationSettings& settings, LegendPlace place,
+                LegendLanguage language, int left, int right, bool ordinary)
+{
     Legend legend;
     if (place == LegendPlace::Below) {
         legend.frame = {kPictureSize.width, kPictureSize.height + kStripHeight};
-        legend.boxX = 0;
+        legend.boxX = left;
         legend.boxY = kPictureSize.height;
-        legend.boxWidth = kPictureSize.width;
+        legend.boxWidth = right - left;
         legend.boxHeight = kStripHeight;
     } else {
         legend.frame = kPictureSize;
-        legend.boxX = kBoxX;
+        legend.boxX = right - kBoxMargin - kBoxWidth;
         legend.boxY = kBoxY;
         legend.boxWidth = kBoxWidth;
         legend.boxHeight = kBoxHeight;
@@ -103,12 +116,11 @@ std::optional<Legend> MakeLegend(const LightOptions& options, const SimulationSe
     legend.barHeight = kBarHeight;
     legend.tickLength = kTickLength;
     legend.labelBaseline = legend.barY + kBarHeight + kTickLength + kFontPixels + 1;
-    legend.title = titleOf(options, settings.Beta, language);
+    legend.title = ordinary ? ordinaryTitleOf(options, language) : titleOf(options, settings.Beta, language);
     if (language == LegendLanguage::Japanese)
         legend.fontFaces.assign(kJapaneseLegendFaces.begin(), kJapaneseLegendFaces.end());
     else
         legend.fontFaces.assign(kEnglishLegendFaces.begin(), kEnglishLegendFaces.end());
-
     // Both scales are logarithmic in D, from low to high, in the bands the pieces get.
     const bool doppler = options.mode == ColourMode::Doppler;
     const double low = ScaleLow(options, settings);
@@ -118,7 +130,6 @@ std::optional<Legend> MakeLegend(const LightOptions& options, const SimulationSe
     for (int i = 0; i < legend.barWidth; ++i)
         legend.bar.push_back(
             PieceColour(options, settings, low * std::exp(span * (i + 0.5) / legend.barWidth)));
-
     const auto tickAt = [&](double d, std::string label, LegendTick::Align align) {
         const double at = std::log(d / low) / span * (legend.barWidth - 1);
         legend.ticks.push_back({legend.barX + static_cast<int>(std::lround(at)), std::move(label),
@@ -137,4 +148,32 @@ std::optional<Legend> MakeLegend(const LightOptions& options, const SimulationSe
         tickAt(high, kelvinText(options.temperature * high), Align::End);
     }
     return legend;
+}
+
+} // namespace
+
+std::optional<Legend> MakeLegend(const LightOptions& options, const SimulationSettings& settings,
+                                 LegendPlace place, LegendLanguage language)
+{
+    if (options.mode == ColourMode::Plain)
+        return std::nullopt;
+    return legendIn(options, settings, place, language, 0, kPictureSize.width, false);
+}
+
+PaneLegends MakePaneLegends(const LightOptions& options, const SimulationSettings& settings,
+                            LegendPlace place, LegendLanguage language, double divide)
+{
+    PaneLegends panes;
+    if (options.mode == ColourMode::Plain)
+        return panes;
+    const int width = kPictureSize.width;
+    const int at = static_cast<int>(std::lround(std::clamp(divide, 0.0, 1.0) * width));
+    // Below, the two strips stand a column apart, under the line between the images.
+    if (at >= kLeastPaneWidth)
+        panes.traveller = legendIn(options, settings, place, language, 0,
+                                   place == LegendPlace::Below ? at - 1 : at, false);
+    if (width - at >= kLeastPaneWidth)
+        panes.ordinary = legendIn(options, settings, place, language,
+                                  place == LegendPlace::Below ? at + 1 : at, width, true);
+    return panes;
 }

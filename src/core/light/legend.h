@@ -66,6 +66,22 @@ std::optional<Legend> MakeLegend(const LightOptions& options, const SimulationSe
                                  LegendPlace place = LegendPlace::Below,
                                  LegendLanguage language = LegendLanguage::Japanese);
 
+// Both images side by side in one picture (a world's faces shaded, which
+// cannot be laid over each other), each with a legend in its own pane: the
+// traveller's image left of `divide` (a part of the picture's width), the
+// ordinary image right of it. Each is laid out as MakeLegend lays one, within
+// its pane: in a strip below it, or over its bottom-right corner. The
+// ordinary image sees all its light as at rest (D = 1): its legend has the
+// traveller's scale, its title says so. A pane too narrow for a legend's
+// box has none; nothing in plain mode.
+struct PaneLegends {
+    std::optional<Legend> traveller;
+    std::optional<Legend> ordinary;
+};
+PaneLegends MakePaneLegends(const LightOptions& options, const SimulationSettings& settings,
+                            LegendPlace place = LegendPlace::Below,
+                            LegendLanguage language = LegendLanguage::Japanese, double divide = 0.5);
+
 // The bar's columns in runs of one colour, its bands: each(x, width, colour).
 template <typename Each>
 void ForEachBarRun(const Legend& legend, Each each)

@@ -173,4 +173,43 @@ TEST(MakeLegend, ShowsTheSeenTemperaturesThisSpeedReaches)
     EXPECT_GT(legend->bar.back().b, legend->bar.front().r);
 }
 
+// Both images side by side: each legend lies within its own pane, below it
+// or over its bottom-right corner; the traveller's titled as the one
+// legend is, the ordinary image's saying its light is seen at rest, on the
+// same scale. A pane too narrow for a box has none.
+TEST(MakePaneLegends, GiveEachImageItsOwnInItsPane)
+{
+    const LightOptions doppler{ColourMode::Doppler, kDefaultTemperature, false};
+    const LightOptions spectrum{ColourMode::Spectrum, 5800, false};
+    for (const LegendPlace place : {LegendPlace::Below, LegendPlace::Over})
+        for (const double divide : {0.5, 0.45}) {
+            const Legend one = *MakeLegend(doppler, speed(0.8), place, LegendLanguage::English);
+            SCOPED_TRACE(std::to_string(divide) + (place == LegendPlace::Below ? " below" : " over"));
+            const PaneLegends panes = MakePaneLegends(doppler, speed(0.8), place, LegendLanguage::English, divide);
+            ASSERT_TRUE(panes.traveller && panes.ordinary);
+            const int at = static_cast<int>(std::lround(divide * kPictureSize.width));
+            expectWithinItsBox(*panes.traveller);
+            expectWithinItsBox(*panes.ordinary);
+            EXPECT_LE(panes.traveller->boxX + panes.traveller->boxWidth, at);
+            EXPECT_GE(panes.ordinary->boxX, at);
+            EXPECT_EQ(panes.ordinary->boxX + panes.ordinary->boxWidth + (place == LegendPlace::Over ? 6 : 0),
+                      kPictureSize.width);
+            EXPECT_EQ(panes.traveller->frame, one.frame);
+            EXPECT_EQ(panes.traveller->title, one.title);
+            EXPECT_EQ(panes.ordinary->title, "Ordinary image: D = 1");
+            EXPECT_EQ(labels(*panes.ordinary), labels(one));
+            EXPECT_EQ(panes.ordinary->bar.front(), one.bar.front());
+            EXPECT_EQ(panes.ordinary->bar.back(), one.bar.back());
+        }
+    const PaneLegends japanese = MakePaneLegends(spectrum, speed(0.5), LegendPlace::Over, LegendLanguage::Japanese);
+    ASSERT_TRUE(japanese.ordinary);
+    EXPECT_EQ(japanese.ordinary->title, "非相対論的な像: 静止時 5800 K");
+
+    const PaneLegends narrow = MakePaneLegends(doppler, speed(0.8), LegendPlace::Over, LegendLanguage::English, 0.3);
+    EXPECT_FALSE(narrow.traveller) << "180 pixels hold no box of 250";
+    EXPECT_TRUE(narrow.ordinary);
+    const PaneLegends plain = MakePaneLegends({ColourMode::Plain, kDefaultTemperature, false}, speed(0.5));
+    EXPECT_FALSE(plain.traveller || plain.ordinary);
+}
+
 } // namespace
