@@ -23,11 +23,10 @@ inline emscripten::val colour(Rgb c)
     return a;
 }
 
-// The legend as the page paints it: its runs of one colour, its ticks and its words.
-inline emscripten::val legendOf(LabSight& sight)
+// A legend as the page paints it: its runs of one colour, its ticks and its words.
+inline emscripten::val legendValue(const std::optional<Legend>& l)
 {
     using emscripten::val;
-    const std::optional<Legend>& l = sight.legend();
     if (!l)
         return val::null();
     val o = val::object();
@@ -73,6 +72,8 @@ inline emscripten::val legendOf(LabSight& sight)
     o.set("fontFaces", faces);
     return o;
 }
+
+inline emscripten::val legendOf(LabSight& sight) { return legendValue(sight.legend()); }
 
 // Where the direction of travel is drawn, when it is in front of the view.
 inline emscripten::val travelMarkerOf(const LabSight& sight)

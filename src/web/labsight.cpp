@@ -127,6 +127,11 @@ const std::optional<Legend>& LabSight::legend()
     return m_legend;
 }
 
+PaneLegends LabSight::paneLegends(double divide) const
+{
+    return MakePaneLegends(m_light, m_settings, LegendPlace::Over, m_language, divide);
+}
+
 void LabSight::startFreeFlight()
 {
     if (!m_traveller)

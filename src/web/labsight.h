@@ -77,6 +77,9 @@ public:
     // Changes whenever the legend may have, so that the page paints it again
     // only then.
     double legendVersion() const { return m_legendVersion; }
+    // Both images side by side, parted at `divide` (a part of the width): a
+    // legend over each pane's corner, in the same light and words.
+    PaneLegends paneLegends(double divide) const;
 
 private:
     void lightChanged();

@@ -139,6 +139,14 @@ EMSCRIPTEN_BINDINGS(orvane_worlds)
                                    .function("placeWorld", &placeWorld)
                                    .function("segmentCount", &WorldFlight::segmentCount)
                                    .function("faceAt", &WorldFlight::faceAt)
+                                   .function("legendsSideBySide", &WorldFlight::legendsSideBySide)
+                                   .function("paneLegends", optional_override([](const WorldFlight& f) {
+                                       const PaneLegends panes = f.paneLegends();
+                                       emscripten::val o = emscripten::val::object();
+                                       o.set("traveller", flightbindings::legendValue(panes.traveller));
+                                       o.set("ordinary", flightbindings::legendValue(panes.ordinary));
+                                       return o;
+                                   }))
                                    .function("traveller", &travellerOf)
                                    .function("setTraveller", &setTraveller)
                                    .function("startFreeFlight", optional_override([](WorldFlight& f) {

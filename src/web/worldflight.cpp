@@ -305,6 +305,12 @@ void WorldFlight::drawShaded(bool moving)
             m_surfaceMemory[static_cast<std::size_t>(y) * width + divide] = RgbaOf({128, 128, 128});
 }
 
+bool WorldFlight::legendsSideBySide() const
+{
+    return m_showSurface && drawsSolid() && m_solid == SolidMode::Shaded
+        && m_sight.settings().DisplayMode == DisplayMode::Both && m_sight.light().mode != ColourMode::Plain;
+}
+
 FaceAnswer WorldFlight::faceAt(double x, double y)
 {
     FaceAnswer answer;

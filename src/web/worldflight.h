@@ -80,6 +80,11 @@ public:
     // both images, the traveller's left of the divider, the ordinary one
     // right of it. Not shaded when the picture shows no shaded faces.
     FaceAnswer faceAt(double x, double y);
+    // The picture last drawn shows both images shaded side by side, in
+    // colours a legend explains: each then has its own, over its pane's
+    // corner (see MakePaneLegends), in place of the sight's one.
+    bool legendsSideBySide() const;
+    PaneLegends paneLegends() const { return m_sight.paneLegends(m_divider); }
     int solid() const { return static_cast<int>(m_solid); }
     bool hasFaces() const { return !m_world.faces.empty(); }
     // Shaded, both images: where the traveller's image on the left gives way

@@ -212,4 +212,30 @@ test.describe("a world drawn solid", () => {
     await expect(handle).toBeHidden();
     await expect.poll(dividerColumn).toEqual([]);
   });
+
+  test("shaded with both images in colour, gives each its own legend in its pane", async ({ page }) => {
+    await open(page, address(still({ world: "city", beta: "0.8", at: "600", mode: "2", solid: "shaded", colour: "doppler" })));
+    await flyingSolid(page, "shaded");
+    const legends = () => page.evaluate(() => window.orvaneSolid.legends());
+    const two = await legends();
+    expect(two).toHaveLength(2);
+    // The traveller's over the left pane's corner, the ordinary one's over the right's.
+    expect(two[0].x + two[0].width).toBeLessThanOrEqual(300);
+    expect(two[1].x).toBeGreaterThanOrEqual(300);
+    expect(two[1].x + two[1].width).toBeLessThanOrEqual(600);
+    expect(two[0].y).toBe(two[1].y);
+    // The divider moved right, the left legend follows it; past where the
+    // right pane holds one, that pane has none.
+    await page.locator("#divider").focus();
+    for (let i = 0; i < 5; ++i) await page.locator("#divider").press("ArrowRight");
+    await expect.poll(async () => (await legends())[0].x).toBe(two[0].x + 60);
+    for (let i = 0; i < 5; ++i) await page.locator("#divider").press("ArrowRight");
+    await expect.poll(async () => (await legends()).length).toBe(1);
+    // One image alone has the one legend of the whole picture.
+    await page.locator("#mode").selectOption("0");
+    await flyingSolid(page, "shaded");
+    const one = await legends();
+    expect(one).toHaveLength(1);
+    expect(one[0].x + one[0].width).toBeGreaterThan(300);
+  });
 });

@@ -170,6 +170,7 @@ const session = {
   // so that a page left open does not gather them for hours).
   timing: null,
   legend: null, // the legend as last painted, and for what
+  ordinaryLegend: null, // with both images shaded side by side, the ordinary one's
   firstPicture: null,
   pixels: null, // the image data over the core's pixels
   pictureNote: "", // what the page says of a picture it draws smaller than asked
@@ -936,13 +937,16 @@ function putPixels(pixels) {
 // changes, and laid over each frame from there: asking the core for it and
 // painting its few hundred runs and its text every frame cost a frame's
 // time in garbage and text now and then.
-function legendImage() {
-  const key = `${flight().legendVersion()} ${canvas.width}x${canvas.height} ${canvas.clientWidth}`;
-  const held = session.legend;
+// Another legend than the flight's one (both shaded images' own, see
+// solid.js) comes from `legendOf`, made again when `version` changes, and is
+// held in a slot of its own.
+function legendImage(legendOf = () => flight().legend(), version = flight().legendVersion(), slot = "legend") {
+  const key = `${version} ${canvas.width}x${canvas.height} ${canvas.clientWidth}`;
+  const held = session[slot];
   if (held && held.flight === flight() && held.key === key) return held;
-  const legend = flight().legend();
+  const legend = legendOf();
   const made = { flight: flight(), key, canvas: held?.canvas ?? null, shown: false, x: 0, y: 0 };
-  session.legend = made;
+  session[slot] = made;
   if (!legend) return made;
   // On a small picture (a phone's) the legend keeps its words legible: no
   // smaller than one CSS pixel a design pixel while it fits the picture's
@@ -989,10 +993,11 @@ function legendImage() {
 }
 
 function paintLegend() {
-  const legend = legendImage();
-  if (!legend.shown) return;
-  context.setTransform(1, 0, 0, 1, 0, 0);
-  context.drawImage(legend.canvas, legend.x, legend.y);
+  for (const legend of paneLegendImages() ?? [legendImage()]) {
+    if (!legend.shown) continue;
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    context.drawImage(legend.canvas, legend.x, legend.y);
+  }
 }
 
 // A small ring where the direction of travel lies, while it is in view.

@@ -163,6 +163,18 @@ function divider_KeyDown(event) {
 // frame after it, from where the view stopped, draws it exactly.
 const refining = () => worldFlies() && flight().refining();
 
+// Both images shaded side by side: a legend for each, over its pane's
+// corner, laid out by the core where the divider parts them (lab.js paints
+// them); null while the flight's one legend shows.
+function paneLegendImages() {
+  const f = flight();
+  if (!worldFlies() || !f.legendsSideBySide()) return null;
+  const version = `panes ${f.legendVersion()} ${f.divider()}`;
+  let panes = null;
+  const pane = (name) => () => (panes ??= f.paneLegends())[name];
+  return [legendImage(pane("traveller"), version, "legend"), legendImage(pane("ordinary"), version, "ordinaryLegend")];
+}
+
 // What the tests and benchmarks read: how the picture last painted drew the
 // faces, and how often the hidden lines were worked out.
 window.orvaneSolid = {
@@ -171,6 +183,9 @@ window.orvaneSolid = {
     return worldFlies() && flight().hasFaces() && !freeFlying() ? SOLID_MODES[flight().solid()] : "none";
   },
   casts: () => (worldFlies() ? flight().visibilityCasts() : 0),
+  // Where the legends painted last lie, in device pixels: one, or one a pane.
+  legends: () => (paneLegendImages() ?? [legendImage()]).filter((l) => l.shown)
+    .map((l) => ({ x: l.x, y: l.y, width: l.canvas.width, height: l.canvas.height })),
   divider: () => solid.divider,
 };
 
