@@ -142,10 +142,12 @@ struct ObjModel {
         m.nameChanged = true;
     }
 
+    // A new object starts outside any group of the last one.
     static void object(void* model, const char* name)
     {
         auto& m = *static_cast<ObjModel*>(model);
         m.named.object = name;
+        m.named.group.clear();
         m.nameChanged = true;
     }
 

@@ -358,6 +358,34 @@ TEST(WorldReader, ObjFacesBecomeTrianglesWithTheirMaterialsColour)
     EXPECT_FALSE(fromText.parts[1].coloured);
 }
 
+// A face's part is the object (o), group (g) and material (usemtl) named
+// last before it, a new object outside the last one's group, the same names
+// the same part however far apart; faces before any name, in a file read
+// from disk, are named by the file.
+TEST(WorldReader, ObjPartsAreTheirObjectGroupAndMaterial)
+{
+    TempDir dir;
+    const auto file = dir.write("hut.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\n"
+                                           "f 1 2 3\n"
+                                           "o house\ng roof front\nusemtl tiles\nf 1 2 5\n"
+                                           "g walls\nf 2 3 5\n"
+                                           "o shed\nf 3 4 5\n"
+                                           "o house\ng roof front\nf 4 1 5\n");
+    World world;
+    ASSERT_EQ(ReadWorldFile(file.string(), world).reason(), "");
+    ASSERT_EQ(world.faces.size(), 5u);
+    const auto names = [&](std::size_t face) {
+        const WorldPart& p = world.parts.at(world.faces[face].part);
+        return p.object + "|" + p.group + "|" + p.material;
+    };
+    EXPECT_EQ(names(0), "hut.obj||");
+    EXPECT_EQ(names(1), "house|roof front|tiles");
+    EXPECT_EQ(names(2), "house|walls|tiles");
+    EXPECT_EQ(names(3), "shed||tiles");
+    EXPECT_EQ(world.faces[4].part, world.faces[1].part);
+    EXPECT_EQ(world.parts.size(), 4u);
+}
+
 // A front end that draws only lines reads the same segments without faces.
 TEST(WorldReader, FacesAreLeftOutWhenNotKept)
 {
