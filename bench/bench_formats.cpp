@@ -2,7 +2,9 @@
 // the same run: for a text format, converting every number of the file with
 // std::from_chars and nothing else; for a binary one, copying its bytes. The
 // peak memory of a read beyond the file is counted at every allocation (this
-// program replaces operator new), as bytes a segment.
+// program replaces operator new), as bytes a segment. Each model is read for
+// its lines alone, as a front end drawing wires reads it, and with the faces
+// a solid drawing needs.
 
 #include "meshfiles.h"
 
@@ -116,23 +118,25 @@ void BM_ReadModel(benchmark::State& st)
     const int index = static_cast<int>(st.range(0));
     const Model& model = kModels[index];
     const std::string& file = fileOf(index);
+    WorldLimits limits;
+    limits.keepFaces = st.range(1) != 0;
     std::size_t segments = 0;
     long long peak = 0;
     {
         World w;
         const long long before = g_current.load();
         g_peak = before;
-        if (!ReadWorld(file, model.format, w).ok())
+        if (!ReadWorld(file, model.format, w, limits).ok())
             std::abort();
         peak = g_peak.load() - before;
         segments = w.segments.size();
     }
     for (auto _ : st) {
         World w;
-        (void)ReadWorld(file, model.format, w);
+        (void)ReadWorld(file, model.format, w, limits);
         benchmark::DoNotOptimize(w.segments.data());
     }
-    st.SetLabel(model.name);
+    st.SetLabel(std::string(model.name) + (limits.keepFaces ? ", with faces" : ", lines only"));
     st.counters["segments"] = static_cast<double>(segments);
     st.counters["file_MB"] = static_cast<double>(file.size()) / 1e6;
     st.counters["peak_B_per_segment"] = static_cast<double>(peak) / static_cast<double>(segments);
@@ -163,7 +167,15 @@ void everyModel(benchmark::internal::Benchmark* b)
     b->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_ReadModel)->Apply(everyModel);
+void everyModelWithAndWithoutFaces(benchmark::internal::Benchmark* b)
+{
+    for (int i = 0; i < static_cast<int>(std::size(kModels)); ++i)
+        for (const int faces : {0, 1})
+            b->Args({i, faces});
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_ReadModel)->Apply(everyModelWithAndWithoutFaces);
 BENCHMARK(BM_ReadFloor)->Apply(everyModel);
 
 } // namespace
