@@ -191,7 +191,7 @@ public:
             return false;
         text.resize(static_cast<std::size_t>(in.gcount()));
         for (const MtlMaterial& m : ReadMtlMaterials(text)) {
-            tinyobj::material_t material;
+            tinyobj::material_t material{}; // every number zero, its texture options too
             material.name = m.name;
             if (m.hasDiffuse)
                 for (int k = 0; k < 3; ++k)
