@@ -1,10 +1,7 @@
 import { expect, test } from "@playwright/test";
 import { readFileSync } from "node:fs";
 
-import { address, agreement, canvasPixels, open, pageUrl, renderedFrame, sceneFile } from "./labpage.mjs";
-
-const nextFrames = (page) =>
-  page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+import { address, agreement, canvasPixels, nextFrames, open, pageUrl, renderedFrame, sceneFile } from "./labpage.mjs";
 
 // Waits until the page has drawn frames over at least this many milliseconds
 // of its own clock: a paused page must not have moved in them.

@@ -12,7 +12,17 @@ const root = path.resolve(here, "../..");
 export const pagePath = path.resolve(
   process.env.ORVANE_LAB_PAGE || path.join(root, "build/web/lab/index.html"));
 export const pageUrl = pathToFileURL(pagePath).href;
-const renderTool = process.env.ORVANE_KESTRUN_RENDER || path.join(root, "build/dev/bin/kestrun-render");
+export const renderTool = process.env.ORVANE_KESTRUN_RENDER || path.join(root, "build/dev/bin/kestrun-render");
+
+// Resolves once the page has drawn two more frames.
+export const nextFrames = (page) =>
+  page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+
+// A cube of twelve triangles, 100 units a side: 18 edges, 12 of them creases.
+export const cubeCorners = [[-50, -50, -50], [50, -50, -50], [50, 50, -50], [-50, 50, -50],
+  [-50, -50, 50], [50, -50, 50], [50, 50, 50], [-50, 50, 50]];
+export const cubeTriangles = [[0, 2, 1], [0, 3, 2], [4, 5, 6], [4, 6, 7], [0, 1, 5], [0, 5, 4],
+  [2, 3, 7], [2, 7, 6], [1, 2, 6], [1, 6, 5], [3, 0, 4], [3, 4, 7]];
 export const sceneFile = (name) => path.join(root, "resources/scenes", name + ".txt");
 
 export function address(view) {

@@ -3,35 +3,25 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 
-import { address, agreement, canvasPixels, open } from "./labpage.mjs";
+import {
+  address, agreement, canvasPixels, cubeCorners, cubeTriangles, nextFrames, open, renderTool,
+} from "./labpage.mjs";
 
 // A .gltf whose buffers are files of their own, opened or dropped together
 // with them: the page hands the core the files given, which finds each
-// buffer among them by its plain file name, and nowhere else.
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const renderTool = process.env.ORVANE_KESTRUN_RENDER || path.join(root, "build/dev/bin/kestrun-render");
-
-const nextFrames = (page) =>
-  page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
-
-// A cube of twelve triangles, 100 units a side (18 edges, 12 of them
-// creases): its corners in one buffer, its triangles in another.
-const corners = [[-50, -50, -50], [50, -50, -50], [50, 50, -50], [-50, 50, -50],
-  [-50, -50, 50], [50, -50, 50], [50, 50, 50], [-50, 50, 50]];
-const triangles = [[0, 2, 1], [0, 3, 2], [4, 5, 6], [4, 6, 7], [0, 1, 5], [0, 5, 4],
-  [2, 3, 7], [2, 7, 6], [1, 2, 6], [1, 6, 5], [3, 0, 4], [3, 4, 7]];
+// buffer among them by its plain file name, and nowhere else. The model is the
+// shared cube: its corners in one buffer, its triangles in another.
 
 function pointsBuffer() {
   const bytes = Buffer.alloc(8 * 12);
-  corners.forEach((p, i) => p.forEach((x, k) => bytes.writeFloatLE(x, 12 * i + 4 * k)));
+  cubeCorners.forEach((p, i) => p.forEach((x, k) => bytes.writeFloatLE(x, 12 * i + 4 * k)));
   return bytes;
 }
 
 function cornersBuffer() {
   const bytes = Buffer.alloc(36 * 4);
-  triangles.flat().forEach((v, i) => bytes.writeUInt32LE(v, 4 * i));
+  cubeTriangles.flat().forEach((v, i) => bytes.writeUInt32LE(v, 4 * i));
   return bytes;
 }
 

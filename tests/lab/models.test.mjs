@@ -3,29 +3,19 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 
-import { address, agreement, canvasPixels, colourAgreement, open } from "./labpage.mjs";
+import {
+  address, agreement, canvasPixels, colourAgreement, cubeCorners, cubeTriangles, nextFrames, open, renderTool,
+} from "./labpage.mjs";
 
 // Models of one's own in the formats beside OBJ, opened in the page as
 // kestrun-render reads them, with every edge or only the creases.
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const renderTool = process.env.ORVANE_KESTRUN_RENDER || path.join(root, "build/dev/bin/kestrun-render");
-
-const nextFrames = (page) =>
-  page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
-
-// A cube of twelve triangles, 100 units a side: 18 edges, 12 of them creases.
-const corners = [[-50, -50, -50], [50, -50, -50], [50, 50, -50], [-50, 50, -50],
-  [-50, -50, 50], [50, -50, 50], [50, 50, 50], [-50, 50, 50]];
-const triangles = [[0, 2, 1], [0, 3, 2], [4, 5, 6], [4, 6, 7], [0, 1, 5], [0, 5, 4],
-  [2, 3, 7], [2, 7, 6], [1, 2, 6], [1, 6, 5], [3, 0, 4], [3, 4, 7]];
 
 function binaryStl() {
-  const bytes = Buffer.alloc(84 + 50 * triangles.length);
+  const bytes = Buffer.alloc(84 + 50 * cubeTriangles.length);
   bytes.write("binary cube");
-  bytes.writeUInt32LE(triangles.length, 80);
-  triangles.forEach((t, i) => t.forEach((v, c) => corners[v].forEach((x, k) =>
+  bytes.writeUInt32LE(cubeTriangles.length, 80);
+  cubeTriangles.forEach((t, i) => t.forEach((v, c) => cubeCorners[v].forEach((x, k) =>
     bytes.writeFloatLE(x, 84 + 50 * i + 12 + 12 * c + 4 * k))));
   return bytes;
 }
@@ -34,8 +24,8 @@ function bigEndianPly() {
   const header = Buffer.from("ply\nformat binary_big_endian 1.0\nelement vertex 8\nproperty float x\n" +
     "property float y\nproperty float z\nelement face 12\nproperty list uchar int vertex_indices\nend_header\n");
   const body = Buffer.alloc(8 * 12 + 12 * 13);
-  corners.forEach((p, i) => p.forEach((x, k) => body.writeFloatBE(x, 12 * i + 4 * k)));
-  triangles.forEach((t, i) => {
+  cubeCorners.forEach((p, i) => p.forEach((x, k) => body.writeFloatBE(x, 12 * i + 4 * k)));
+  cubeTriangles.forEach((t, i) => {
     body.writeUInt8(3, 96 + 13 * i);
     t.forEach((v, c) => body.writeInt32BE(v, 96 + 13 * i + 1 + 4 * c));
   });
@@ -45,8 +35,8 @@ function bigEndianPly() {
 // With a base colour, linear red, green and blue, the cube's one material.
 function glb(baseColour) {
   const buffer = Buffer.alloc(8 * 12 + 36 * 4);
-  corners.forEach((p, i) => p.forEach((x, k) => buffer.writeFloatLE(x, 12 * i + 4 * k)));
-  triangles.flat().forEach((v, i) => buffer.writeUInt32LE(v, 96 + 4 * i));
+  cubeCorners.forEach((p, i) => p.forEach((x, k) => buffer.writeFloatLE(x, 12 * i + 4 * k)));
+  cubeTriangles.flat().forEach((v, i) => buffer.writeUInt32LE(v, 96 + 4 * i));
   const json = JSON.stringify({
     asset: { version: "2.0" }, scene: 0, scenes: [{ nodes: [0] }], nodes: [{ mesh: 0 }],
     meshes: [{ primitives: [{ attributes: { POSITION: 0 }, indices: 1, ...(baseColour ? { material: 0 } : {}) }] }],

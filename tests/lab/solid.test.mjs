@@ -3,18 +3,12 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 
-import { address, agreement, colourAgreement, open } from "./labpage.mjs";
+import { address, agreement, colourAgreement, nextFrames, open, renderTool } from "./labpage.mjs";
 
 // A world's faces drawn solid in the lab, by the worlds' core, against
 // kestrun-render's frames of the same views.
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const renderTool = process.env.ORVANE_KESTRUN_RENDER || path.join(root, "build/dev/bin/kestrun-render");
 const worldFile = (name) => path.join(path.dirname(renderTool), "worlds", name + ".obj");
-
-const nextFrames = (page) =>
-  page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 
 // Waits until the world is read with its faces and drawn as asked.
 async function flyingSolid(page, solid) {

@@ -3,19 +3,13 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 
-import { address, agreement, open } from "./labpage.mjs";
+import { address, agreement, nextFrames, open, renderTool } from "./labpage.mjs";
 
 // A world's edges in the address: every edge, or its creases at an angle,
 // as kestrun-render's --world-edges and --world-crease choose them; the
 // address follows the controls, and the page follows the address.
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const renderTool = process.env.ORVANE_KESTRUN_RENDER || path.join(root, "build/dev/bin/kestrun-render");
 const worldFile = (name) => path.join(path.dirname(renderTool), "worlds", name + ".obj");
-
-const nextFrames = (page) =>
-  page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 
 function renderedWorld(view, edges) {
   const ticks = Math.round(Number(view.at) / 20);

@@ -6,17 +6,12 @@ import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import vm from "node:vm";
 
-import { address, agreement, canvasPixels, open, pagePath, pageUrl } from "./labpage.mjs";
+import { address, agreement, canvasPixels, nextFrames, open, pagePath, pageUrl, renderTool } from "./labpage.mjs";
 
 // The shipped worlds, as the desktop build writes them beside kestrun-render.
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const renderTool = process.env.ORVANE_KESTRUN_RENDER || path.join(root, "build/dev/bin/kestrun-render");
 const worldFile = (name) => path.join(path.dirname(renderTool), "worlds", name + ".obj");
 const labFolder = path.dirname(pageUrl);
 const labFolderPath = path.dirname(pagePath);
-
-const nextFrames = (page) =>
-  page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 
 // Waits until a world of that many segments at least is what the page flies, and is drawn.
 async function flyingWorld(page, least = 1) {

@@ -181,18 +181,6 @@ FramesFolderLock::~FramesFolderLock()
     ::close(m_lock);
 }
 
-bool WriteOutputFile(const fs::path& path, std::string_view bytes, std::string& error)
-{
-    try {
-        LockedOutput output(path);
-        output.file().write(bytes);
-        output.file().commit();
-    } catch (const std::system_error& failure) {
-        error = failure.code().message();
-        return false;
-    }
-    return true;
-}
 
 bool CanWriteOutputFile(const fs::path& path, std::string& error)
 {
@@ -227,6 +215,12 @@ bool CommitOutputFile(LockedOutput& output, std::string_view bytes, std::string&
         return false;
     }
     return true;
+}
+
+bool WriteOutputFile(const fs::path& path, std::string_view bytes, std::string& error)
+{
+    const std::unique_ptr<LockedOutput> output = OpenOutputFile(path, 0, error);
+    return output && CommitOutputFile(*output, bytes, error);
 }
 
 std::uintmax_t PngSizeBound(int width, int height)
