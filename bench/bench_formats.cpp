@@ -6,57 +6,19 @@
 // its lines alone, as a front end drawing wires reads it, and with the faces
 // a solid drawing needs.
 
+#include "countedheap.h"
 #include "meshfiles.h"
 
 #include "world/worldreader.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-
-namespace {
-
-std::atomic<long long> g_current{0};
-std::atomic<long long> g_peak{0};
-
-void* allocate(std::size_t size)
-{
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (!p)
-        throw std::bad_alloc();
-    const long long now = g_current += static_cast<long long>(malloc_usable_size(p));
-    long long peak = g_peak.load();
-    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
-    }
-    return p;
-}
-
-void release(void* p) noexcept
-{
-    if (!p)
-        return;
-    g_current -= static_cast<long long>(malloc_usable_size(p));
-    std::free(p);
-}
-
-} // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
-#endif
 
 namespace {
 
@@ -124,11 +86,11 @@ void BM_ReadModel(benchmark::State& st)
     long long peak = 0;
     {
         World w;
-        const long long before = g_current.load();
-        g_peak = before;
+        const long long before = countedheap::InUse();
+        countedheap::StartPeak();
         if (!ReadWorld(file, model.format, w, limits).ok())
             std::abort();
-        peak = g_peak.load() - before;
+        peak = countedheap::Peak() - before;
         segments = w.segments.size();
     }
     for (auto _ : st) {

@@ -1,61 +1,20 @@
 // How much memory reading a world takes, counted at every allocation: the
-// operators new and delete of this test program are replaced, so it has a
-// program of its own.
+// operators new and delete of this test program are replaced (countedheap.h),
+// so it has a program of its own.
 
 #include "world/worldreader.h"
 
+#include "countedheap.h"
 #include "meshfiles.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstddef>
 #include <cstdlib>
-#include <new>
 #include <string>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-
-namespace {
-
-std::atomic<long long> g_current{0};
-std::atomic<long long> g_peak{0};
-
-void counted(void* p)
-{
-    const long long now = g_current += static_cast<long long>(malloc_usable_size(p));
-    long long peak = g_peak.load();
-    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
-    }
-}
-
-void* allocate(std::size_t size)
-{
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (!p)
-        throw std::bad_alloc();
-    counted(p);
-    return p;
-}
-
-void release(void* p) noexcept
-{
-    if (!p)
-        return;
-    g_current -= static_cast<long long>(malloc_usable_size(p));
-    std::free(p);
-}
-
-} // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
+#ifdef ORVANE_COUNTED_HEAP
 
 namespace {
 
@@ -72,11 +31,11 @@ ReadCost measure(const std::string& text, WorldFormat format, bool keepFaces)
     World world;
     WorldLimits limits;
     limits.keepFaces = keepFaces;
-    const long long before = g_current.load();
-    g_peak = before;
+    const long long before = countedheap::InUse();
+    countedheap::StartPeak();
     const Status result = ReadWorld(text, format, world, limits);
     EXPECT_TRUE(result.ok()) << result.reason();
-    return {world.segments.size(), g_peak.load() - before, g_current.load() - before};
+    return {world.segments.size(), countedheap::Peak() - before, countedheap::InUse() - before};
 }
 
 // A lattice of separate cubes: 12 edges each, every edge in two faces.
