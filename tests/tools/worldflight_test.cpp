@@ -659,8 +659,9 @@ TEST(WorldFlight, TheProbeNamesTheFaceThePointsDirectionShows)
         // Its distance, where there is one, is the box's front at 300 along the ray.
         if (const std::size_t at = face.find(",\"distance\":"); at != std::string::npos) {
             const std::size_t end = face.find(',', at + 1);
-            if (r.name == std::string("behind the box"))
+            if (r.name == std::string("behind the box")) {
                 EXPECT_NEAR(std::stod(face.substr(at + 12, end - at - 12)), 300.0 * std::sqrt(1 + (100.0 + 400) / 810000), 0.01);
+            }
             face.erase(at, end - at);
         }
         EXPECT_EQ(face, r.face);
